@@ -1,0 +1,47 @@
+// The headless platform: every platform interface in memory, for unit tests. Constructing
+// it installs it as the current platform; destroying it uninstalls it.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/std_file_system.h"
+#include "support/headless_resources.h"
+#include "support/headless_shell_ui.h"
+#include "support/headless_system.h"
+#include "support/headless_text.h"
+#include "support/headless_window_system.h"
+
+namespace headless {
+
+class HeadlessPlatform final : public platform::Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+    HeadlessWindowSystem windows;
+    HeadlessTextRenderer text;
+    HeadlessShellUi ui;
+    HeadlessSystemFacts system;
+    platform::StdFileSystem files;  // real files: tests give each case its own folder
+    HeadlessResources resources;
+
+    platform::WindowSystem& Windows() override { return windows; }
+    platform::TextRenderer& Text() override { return text; }
+    platform::ShellUi& Ui() override { return ui; }
+    platform::WebEngine& Web() override;
+    platform::HttpTransport& Http() override;
+    platform::SystemFacts& System() override { return system; }
+    platform::FileSystem& Files() override { return files; }
+    platform::ProfileStore& Profiles() override;
+    platform::Resources& Res() override { return resources; }
+
+private:
+    std::unique_ptr<platform::WebEngine> web_;
+    std::unique_ptr<platform::HttpTransport> http_;
+    std::unique_ptr<platform::ProfileStore> profiles_;
+};
+
+}  // namespace headless

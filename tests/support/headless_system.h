@@ -1,0 +1,98 @@
+// In-memory OS facts and recorded shell actions for unit tests: a settable clock, a GUID
+// source, folders, the command line, an in-memory registry and process list, and a log of
+// opened URLs, started programs and desktop toggles.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/system_facts.h"
+
+namespace headless {
+
+struct ShellOpenCall {
+    std::wstring verb;
+    std::wstring file;
+    std::wstring parameters;
+    int showCommand = 0;
+};
+
+struct StartProgramCall {
+    std::wstring path;
+    std::wstring parameters;
+    bool elevated = false;
+};
+
+class HeadlessSystemFacts final : public platform::SystemFacts {
+public:
+    // --- test controls (set before the code under test runs) -------------------------
+    std::wstring appDataFolder;   // with or without the trailing separator
+    std::wstring tempFolder;
+    std::wstring commandLine = L"quentessal";
+    std::wstring executablePath = L"/opt/quentessal/quentessal";
+    bool elevated = false;
+    std::int64_t now = 1766000000;  // a fixed instant; ToLocalTime renders it as UTC
+    bool localTimeFails = false;
+    bool guidFails = false;
+    // Answers of ShellOpen by file; a file not listed answers 42 (success).
+    std::map<std::wstring, std::intptr_t> shellOpenResults;
+    bool startProgramSucceeds = true;
+    bool signatureValid = false;
+    std::set<std::pair<platform::RegistryRoot, std::wstring>> registryKeys;  // view ignored
+    std::map<std::wstring, std::wstring> autoRunValues;
+    std::vector<std::wstring> processes;
+    bool hasCpuSignature = true;
+    std::uint32_t cpuSignature = 0x000906EA;
+    std::vector<platform::DiskIdentity> disks;
+    std::vector<platform::NetAdapter> adapters;
+    std::uint32_t osMajor = 10;
+    std::uint32_t osMinor = 0;
+    std::vector<std::wstring> urlCache;
+
+    // --- what the code did -------------------------------------------------------------
+    std::vector<ShellOpenCall> shellOpens;
+    std::vector<StartProgramCall> startedPrograms;
+    std::vector<std::pair<std::wstring, std::wstring>> verifiedSignatures;  // path, version
+    int desktopToggles = 0;
+    int processSnapshots = 0;
+    int guidsMade = 0;
+
+    // --- platform::SystemFacts -----------------------------------------------------------
+    std::wstring AppDataFolder() override { return appDataFolder; }
+    std::wstring TempFolder() override { return tempFolder; }
+    std::wstring CommandLine() override { return commandLine; }
+    std::wstring ExecutablePath() override { return executablePath; }
+    bool IsProcessElevated() override { return elevated; }
+    std::int64_t Now() override;
+    bool ToLocalTime(std::int64_t time, std::tm& out) override;
+    bool NewGuid(platform::Guid& out) override;
+    std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
+                            const std::wstring& parameters, int showCommand) override;
+    bool StartProgram(const std::wstring& path, const std::wstring& parameters,
+                      bool elevatedStart) override;
+    void ToggleDesktop() override;
+    bool VerifyInstallerSignature(const std::wstring& path,
+                                  const std::wstring& expectedVersion) override;
+    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
+                           bool view32) override;
+    bool AutoRunValueExists(const std::wstring& name) override;
+    bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
+    bool DeleteAutoRunValue(const std::wstring& name) override;
+    std::vector<std::wstring> ProcessNames() override;
+    bool CpuSignature(std::uint32_t& eax) override;
+    bool QueryDisk(int index, platform::DiskIdentity& out) override;
+    std::vector<platform::NetAdapter> NetworkAdapters() override { return adapters; }
+    void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+    void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
+
+private:
+    std::mutex mutex_;  // the facts may be asked from worker threads
+};
+
+}  // namespace headless
