@@ -4,15 +4,6 @@ namespace headless {
 namespace {
 
 // Interfaces the headless platform does not script yet fail loudly when used.
-class UnscriptedWebEngine final : public platform::WebEngine {
-  public:
-    std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
-                                                  platform::WebViewEvents&) override {
-        platform::NotImplemented("headless WebEngine::CreateView");
-    }
-    void ClearCache() override { platform::NotImplemented("headless WebEngine::ClearCache"); }
-};
-
 class UnscriptedHttp final : public platform::HttpTransport {
   public:
     bool SplitUrl(const std::wstring&, platform::UrlParts&) override {
@@ -41,9 +32,7 @@ class UnscriptedProfiles final : public platform::ProfileStore {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : web_(std::make_unique<UnscriptedWebEngine>()),
-      http_(std::make_unique<UnscriptedHttp>()),
-      profiles_(std::make_unique<UnscriptedProfiles>()) {
+    : http_(std::make_unique<UnscriptedHttp>()), profiles_(std::make_unique<UnscriptedProfiles>()) {
     platform::Install(this);
 }
 
@@ -51,9 +40,6 @@ HeadlessPlatform::~HeadlessPlatform() {
     platform::Install(nullptr);
 }
 
-platform::WebEngine& HeadlessPlatform::Web() {
-    return *web_;
-}
 platform::HttpTransport& HeadlessPlatform::Http() {
     return *http_;
 }

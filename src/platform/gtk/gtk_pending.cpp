@@ -24,14 +24,6 @@ bool PendingShellUi::AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, i
 bool PendingShellUi::RemoveTrayIcon(platform::Hwnd, std::uint32_t) {
     NotImplemented("ShellUi::RemoveTrayIcon");
 }
-std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
-                                                                const platform::Rect&,
-                                                                platform::WebViewEvents&) {
-    NotImplemented("WebEngine::CreateView");
-}
-void PendingWebEngine::ClearCache() {
-    NotImplemented("WebEngine::ClearCache");
-}
 bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
     NotImplemented("HttpTransport::SplitUrl");
 }

@@ -6,7 +6,6 @@
 #include "platform/resources.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
-#include "platform/web_engine.h"
 
 namespace gtkbackend {
 
@@ -25,13 +24,6 @@ class PendingShellUi final : public platform::ShellUi {
     bool AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, int,
                      const std::wstring&) override;
     bool RemoveTrayIcon(platform::Hwnd, std::uint32_t) override;
-};
-
-class PendingWebEngine final : public platform::WebEngine {
-  public:
-    std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
-                                                  platform::WebViewEvents&) override;
-    void ClearCache() override;
 };
 
 class PendingHttp final : public platform::HttpTransport {

@@ -4,6 +4,7 @@
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/webkit_web_engine.h"
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
 
@@ -21,11 +22,14 @@ class GtkPlatform final : public platform::Platform {
     platform::ProfileStore& Profiles() override { return profiles_; }
     platform::Resources& Res() override { return resources_; }
 
+    // The Linux engine itself, for what only Linux needs (the views' input filter).
+    WebkitWebEngine& WebKit() { return web_; }
+
   private:
     GtkWindowSystem windows_;
     PendingTextRenderer text_;
     PendingShellUi ui_;
-    PendingWebEngine web_;
+    WebkitWebEngine web_{windows_};
     PendingHttp http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
