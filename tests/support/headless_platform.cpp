@@ -1,11 +1,13 @@
 #include "support/headless_platform.h"
 
+#include "common/ini_profile_store.h"
+
 namespace headless {
 namespace {
 
 // Interfaces the headless platform does not script yet fail loudly when used.
 class UnscriptedWebEngine final : public platform::WebEngine {
-public:
+  public:
     std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
                                                   platform::WebViewEvents&) override {
         platform::NotImplemented("headless WebEngine::CreateView");
@@ -14,7 +16,7 @@ public:
 };
 
 class UnscriptedHttp final : public platform::HttpTransport {
-public:
+  public:
     bool SplitUrl(const std::wstring&, platform::UrlParts&) override {
         platform::NotImplemented("headless HttpTransport::SplitUrl");
     }
@@ -23,34 +25,27 @@ public:
     }
 };
 
-class UnscriptedProfiles final : public platform::ProfileStore {
-public:
-    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
-                            const std::wstring&, std::size_t) override {
-        platform::NotImplemented("headless ProfileStore::ReadString");
-    }
-    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override {
-        platform::NotImplemented("headless ProfileStore::ReadInt");
-    }
-    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                     const std::wstring&) override {
-        platform::NotImplemented("headless ProfileStore::WriteString");
-    }
-};
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
     : web_(std::make_unique<UnscriptedWebEngine>()),
       http_(std::make_unique<UnscriptedHttp>()),
-      profiles_(std::make_unique<UnscriptedProfiles>()) {
+      profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
 
-HeadlessPlatform::~HeadlessPlatform() { platform::Install(nullptr); }
+HeadlessPlatform::~HeadlessPlatform() {
+    platform::Install(nullptr);
+}
 
-platform::WebEngine& HeadlessPlatform::Web() { return *web_; }
-platform::HttpTransport& HeadlessPlatform::Http() { return *http_; }
-platform::ProfileStore& HeadlessPlatform::Profiles() { return *profiles_; }
+platform::WebEngine& HeadlessPlatform::Web() {
+    return *web_;
+}
+platform::HttpTransport& HeadlessPlatform::Http() {
+    return *http_;
+}
+platform::ProfileStore& HeadlessPlatform::Profiles() {
+    return *profiles_;
+}
 
 }  // namespace headless
