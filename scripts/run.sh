@@ -43,6 +43,7 @@ web_port=80
 [ "$web_host" != "$web_name" ] && web_port="${web_host##*:}"
 
 demo_pid=""
+# shellcheck disable=SC2317  # called by the EXIT trap
 stop_demo() {
     if [ -n "$demo_pid" ]; then
         kill "$demo_pid" 2>/dev/null || true

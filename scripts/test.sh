@@ -13,7 +13,7 @@
 # Environment: QUENTESSAL_JOBS sets the parallel jobs (default: the CPU count, at most 8,
 # which bounds the memory of the compile jobs).
 set -uo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 
 all_stages=(dev mingw asan tsan fuzz)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the wine helpers: the environment of every wine call on a private prefix.
 # Usage: source env.sh PREFIX
 #   WINEDEBUG=-all           no debug channels on the tests' output

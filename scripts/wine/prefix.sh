@@ -7,7 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 action="${1:?usage: prefix.sh start|stop PREFIX}"
 prefix="${2:?usage: prefix.sh start|stop PREFIX}"
-# shellcheck source=env.sh
+# shellcheck source=scripts/wine/env.sh
 source "$here/env.sh" "$prefix"
 
 quiet() { "$@" </dev/null >/dev/null 2>&1; }

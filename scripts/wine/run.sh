@@ -15,6 +15,6 @@ if [ ! -f "$prefix/.quentessal-ready" ]; then
         "$here/prefix.sh" start "$prefix"
     ) 9>"$prefix.lock"
 fi
-# shellcheck source=env.sh
+# shellcheck source=scripts/wine/env.sh
 source "$here/env.sh" "$prefix"
 exec "$WINELOADER" "$@"
