@@ -6,10 +6,19 @@
 #include <string>
 #include <system_error>
 
+#include "common/text_encoding.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Through UTF-8, because fs::path(std::wstring) converts with the C library's locale on
+// Linux and throws for non-ASCII text under the "C" locale.
+fs::path ToPath(const std::wstring& path) {
+    const std::string utf8 = common::WideToUtf8(path);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 class StdWritableFile final : public WritableFile {
   public:
@@ -33,21 +42,21 @@ class StdWritableFile final : public WritableFile {
 
 bool StdFileSystem::PathExists(const std::wstring& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(fs::path(path), ec);
+    return !path.empty() && fs::exists(ToPath(path), ec);
 }
 
 bool StdFileSystem::MakeDirectory(const std::wstring& path) {
     std::error_code ec;
-    return fs::create_directory(fs::path(path), ec);
+    return fs::create_directory(ToPath(path), ec);
 }
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
-    return fs::remove(fs::path(path), ec);
+    return fs::remove(ToPath(path), ec);
 }
 
 bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(ToPath(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -57,9 +66,9 @@ bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) 
 bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
     // A unique sibling name per write, so concurrent writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
-    fs::path target(path);
+    fs::path target = ToPath(path);
     fs::path temp = target;
-    temp += L".tmp" + std::to_wstring(counter.fetch_add(1));
+    temp += ".tmp" + std::to_string(counter.fetch_add(1));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -84,7 +93,7 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 }
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
-    auto file = std::make_unique<StdWritableFile>(fs::path(path));
+    auto file = std::make_unique<StdWritableFile>(ToPath(path));
     if (!file->IsOpen())
         return nullptr;
     return file;

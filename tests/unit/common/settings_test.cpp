@@ -27,13 +27,24 @@ std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
+// Paths through UTF-8: fs::path(std::wstring) depends on the C library's locale on Linux.
+fs::path PathOf(const std::wstring& path) {
+    const std::string utf8 = WideToUtf8(path);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::wstring WideOf(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return Utf8ToWide(std::string(utf8.begin(), utf8.end()));
+}
+
 std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(fs::path(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -45,7 +56,7 @@ class SettingsTest : public ::testing::Test {
         root_ = fs::temp_directory_path() /
                 ("quentessal-common-" + std::to_string(ticks) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
-        platform_.system.appDataFolder = root_.wstring();
+        platform_.system.appDataFolder = WideOf(root_);
         ForgetProcessCaches();
     }
     ~SettingsTest() override {
@@ -56,7 +67,7 @@ class SettingsTest : public ::testing::Test {
 
     static std::wstring Sep() { return std::wstring(1, kPathSeparator); }
     std::wstring ExpectedDataFolder() const {
-        return root_.wstring() + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+        return WideOf(root_) + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
     }
 
     headless::HeadlessPlatform platform_;
@@ -64,28 +75,28 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, DataFolderIsCreatedWithAllItsMissingParents) {
-    platform_.system.appDataFolder = (root_ / "Roaming" / "deeper").wstring() + Sep();
-    const std::wstring expected = (root_ / "Roaming" / "deeper").wstring() + Sep() +
-                                  L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    platform_.system.appDataFolder = WideOf(root_ / "Roaming" / "deeper") + Sep();
+    const std::wstring expected =
+        WideOf(root_ / "Roaming" / "deeper") + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
     EXPECT_EQ(GetDataFolder(), expected);
-    EXPECT_TRUE(fs::is_directory(fs::path(expected)));
+    EXPECT_TRUE(fs::is_directory(PathOf(expected)));
     EXPECT_EQ(GetSettingsIniPath(), expected + L"Tessal.ini");
 
     // Once per process: a later change of the application-data folder is not seen.
-    platform_.system.appDataFolder = root_.wstring();
+    platform_.system.appDataFolder = WideOf(root_);
     EXPECT_EQ(GetDataFolder(), expected);
 }
 
 TEST_F(SettingsTest, UpgradeFolderIsCreatedByEveryCall) {
     const std::wstring upgrade = ExpectedDataFolder() + L"Upgrade" + Sep();
     EXPECT_EQ(GetUpgradeFolder(), upgrade);
-    EXPECT_TRUE(fs::is_directory(fs::path(upgrade)));
+    EXPECT_TRUE(fs::is_directory(PathOf(upgrade)));
     EXPECT_EQ(GetLastUpgradeIniPath(), upgrade + L"LastUpgrade.ini");
     EXPECT_EQ(GetUpgradeExePath(), upgrade + L"QuenTessalUpgrade.exe");
 
-    fs::remove_all(fs::path(ExpectedDataFolder()));
+    fs::remove_all(PathOf(ExpectedDataFolder()));
     EXPECT_EQ(GetUpgradeFolder(), upgrade);
-    EXPECT_TRUE(fs::is_directory(fs::path(upgrade)));
+    EXPECT_TRUE(fs::is_directory(PathOf(upgrade)));
 }
 
 TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
@@ -93,7 +104,7 @@ TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
     EXPECT_EQ(ReadIniString(L"Install", L"InstallTime", L""), L"");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 0);
     EXPECT_EQ(ReadIniInt(L"Common", L"TopMost", 5), 5);
-    EXPECT_FALSE(fs::exists(fs::path(GetSettingsIniPath())));
+    EXPECT_FALSE(fs::exists(PathOf(GetSettingsIniPath())));
 }
 
 TEST_F(SettingsTest, WriteThenReadRoundTrip) {
@@ -147,10 +158,10 @@ TEST_F(SettingsTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
     for (int i = 0; i < 5; ++i)
         WriteIniString(L"Common", L"RunCount", std::to_wstring(i));
     std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(fs::path(GetDataFolder()))) {
+    for (const auto& entry : fs::directory_iterator(PathOf(GetDataFolder()))) {
         names.push_back(entry.path().filename());
     }
-    EXPECT_EQ(names, std::vector<fs::path>{fs::path(L"Tessal.ini")});
+    EXPECT_EQ(names, std::vector<fs::path>{fs::path("Tessal.ini")});
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", -1), 4);
 }
 
@@ -198,7 +209,7 @@ TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndLoseNothing) {
 }
 
 TEST_F(SettingsTest, AnExplicitFileIsReadAndWrittenInsteadOfTheSettings) {
-    const std::wstring appIni = root_.wstring() + Sep() + L"app.ini";
+    const std::wstring appIni = WideOf(root_) + Sep() + L"app.ini";
     WriteBytes(appIni, "[version]\r\ncurrentversion=3.0.1\r\nupgraderange=2900-3100,3000\r\n");
     WriteBytes(GetSettingsIniPath(), "[version]\r\ncurrentversion=settings\r\n");
 
@@ -220,23 +231,23 @@ TEST_F(SettingsTest, AnUnknownApplicationDataFolderNamesNoFile) {
     EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"\"Zazodovir\"  "), L"Zazodovir");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 3), 3);
     WriteIniString(L"Common", L"RunCount", L"1");
-    EXPECT_FALSE(fs::exists(fs::current_path() / L"KestoMarwen游戏"));
-    EXPECT_FALSE(fs::exists(fs::current_path() / L"Tessal.ini"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / PathOf(L"KestoMarwen游戏")));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Tessal.ini"));
 
     // The folder is built once it is known.
-    platform_.system.appDataFolder = root_.wstring();
+    platform_.system.appDataFolder = WideOf(root_);
     EXPECT_EQ(GetDataFolder(), ExpectedDataFolder());
 }
 
 TEST_F(SettingsTest, CreateFolderPath) {
     EXPECT_FALSE(CreateFolderPath(nullptr));
     EXPECT_FALSE(CreateFolderPath(L""));
-    const std::wstring plain = (root_ / "a" / "b").wstring();  // no separator at the end
+    const std::wstring plain = WideOf(root_ / "a" / "b");  // no separator at the end
     EXPECT_TRUE(CreateFolderPath(plain));
-    EXPECT_TRUE(fs::is_directory(fs::path(plain)));
+    EXPECT_TRUE(fs::is_directory(PathOf(plain)));
     EXPECT_TRUE(CreateFolderPath(plain + Sep()));
 
-    const std::wstring file = root_.wstring() + Sep() + L"file";
+    const std::wstring file = WideOf(root_) + Sep() + L"file";
     WriteBytes(file, "x");
     EXPECT_FALSE(CreateFolderPath(file + Sep() + L"below" + Sep()));
 }
