@@ -61,9 +61,11 @@
 // - New lines end with the file's first line break ("\r\n" or "\n"), and with "\r\n" when the
 //   file has none, as Windows writes them; a new file reads "[Common]\r\nRunCount=1\r\n".
 //   A last line without break gets one before anything is added after it.
-// - Refused (false, and nothing changes): an empty section or key name, a line break in a
-//   name or in the value, a key with "=" or starting with ";" or "[". (Wine would write such
-//   texts as given, so a value could add lines of its own.)
+// - Writing the value an entry already has changes nothing, not even the blanks of its line.
+// - Refused (false, and nothing changes): an empty section or key name, a line break or NUL
+//   inside a name or the value (at their ends line breaks are blanks, trimmed), a key with
+//   "=" or starting with ";" or "[". (Wine writes such texts as given, so a value could add
+//   lines of its own.)
 //
 // Bytes
 // - UTF-8, with or without the byte-order mark EF BB BF; a file starting with FF FE is
