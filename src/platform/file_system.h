@@ -8,18 +8,18 @@
 namespace platform {
 
 class WritableFile {
-public:
+  public:
     virtual ~WritableFile() = default;
     virtual bool Write(const std::uint8_t* data, std::uint32_t size) = 0;  // WriteFile
     virtual void Close() = 0;
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
-    virtual bool PathExists(const std::wstring& path) = 0;       // PathFileExistsW
-    virtual bool MakeDirectory(const std::wstring& path) = 0;    // CreateDirectoryW
-    virtual bool RemoveFile(const std::wstring& path) = 0;       // DeleteFileW
+    virtual bool PathExists(const std::wstring& path) = 0;     // PathFileExistsW
+    virtual bool MakeDirectory(const std::wstring& path) = 0;  // CreateDirectoryW
+    virtual bool RemoveFile(const std::wstring& path) = 0;     // DeleteFileW
     virtual bool ReadWholeFile(const std::wstring& path, std::string& bytes) = 0;
     // Writes a sibling temporary file and renames it over path, so readers see either the
     // old or the new contents, never a half-written file.

@@ -20,7 +20,7 @@ struct UrlParts {
 };
 
 class HttpAttempt {
-public:
+  public:
     virtual ~HttpAttempt() = default;
     // InternetOpenW(agent, preconfigured proxy) + InternetConnectW.
     virtual bool Connect(const UrlParts& url, const std::wstring& agent) = 0;
@@ -39,10 +39,10 @@ public:
 };
 
 class HttpTransport {
-public:
+  public:
     virtual ~HttpTransport() = default;
     virtual bool SplitUrl(const std::wstring& url, UrlParts& parts) = 0;  // InternetCrackUrlW
-    virtual std::unique_ptr<HttpAttempt> NewAttempt() = 0;               // any thread
+    virtual std::unique_ptr<HttpAttempt> NewAttempt() = 0;                // any thread
 };
 
 }  // namespace platform

@@ -16,7 +16,9 @@ Platform& Current() {
     return *g_current;
 }
 
-void Install(Platform* p) { g_current = p; }
+void Install(Platform* p) {
+    g_current = p;
+}
 
 void NotImplemented(const char* what) {
     std::fprintf(stderr, "quentessal: platform call not implemented on this backend: %s\n", what);

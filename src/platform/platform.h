@@ -16,7 +16,7 @@
 namespace platform {
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual WindowSystem& Windows() = 0;
     virtual TextRenderer& Text() = 0;

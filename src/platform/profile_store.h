@@ -9,7 +9,7 @@
 namespace platform {
 
 class ProfileStore {
-public:
+  public:
     virtual ~ProfileStore() = default;
     // The value cut to capacity - 1 UTF-16 units, or defaultValue when absent.
     virtual std::wstring ReadString(const std::wstring& file, const std::wstring& section,

@@ -27,10 +27,10 @@ struct MenuPopup {
 };
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
-    virtual ResourceBytes FindPng(int id) = 0;       // FindResource(id, "PNG")
-    virtual ResourceBytes FindBitmap(int id) = 0;    // RT_BITMAP, as a BMP file's bytes
+    virtual ResourceBytes FindPng(int id) = 0;     // FindResource(id, "PNG")
+    virtual ResourceBytes FindBitmap(int id) = 0;  // RT_BITMAP, as a BMP file's bytes
     // LoadStringW(id, capacity): at most capacity - 1 units, empty when missing.
     virtual std::wstring LoadText(int id, std::size_t capacity) = 0;
     virtual std::vector<MenuPopup> LoadMenuPopups(int id) = 0;  // empty when missing

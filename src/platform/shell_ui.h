@@ -12,7 +12,7 @@
 namespace platform {
 
 class ShellUi {
-public:
+  public:
     virtual ~ShellUi() = default;
 
     // MessageBoxW with mb:: style bits; answers the mb::Id* of the pressed button.

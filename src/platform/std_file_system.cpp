@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StdWritableFile final : public WritableFile {
-public:
+  public:
     explicit StdWritableFile(const fs::path& path)
         : out_(path, std::ios::binary | std::ios::out | std::ios::trunc) {}
     bool IsOpen() const { return out_.is_open(); }
@@ -21,10 +21,11 @@ public:
         return static_cast<bool>(out_);
     }
     void Close() override {
-        if (out_.is_open()) out_.close();
+        if (out_.is_open())
+            out_.close();
     }
 
-private:
+  private:
     std::ofstream out_;
 };
 
@@ -47,7 +48,8 @@ bool StdFileSystem::RemoveFile(const std::wstring& path) {
 
 bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
     std::ifstream in(fs::path(path), std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -60,7 +62,8 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
     temp += L".tmp" + std::to_wstring(counter.fetch_add(1));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+        if (!out)
+            return false;
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
@@ -82,7 +85,8 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
     auto file = std::make_unique<StdWritableFile>(fs::path(path));
-    if (!file->IsOpen()) return nullptr;
+    if (!file->IsOpen())
+        return nullptr;
     return file;
 }
 

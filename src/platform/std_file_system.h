@@ -7,7 +7,7 @@
 namespace platform {
 
 class StdFileSystem final : public FileSystem {
-public:
+  public:
     bool PathExists(const std::wstring& path) override;
     bool MakeDirectory(const std::wstring& path) override;
     bool RemoveFile(const std::wstring& path) override;

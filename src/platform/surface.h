@@ -11,7 +11,7 @@
 namespace platform {
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(std::int32_t width, std::int32_t height)
         : width_(width > 0 ? width : 0),
@@ -23,7 +23,9 @@ public:
     bool IsEmpty() const { return pixels_.empty(); }
 
     // One pixel as 0xAARRGGBB, which on a little-endian machine is the bytes B, G, R, A.
-    std::uint32_t* Row(std::int32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    std::uint32_t* Row(std::int32_t y) {
+        return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    }
     const std::uint32_t* Row(std::int32_t y) const {
         return pixels_.data() + static_cast<std::size_t>(y) * width_;
     }
@@ -35,7 +37,7 @@ public:
 
     void Fill(std::uint32_t argb) { pixels_.assign(pixels_.size(), argb); }
 
-private:
+  private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<std::uint32_t> pixels_;
@@ -45,10 +47,18 @@ constexpr std::uint32_t PackArgb(std::uint8_t a, std::uint8_t r, std::uint8_t g,
     return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
            (static_cast<std::uint32_t>(g) << 8) | b;
 }
-constexpr std::uint8_t AlphaOf(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 24); }
-constexpr std::uint8_t RedOf(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 16); }
-constexpr std::uint8_t GreenOf(std::uint32_t p) { return static_cast<std::uint8_t>(p >> 8); }
-constexpr std::uint8_t BlueOf(std::uint32_t p) { return static_cast<std::uint8_t>(p); }
+constexpr std::uint8_t AlphaOf(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> 24);
+}
+constexpr std::uint8_t RedOf(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> 16);
+}
+constexpr std::uint8_t GreenOf(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p >> 8);
+}
+constexpr std::uint8_t BlueOf(std::uint32_t p) {
+    return static_cast<std::uint8_t>(p);
+}
 
 // What a paint draws into: the window's surface, clipped to the invalid rectangle (the
 // stand-in for the device context of BeginPaint).

@@ -21,7 +21,7 @@ enum class RegistryRoot { LocalMachine, CurrentUser };
 
 // One network adapter as GetAdaptersInfo lists it, with what decides "physical Ethernet".
 struct NetAdapter {
-    std::wstring name;         // AdapterName (a GUID text on Windows, the interface on Linux)
+    std::wstring name;  // AdapterName (a GUID text on Windows, the interface on Linux)
     std::wstring description;
     std::vector<std::uint8_t> address;  // the MAC address bytes
     std::uint32_t type = 0;             // MIB_IF_TYPE_* (6 = Ethernet)
@@ -40,7 +40,7 @@ struct DiskIdentity {
 };
 
 class SystemFacts {
-public:
+  public:
     virtual ~SystemFacts() = default;
 
     // --- folders and the process ------------------------------------------------------

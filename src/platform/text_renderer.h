@@ -33,7 +33,7 @@ struct FontSpec {
 };
 
 class TextRenderer {
-public:
+  public:
     virtual ~TextRenderer() = default;
     // DrawTextW: draws text into rect with the dt:: format in the given colour, clipped to
     // the target. With dt::CalcRect it draws nothing and extends rect's right and bottom to

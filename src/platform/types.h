@@ -53,12 +53,15 @@ struct Message {
 // The window procedure of a registered window class.
 using WindowProcFn = LResult (*)(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam);
 
-constexpr std::uint16_t LoWord(std::uintptr_t v) { return static_cast<std::uint16_t>(v & 0xFFFF); }
+constexpr std::uint16_t LoWord(std::uintptr_t v) {
+    return static_cast<std::uint16_t>(v & 0xFFFF);
+}
 constexpr std::uint16_t HiWord(std::uintptr_t v) {
     return static_cast<std::uint16_t>((v >> 16) & 0xFFFF);
 }
 constexpr LParam MakeLParam(std::uint16_t lo, std::uint16_t hi) {
-    return static_cast<LParam>(static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 16));
+    return static_cast<LParam>(static_cast<std::uint32_t>(lo) |
+                               (static_cast<std::uint32_t>(hi) << 16));
 }
 
 }  // namespace platform

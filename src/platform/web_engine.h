@@ -13,7 +13,7 @@ namespace platform {
 
 // Engine events, named after the WebBrowser control's DWebBrowserEvents2.
 class WebViewEvents {
-public:
+  public:
     virtual ~WebViewEvents() = default;
     // A navigation is about to start, in the main frame or a sub-frame. Setting cancel keeps
     // the page as it is and sends no request.
@@ -30,7 +30,7 @@ public:
 };
 
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
     virtual void Navigate(const std::wstring& url) = 0;
     virtual void Refresh() = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class WebEngine {
-public:
+  public:
     virtual ~WebEngine() = default;
     // A hidden view in parent's client area; events go to events, which outlives the view.
     virtual std::unique_ptr<WebView> CreateView(Hwnd parent, const Rect& clientRect,

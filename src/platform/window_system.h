@@ -19,13 +19,13 @@ enum class CursorShape { Arrow, Hand };
 struct WindowClassInfo {
     std::wstring className;
     WindowProcFn proc = nullptr;
-    std::uint32_t classStyle = 0;   // CS_* bits
-    int iconId = 0;                  // group icon resource, large and small
-    int backgroundColorIndex = 0;    // system colour index + 1 of the class brush
+    std::uint32_t classStyle = 0;  // CS_* bits
+    int iconId = 0;                // group icon resource, large and small
+    int backgroundColorIndex = 0;  // system colour index + 1 of the class brush
 };
 
 class WindowSystem {
-public:
+  public:
     virtual ~WindowSystem() = default;
 
     // --- classes and windows ---------------------------------------------------------
@@ -36,14 +36,14 @@ public:
                            int width, int height, Hwnd owner) = 0;
     // DestroyWindow: WM_DESTROY reaches the procedure while the handle is still valid.
     virtual bool DestroyWin(Hwnd hwnd) = 0;
-    virtual bool IsLiveWindow(Hwnd hwnd) = 0;  // IsWindow
+    virtual bool IsLiveWindow(Hwnd hwnd) = 0;                        // IsWindow
     virtual bool SetTitle(Hwnd hwnd, const std::wstring& text) = 0;  // SetWindowTextW
     virtual std::wstring GetTitle(Hwnd hwnd) = 0;
-    virtual std::uint32_t GetStyle(Hwnd hwnd) = 0;                    // GWL_STYLE
+    virtual std::uint32_t GetStyle(Hwnd hwnd) = 0;  // GWL_STYLE
     virtual void SetStyle(Hwnd hwnd, std::uint32_t style) = 0;
-    virtual std::uint32_t GetExStyle(Hwnd hwnd) = 0;                  // GWL_EXSTYLE
+    virtual std::uint32_t GetExStyle(Hwnd hwnd) = 0;  // GWL_EXSTYLE
     virtual void SetExStyle(Hwnd hwnd, std::uint32_t exStyle) = 0;
-    virtual Hwnd GetOwner(Hwnd hwnd) = 0;                             // GW_OWNER
+    virtual Hwnd GetOwner(Hwnd hwnd) = 0;  // GW_OWNER
 
     // SetWindowPos, with the kHwnd* insert-after values and the swp:: flags.
     virtual bool PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int height,
@@ -51,9 +51,9 @@ public:
     virtual bool MoveWin(Hwnd hwnd, int x, int y, int width, int height, bool repaint) = 0;
     // ShowWindow with an sw:: command; answers whether the window was visible. Any thread.
     virtual bool ShowWin(Hwnd hwnd, int command) = 0;
-    virtual bool IsVisible(Hwnd hwnd) = 0;    // IsWindowVisible
-    virtual bool IsMinimized(Hwnd hwnd) = 0;  // IsIconic
-    virtual bool IsMaximized(Hwnd hwnd) = 0;  // IsZoomed
+    virtual bool IsVisible(Hwnd hwnd) = 0;        // IsWindowVisible
+    virtual bool IsMinimized(Hwnd hwnd) = 0;      // IsIconic
+    virtual bool IsMaximized(Hwnd hwnd) = 0;      // IsZoomed
     virtual Rect GetWindowBounds(Hwnd hwnd) = 0;  // GetWindowRect, screen coordinates
     virtual Rect GetClientArea(Hwnd hwnd) = 0;    // GetClientRect
     virtual Point ClientToScreenPoint(Hwnd hwnd, Point p) = 0;
@@ -75,15 +75,14 @@ public:
     virtual void PostQuit(int exitCode) = 0;  // PostQuitMessage
     // GetMessageW: 1 for a message, 0 for the quit message (exit code in wParam), -1 on error.
     virtual int WaitMessage(Message& out) = 0;
-    virtual void TranslateKeys(const Message& msg) = 0;          // TranslateMessage
-    virtual LResult DispatchToWindow(const Message& msg) = 0;    // DispatchMessageW
+    virtual void TranslateKeys(const Message& msg) = 0;        // TranslateMessage
+    virtual LResult DispatchToWindow(const Message& msg) = 0;  // DispatchMessageW
     // DefWindowProcW: WM_CLOSE destroys, WM_SYSCOMMAND moves, sizes and minimises, ...
-    virtual LResult DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam,
-                                LParam lParam) = 0;
+    virtual LResult DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) = 0;
 
     // --- painting --------------------------------------------------------------------
     virtual void InvalidateArea(Hwnd hwnd, const Rect* rect, bool erase) = 0;  // InvalidateRect
-    virtual void UpdateNow(Hwnd hwnd) = 0;                                    // UpdateWindow
+    virtual void UpdateNow(Hwnd hwnd) = 0;                                     // UpdateWindow
     // RedrawWindow(RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW): repaints at once.
     virtual void RedrawNow(Hwnd hwnd, const Rect* rect) = 0;
     // BeginPaint / EndPaint: the window's surface clipped to the invalid area, erased with
@@ -100,8 +99,8 @@ public:
     virtual bool UpdateLayeredContent(Hwnd hwnd, const Surface& content,
                                       std::uint8_t constantAlpha) = 0;
     // CreateRoundRectRgn + SetWindowRgn; the window owns the region afterwards.
-    virtual bool SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth,
-                                int ellipseHeight, bool redraw) = 0;
+    virtual bool SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth, int ellipseHeight,
+                                bool redraw) = 0;
 
     // --- mouse -----------------------------------------------------------------------
     // _TrackMouseEvent with tme:: flags; WM_MOUSELEAVE / WM_MOUSEHOVER arrive once each.

@@ -5,7 +5,7 @@ namespace {
 
 // Interfaces the headless platform does not script yet fail loudly when used.
 class UnscriptedWebEngine final : public platform::WebEngine {
-public:
+  public:
     std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
                                                   platform::WebViewEvents&) override {
         platform::NotImplemented("headless WebEngine::CreateView");
@@ -14,7 +14,7 @@ public:
 };
 
 class UnscriptedHttp final : public platform::HttpTransport {
-public:
+  public:
     bool SplitUrl(const std::wstring&, platform::UrlParts&) override {
         platform::NotImplemented("headless HttpTransport::SplitUrl");
     }
@@ -24,7 +24,7 @@ public:
 };
 
 class UnscriptedProfiles final : public platform::ProfileStore {
-public:
+  public:
     std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
                             const std::wstring&, std::size_t) override {
         platform::NotImplemented("headless ProfileStore::ReadString");
@@ -47,10 +47,18 @@ HeadlessPlatform::HeadlessPlatform()
     platform::Install(this);
 }
 
-HeadlessPlatform::~HeadlessPlatform() { platform::Install(nullptr); }
+HeadlessPlatform::~HeadlessPlatform() {
+    platform::Install(nullptr);
+}
 
-platform::WebEngine& HeadlessPlatform::Web() { return *web_; }
-platform::HttpTransport& HeadlessPlatform::Http() { return *http_; }
-platform::ProfileStore& HeadlessPlatform::Profiles() { return *profiles_; }
+platform::WebEngine& HeadlessPlatform::Web() {
+    return *web_;
+}
+platform::HttpTransport& HeadlessPlatform::Http() {
+    return *http_;
+}
+platform::ProfileStore& HeadlessPlatform::Profiles() {
+    return *profiles_;
+}
 
 }  // namespace headless

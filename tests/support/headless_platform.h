@@ -15,7 +15,7 @@
 namespace headless {
 
 class HeadlessPlatform final : public platform::Platform {
-public:
+  public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
@@ -38,7 +38,7 @@ public:
     platform::ProfileStore& Profiles() override;
     platform::Resources& Res() override { return resources; }
 
-private:
+  private:
     std::unique_ptr<platform::WebEngine> web_;
     std::unique_ptr<platform::HttpTransport> http_;
     std::unique_ptr<platform::ProfileStore> profiles_;

@@ -11,7 +11,7 @@
 namespace headless {
 
 class HeadlessResources final : public platform::Resources {
-public:
+  public:
     std::map<int, std::vector<std::uint8_t>> pngs;
     std::map<int, std::vector<std::uint8_t>> bitmaps;
     std::map<int, std::wstring> strings;
@@ -22,7 +22,7 @@ public:
     std::wstring LoadText(int id, std::size_t capacity) override;
     std::vector<platform::MenuPopup> LoadMenuPopups(int id) override;
 
-private:
+  private:
     static platform::ResourceBytes Bytes(const std::map<int, std::vector<std::uint8_t>>& from,
                                          int id);
 };

@@ -37,7 +37,7 @@ struct TrayCall {
 };
 
 class HeadlessShellUi final : public platform::ShellUi {
-public:
+  public:
     // Answers given in order; when they run out, message boxes answer defaultAnswer and
     // menus answer 0 (dismissed).
     std::deque<int> messageBoxAnswers;
@@ -50,8 +50,8 @@ public:
     std::vector<TrayCall> trayCalls;
     int trayIcons = 0;  // icons currently shown
 
-    int ShowMessageBox(platform::Hwnd owner, const std::wstring& text,
-                       const std::wstring& caption, std::uint32_t style) override;
+    int ShowMessageBox(platform::Hwnd owner, const std::wstring& text, const std::wstring& caption,
+                       std::uint32_t style) override;
     int TrackMenu(platform::Hwnd owner, int menuId, int popupIndex,
                   const std::vector<int>& checkedCommands, platform::Point screen,
                   std::uint32_t flags) override;
@@ -59,7 +59,7 @@ public:
                      int iconId, const std::wstring& tip) override;
     bool RemoveTrayIcon(platform::Hwnd owner, std::uint32_t id) override;
 
-private:
+  private:
     std::mutex mutex_;  // message boxes may come from worker threads
 };
 

@@ -11,11 +11,13 @@ std::int64_t HeadlessSystemFacts::Now() {
 }
 
 bool HeadlessSystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
-    if (localTimeFails) return false;
+    if (localTimeFails)
+        return false;
     // Civil date from days since 1970 (H. Hinnant's algorithm): deterministic, no time zone.
     std::int64_t days = time / 86400;
     std::int64_t secs = time % 86400;
-    if (secs < 0) secs += 86400, --days;
+    if (secs < 0)
+        secs += 86400, --days;
     const std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const std::int64_t doe = z - era * 146097;
@@ -41,7 +43,8 @@ bool HeadlessSystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
 
 bool HeadlessSystemFacts::NewGuid(Guid& out) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (guidFails) return false;
+    if (guidFails)
+        return false;
     const std::uint32_t n = static_cast<std::uint32_t>(++guidsMade);
     out.data1 = 0x1234ABCD + n;
     out.data2 = 0x00EF;
@@ -105,13 +108,15 @@ std::vector<std::wstring> HeadlessSystemFacts::ProcessNames() {
 }
 
 bool HeadlessSystemFacts::CpuSignature(std::uint32_t& eax) {
-    if (!hasCpuSignature) return false;
+    if (!hasCpuSignature)
+        return false;
     eax = cpuSignature;
     return true;
 }
 
 bool HeadlessSystemFacts::QueryDisk(int index, DiskIdentity& out) {
-    if (index < 0 || static_cast<std::size_t>(index) >= disks.size()) return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= disks.size())
+        return false;
     out = disks[static_cast<std::size_t>(index)];
     return true;
 }

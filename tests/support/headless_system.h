@@ -30,9 +30,9 @@ struct StartProgramCall {
 };
 
 class HeadlessSystemFacts final : public platform::SystemFacts {
-public:
+  public:
     // --- test controls (set before the code under test runs) -------------------------
-    std::wstring appDataFolder;   // with or without the trailing separator
+    std::wstring appDataFolder;  // with or without the trailing separator
     std::wstring tempFolder;
     std::wstring commandLine = L"quentessal";
     std::wstring executablePath = L"/opt/quentessal/quentessal";
@@ -91,7 +91,7 @@ public:
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
 
-private:
+  private:
     std::mutex mutex_;  // the facts may be asked from worker threads
 };
 

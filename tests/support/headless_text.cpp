@@ -12,7 +12,8 @@ int HeadlessTextRenderer::CharWidth(wchar_t c, int height) {
 
 int HeadlessTextRenderer::TextWidth(const std::wstring& text, int height) {
     int width = 0;
-    for (wchar_t c : text) width += CharWidth(c, height);
+    for (wchar_t c : text)
+        width += CharWidth(c, height);
     return width;
 }
 
@@ -26,14 +27,18 @@ int HeadlessTextRenderer::DrawTextIn(DrawTarget& target, const std::wstring& tex
         return height;
     }
     draws.push_back(TextDrawCall{text, rect, font, color, format});
-    if (target.surface == nullptr) return height;
+    if (target.surface == nullptr)
+        return height;
     int x = rect.left;
-    if ((format & dt::Center) != 0) x = rect.left + (rect.Width() - width) / 2;
-    if ((format & dt::Right) != 0) x = rect.right - width;
+    if ((format & dt::Center) != 0)
+        x = rect.left + (rect.Width() - width) / 2;
+    if ((format & dt::Right) != 0)
+        x = rect.right - width;
     int y = rect.top;
-    if ((format & dt::VCenter) != 0) y = rect.top + (rect.Height() - height) / 2;
-    const std::uint32_t argb = 0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) |
-                               ((color >> 16) & 0xFF);
+    if ((format & dt::VCenter) != 0)
+        y = rect.top + (rect.Height() - height) / 2;
+    const std::uint32_t argb =
+        0xFF000000u | ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
     Surface& s = *target.surface;
     for (wchar_t c : text) {
         const int cw = CharWidth(c, height);

@@ -20,7 +20,7 @@ struct TextDrawCall {
 };
 
 class HeadlessTextRenderer final : public platform::TextRenderer {
-public:
+  public:
     static int CharWidth(wchar_t c, int height);
     static int TextWidth(const std::wstring& text, int height);
 

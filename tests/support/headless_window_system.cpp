@@ -8,16 +8,21 @@ namespace headless {
 using namespace platform;
 
 namespace {
-Hwnd HandleOf(HeadlessWindow* w) { return reinterpret_cast<Hwnd>(w); }
+Hwnd HandleOf(HeadlessWindow* w) {
+    return reinterpret_cast<Hwnd>(w);
+}
 Rect Intersect(const Rect& a, const Rect& b) {
     Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
            std::min(a.bottom, b.bottom)};
-    if (r.IsEmpty()) return Rect{};
+    if (r.IsEmpty())
+        return Rect{};
     return r;
 }
 Rect Union(const Rect& a, const Rect& b) {
-    if (a.IsEmpty()) return b;
-    if (b.IsEmpty()) return a;
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
     return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
 }
@@ -50,12 +55,15 @@ HeadlessWindow* HeadlessWindowSystem::Live(Hwnd hwnd) {
     return (w != nullptr && w->alive) ? w : nullptr;
 }
 
-std::vector<Hwnd> HeadlessWindowSystem::ZOrder() const { return zorder_; }
+std::vector<Hwnd> HeadlessWindowSystem::ZOrder() const {
+    return zorder_;
+}
 
 std::vector<Hwnd> HeadlessWindowSystem::LiveWindows() const {
     std::vector<Hwnd> out;
     for (const auto& [h, w] : windows_) {
-        if (w->alive) out.push_back(h);
+        if (w->alive)
+            out.push_back(h);
     }
     return out;
 }
@@ -66,7 +74,8 @@ std::size_t HeadlessWindowSystem::QueuedCount() {
 }
 
 bool HeadlessWindowSystem::RegisterAppClass(const WindowClassInfo& info) {
-    if (info.className.empty() || classes_.count(info.className) != 0) return false;
+    if (info.className.empty() || classes_.count(info.className) != 0)
+        return false;
     classes_[info.className] = info;
     return true;
 }
@@ -81,7 +90,8 @@ Hwnd HeadlessWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& 
                                      const std::wstring& windowName, std::uint32_t style, int x,
                                      int y, int width, int height, Hwnd owner) {
     auto cls = classes_.find(className);
-    if (cls == classes_.end()) return nullptr;
+    if (cls == classes_.end())
+        return nullptr;
     auto record = std::make_unique<HeadlessWindow>();
     record->id = nextId_++;
     record->className = className;
@@ -97,34 +107,43 @@ Hwnd HeadlessWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& 
     zorder_.insert(zorder_.begin(), h);
     RaiseToTop(h);
     SendToWindow(h, wm::Create, 0, 0);
-    if ((style & ws::Visible) != 0) ShowWin(h, sw::Show);
+    if ((style & ws::Visible) != 0)
+        ShowWin(h, sw::Show);
     return Live(h) != nullptr ? h : nullptr;
 }
 
 bool HeadlessWindowSystem::DestroyWin(Hwnd hwnd) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     // Owned windows go first, as on Windows.
     for (Hwnd other : LiveWindows()) {
         HeadlessWindow* o = Live(other);
-        if (o != nullptr && o->owner == hwnd) DestroyWin(other);
+        if (o != nullptr && o->owner == hwnd)
+            DestroyWin(other);
     }
     w->visible = false;
     SendToWindow(hwnd, wm::Destroy, 0, 0);
     SendToWindow(hwnd, wm::NcDestroy, 0, 0);
     w->alive = false;
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), hwnd), zorder_.end());
-    if (foreground_ == hwnd) foreground_ = nullptr;
-    if (focus_ == hwnd) focus_ = nullptr;
-    if (capture_ == hwnd) capture_ = nullptr;
+    if (foreground_ == hwnd)
+        foreground_ = nullptr;
+    if (focus_ == hwnd)
+        focus_ = nullptr;
+    if (capture_ == hwnd)
+        capture_ = nullptr;
     return true;
 }
 
-bool HeadlessWindowSystem::IsLiveWindow(Hwnd hwnd) { return Live(hwnd) != nullptr; }
+bool HeadlessWindowSystem::IsLiveWindow(Hwnd hwnd) {
+    return Live(hwnd) != nullptr;
+}
 
 bool HeadlessWindowSystem::SetTitle(Hwnd hwnd, const std::wstring& text) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     w->title = text;
     return true;
 }
@@ -136,7 +155,8 @@ std::wstring HeadlessWindowSystem::GetTitle(Hwnd hwnd) {
 
 std::uint32_t HeadlessWindowSystem::GetStyle(Hwnd hwnd) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return 0;
+    if (w == nullptr)
+        return 0;
     return w->style | (w->visible ? ws::Visible : 0) | (w->minimized ? ws::Minimize : 0) |
            (w->maximized ? ws::Maximize : 0);
 }
@@ -153,7 +173,8 @@ std::uint32_t HeadlessWindowSystem::GetExStyle(Hwnd hwnd) {
 }
 
 void HeadlessWindowSystem::SetExStyle(Hwnd hwnd, std::uint32_t exStyle) {
-    if (HeadlessWindow* w = Live(hwnd)) w->exStyle = exStyle;
+    if (HeadlessWindow* w = Live(hwnd))
+        w->exStyle = exStyle;
 }
 
 Hwnd HeadlessWindowSystem::GetOwner(Hwnd hwnd) {
@@ -163,14 +184,16 @@ Hwnd HeadlessWindowSystem::GetOwner(Hwnd hwnd) {
 
 void HeadlessWindowSystem::RaiseToTop(Hwnd hwnd) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return;
+    if (w == nullptr)
+        return;
     zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), hwnd), zorder_.end());
     // Topmost windows form a band above the others.
     auto pos = zorder_.begin();
     if ((w->exStyle & wsx::TopMost) == 0) {
         while (pos != zorder_.end()) {
             HeadlessWindow* o = Live(*pos);
-            if (o == nullptr || (o->exStyle & wsx::TopMost) == 0) break;
+            if (o == nullptr || (o->exStyle & wsx::TopMost) == 0)
+                break;
             ++pos;
         }
     }
@@ -178,21 +201,26 @@ void HeadlessWindowSystem::RaiseToTop(Hwnd hwnd) {
 }
 
 void HeadlessWindowSystem::Activate(Hwnd hwnd) {
-    if (foreground_ == hwnd) return;
+    if (foreground_ == hwnd)
+        return;
     Hwnd previous = foreground_;
     foreground_ = hwnd;
-    if (Live(previous) != nullptr) SendToWindow(previous, wm::Activate, 0, 0);
+    if (Live(previous) != nullptr)
+        SendToWindow(previous, wm::Activate, 0, 0);
     SendToWindow(hwnd, wm::Activate, 1, 0);
 }
 
 bool HeadlessWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width,
                                        int height, std::uint32_t flags) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     const Rect old = w->bounds;
     Rect next = old;
-    if ((flags & swp::NoMove) == 0) next = Rect{x, y, x + old.Width(), y + old.Height()};
-    if ((flags & swp::NoSize) == 0) next.right = next.left + width, next.bottom = next.top + height;
+    if ((flags & swp::NoMove) == 0)
+        next = Rect{x, y, x + old.Width(), y + old.Height()};
+    if ((flags & swp::NoSize) == 0)
+        next.right = next.left + width, next.bottom = next.top + height;
     if ((flags & swp::NoZOrder) == 0) {
         if (insertAfter == kHwndTopMost) {
             w->exStyle |= wsx::TopMost;
@@ -207,22 +235,27 @@ bool HeadlessWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y
         }
     }
     w->bounds = next;
-    if ((flags & swp::ShowWindow) != 0) w->visible = true;
-    if ((flags & swp::HideWindow) != 0) w->visible = false;
+    if ((flags & swp::ShowWindow) != 0)
+        w->visible = true;
+    if ((flags & swp::HideWindow) != 0)
+        w->visible = false;
     if (next.left != old.left || next.top != old.top) {
-        SendToWindow(hwnd, wm::Move, 0, MakeLParam(static_cast<std::uint16_t>(next.left),
-                                                   static_cast<std::uint16_t>(next.top)));
+        SendToWindow(hwnd, wm::Move, 0,
+                     MakeLParam(static_cast<std::uint16_t>(next.left),
+                                static_cast<std::uint16_t>(next.top)));
     }
     if (next.Width() != old.Width() || next.Height() != old.Height()) {
         ResizeSurface(*w);
         InvalidateArea(hwnd, nullptr, true);
-        SendToWindow(hwnd, wm::Size, 0, MakeLParam(static_cast<std::uint16_t>(next.Width()),
-                                                   static_cast<std::uint16_t>(next.Height())));
+        SendToWindow(hwnd, wm::Size, 0,
+                     MakeLParam(static_cast<std::uint16_t>(next.Width()),
+                                static_cast<std::uint16_t>(next.Height())));
     }
     if ((flags & swp::ShowWindow) != 0 && (flags & swp::NoRedraw) == 0) {
         InvalidateArea(hwnd, nullptr, true);
     }
-    if ((flags & swp::NoActivate) == 0 && w->visible) Activate(hwnd);
+    if ((flags & swp::NoActivate) == 0 && w->visible)
+        Activate(hwnd);
     return true;
 }
 
@@ -233,19 +266,22 @@ bool HeadlessWindowSystem::MoveWin(Hwnd hwnd, int x, int y, int width, int heigh
 
 bool HeadlessWindowSystem::ShowWin(Hwnd hwnd, int command) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     const bool wasVisible = w->visible;
     switch (command) {
         case sw::Hide:
             w->visible = false;
-            if (foreground_ == hwnd) foreground_ = nullptr;
+            if (foreground_ == hwnd)
+                foreground_ = nullptr;
             break;
         case sw::Minimize:
         case sw::ShowMinimized:
         case sw::ShowMinNoActive:
             w->visible = true;
             w->minimized = true;
-            if (foreground_ == hwnd) foreground_ = nullptr;
+            if (foreground_ == hwnd)
+                foreground_ = nullptr;
             break;
         case sw::ShowMaximized:
             w->visible = true;
@@ -272,7 +308,8 @@ bool HeadlessWindowSystem::ShowWin(Hwnd hwnd, int command) {
             w->visible = true;
             break;
     }
-    if (w->visible && !wasVisible) InvalidateArea(hwnd, nullptr, true);
+    if (w->visible && !wasVisible)
+        InvalidateArea(hwnd, nullptr, true);
     return wasVisible;
 }
 
@@ -303,18 +340,21 @@ Rect HeadlessWindowSystem::GetClientArea(Hwnd hwnd) {
 
 Point HeadlessWindowSystem::ClientToScreenPoint(Hwnd hwnd, Point p) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return p;
+    if (w == nullptr)
+        return p;
     return Point{p.x + w->bounds.left, p.y + w->bounds.top};
 }
 
 Point HeadlessWindowSystem::ScreenToClientPoint(Hwnd hwnd, Point p) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return p;
+    if (w == nullptr)
+        return p;
     return Point{p.x - w->bounds.left, p.y - w->bounds.top};
 }
 
 bool HeadlessWindowSystem::SetForeground(Hwnd hwnd) {
-    if (Live(hwnd) == nullptr) return false;
+    if (Live(hwnd) == nullptr)
+        return false;
     RaiseToTop(hwnd);
     Activate(hwnd);
     return true;
@@ -336,7 +376,8 @@ bool HeadlessWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam
 LResult HeadlessWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                            LParam lParam) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr || w->proc == nullptr) return 0;
+    if (w == nullptr || w->proc == nullptr)
+        return 0;
     w->received.push_back(message);
     return w->proc(hwnd, message, wParam, lParam);
 }
@@ -371,7 +412,8 @@ int HeadlessWindowSystem::WaitMessage(Message& out) {
             return 1;
         }
     }
-    if (TakePaintMessage(out)) return 1;
+    if (TakePaintMessage(out))
+        return 1;
     out = Message{nullptr, wm::Quit, static_cast<WParam>(kIdleExitCode), 0};
     return 0;
 }
@@ -385,7 +427,8 @@ bool HeadlessWindowSystem::PumpPending() {
         Message msg;
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
-            if (queue_.empty()) break;
+            if (queue_.empty())
+                break;
             msg = queue_.front();
             queue_.pop_front();
         }
@@ -397,14 +440,15 @@ bool HeadlessWindowSystem::PumpPending() {
         DispatchToWindow(msg);
     }
     Message paint;
-    while (TakePaintMessage(paint)) DispatchToWindow(paint);
+    while (TakePaintMessage(paint))
+        DispatchToWindow(paint);
     return false;
 }
 
-LResult HeadlessWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam,
-                                          LParam) {
+LResult HeadlessWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return 0;
+    if (w == nullptr)
+        return 0;
     switch (message) {
         case wm::Close:
             DestroyWin(hwnd);
@@ -440,28 +484,34 @@ LResult HeadlessWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WPar
 
 void HeadlessWindowSystem::InvalidateArea(Hwnd hwnd, const Rect* rect, bool erase) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return;
+    if (w == nullptr)
+        return;
     const Rect client{0, 0, w->bounds.Width(), w->bounds.Height()};
     const Rect area = rect != nullptr ? Intersect(*rect, client) : client;
     w->invalid = Union(w->invalid, area);
-    if (erase) w->erasePending = true;
+    if (erase)
+        w->erasePending = true;
 }
 
 void HeadlessWindowSystem::UpdateNow(Hwnd hwnd) {
     HeadlessWindow* w = Live(hwnd);
-    if (w != nullptr && w->visible && !w->invalid.IsEmpty()) SendToWindow(hwnd, wm::Paint, 0, 0);
+    if (w != nullptr && w->visible && !w->invalid.IsEmpty())
+        SendToWindow(hwnd, wm::Paint, 0, 0);
 }
 
 void HeadlessWindowSystem::RedrawNow(Hwnd hwnd, const Rect* rect) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return;
+    if (w == nullptr)
+        return;
     InvalidateArea(hwnd, rect, false);
-    if (!w->invalid.IsEmpty()) SendToWindow(hwnd, wm::Paint, 0, 0);
+    if (!w->invalid.IsEmpty())
+        SendToWindow(hwnd, wm::Paint, 0, 0);
 }
 
 DrawTarget HeadlessWindowSystem::BeginPainting(Hwnd hwnd) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return DrawTarget{};
+    if (w == nullptr)
+        return DrawTarget{};
     ResizeSurface(*w);
     if (w->erasePending && !w->invalid.IsEmpty()) {
         for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
@@ -484,7 +534,8 @@ void HeadlessWindowSystem::EndPainting(Hwnd hwnd) {
 bool HeadlessWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::uint8_t alpha,
                                                 std::uint32_t flags) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr || (w->exStyle & wsx::Layered) == 0) return false;
+    if (w == nullptr || (w->exStyle & wsx::Layered) == 0)
+        return false;
     w->layeredKey = key;
     w->layeredAlpha = alpha;
     w->layeredFlags = flags;
@@ -494,7 +545,8 @@ bool HeadlessWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::ui
 bool HeadlessWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
                                                 std::uint8_t constantAlpha) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr || (w->exStyle & wsx::Layered) == 0) return false;
+    if (w == nullptr || (w->exStyle & wsx::Layered) == 0)
+        return false;
     w->layeredContent = content;
     w->layeredAlpha = constantAlpha;
     ++w->layeredUpdates;
@@ -504,18 +556,21 @@ bool HeadlessWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& conten
 bool HeadlessWindowSystem::SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth,
                                           int ellipseHeight, bool redraw) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     w->hasRegion = true;
     w->regionRect = rect;
     w->regionEllipseWidth = ellipseWidth;
     w->regionEllipseHeight = ellipseHeight;
-    if (redraw) InvalidateArea(hwnd, nullptr, true);
+    if (redraw)
+        InvalidateArea(hwnd, nullptr, true);
     return true;
 }
 
 bool HeadlessWindowSystem::TrackMouse(Hwnd hwnd, std::uint32_t flags, std::uint32_t hoverMs) {
     HeadlessWindow* w = Live(hwnd);
-    if (w == nullptr) return false;
+    if (w == nullptr)
+        return false;
     ++w->trackRequests;
     w->trackFlags = flags;
     w->trackHoverMs = hoverMs;

@@ -55,7 +55,7 @@ struct HeadlessWindow {
 };
 
 class HeadlessWindowSystem final : public platform::WindowSystem {
-public:
+  public:
     HeadlessWindowSystem();
     ~HeadlessWindowSystem() override;
 
@@ -144,7 +144,7 @@ public:
     void CaptureMouse(platform::Hwnd hwnd) override { capture_ = hwnd; }
     void ReleaseMouse() override { capture_ = nullptr; }
 
-private:
+  private:
     HeadlessWindow* Live(platform::Hwnd hwnd);
     void RaiseToTop(platform::Hwnd hwnd);
     void Activate(platform::Hwnd hwnd);
@@ -153,7 +153,7 @@ private:
 
     std::map<std::wstring, platform::WindowClassInfo> classes_;
     std::map<platform::Hwnd, std::unique_ptr<HeadlessWindow>> windows_;  // records outlive windows
-    std::vector<platform::Hwnd> zorder_;  // topmost first
+    std::vector<platform::Hwnd> zorder_;                                 // topmost first
     int nextId_ = 1;
     platform::Hwnd foreground_ = nullptr;
     platform::Hwnd focus_ = nullptr;

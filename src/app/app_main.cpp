@@ -1,0 +1,106 @@
+#include "app/app_main.h"
+
+#include "app/app_messages.h"
+#include "app/app_window_proc.h"
+#include "app/global_module.h"
+#include "app/switches.h"
+#include "common/settings.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+
+using namespace platform;
+
+namespace {
+constexpr std::size_t kResourceTextCapacity = 100;
+constexpr std::uint32_t kClassStyle = 0x000B;  // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
+constexpr int kColorWindowBrush = 6;           // COLOR_WINDOW + 1
+}  // namespace
+
+int AppMain() {
+    CGlobalModule module;
+    Resources& res = Current().Res();
+    module.m_title = res.LoadText(IDS_WINDOW_TITLE, kResourceTextCapacity);
+    module.m_windowClass = res.LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
+    RegisterAppWindowClass();
+    return RunApp();
+}
+
+bool RegisterAppWindowClass() {
+    WindowClassInfo info;
+    info.className = CGlobalModule::Instance().m_windowClass;
+    info.proc = AppWindowProc;
+    info.classStyle = kClassStyle;
+    info.iconId = IDI_APP_ICON;
+    info.backgroundColorIndex = kColorWindowBrush;
+    return Current().Windows().RegisterAppClass(info);
+}
+
+int RunApp() {
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (HasSetupSuccessSwitch()) {
+        CreateLoginToolWindow(module.m_formLogin);
+    } else if (HasUninstallSuccessSwitch()) {
+        CreateLoginToolWindow(module.m_formLogin);
+    } else if (HasShowDesktopSwitch()) {
+        CreateLoginToolWindow(module.m_formLogin);
+        ShowDesktop();
+        Current().Windows().PostToWindow(module.m_formLogin.GetHwnd(), UM_EXIT_APP, 0, 0);
+    } else {
+        module.m_formBack.SetRect(Rect{0, 0, 1200, 800});
+        module.m_formBack.CreateBackdrop();
+        ShowFormOffscreen(module.m_formBack);
+        module.m_formLogin.SetRect(Rect{0, 0, 1200, 800});
+        module.m_formLogin.CreateLogin(module.m_formBack.GetHwnd());
+        ShowFormOffscreen(module.m_formLogin);
+        StartIconAnimation();
+    }
+    return RunMessageLoop();
+}
+
+int RunMessageLoop() {
+    WindowSystem& windows = Current().Windows();
+    CMessageFilter& filter = CGlobalModule::Instance();
+    Message msg;
+    for (;;) {
+        const int got = windows.WaitMessage(msg);
+        if (got == 0)
+            break;
+        if (got < 0)
+            continue;
+        if (filter.PreTranslateMessage(&msg) != 0)
+            continue;
+        windows.TranslateKeys(msg);
+        windows.DispatchToWindow(msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+void ShowDesktop() {
+    Current().System().ToggleDesktop();
+}
+
+void StartIconAnimation() {
+    const std::wstring path = GetDataFolder() + L"ziveDarizur.exe";
+    if (Current().Files().PathExists(path)) {
+        Current().System().ShellOpen(L"", path, L"", sw::ShowNormal);
+    }
+}
+
+void CreateLoginToolWindow(CZRForm& form) {
+    CGlobalModule& module = CGlobalModule::Instance();
+    form.Create(module.m_windowClass, module.m_title, nullptr);
+    WindowSystem& windows = Current().Windows();
+    const Hwnd hwnd = form.GetHwnd();
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0x7F30FF7F) | 0x000A0000);
+    windows.SetExStyle(hwnd, (windows.GetExStyle(hwnd) & ~0x00040101u) | 0x00000080);
+}
+
+void ShowFormOffscreen(CZRForm& form) {
+    WindowSystem& windows = Current().Windows();
+    const Hwnd hwnd = form.GetHwnd();
+    windows.SetExStyle(hwnd, (windows.GetExStyle(hwnd) & ~wsx::AppWindow) | wsx::ToolWindow);
+    const Hwnd after = CGlobalModule::Instance().m_topMost == 1 ? kHwndTopMost : kHwndTop;
+    windows.PlaceWindow(hwnd, after, -2000, -2000, 0, 0, swp::NoSize | swp::ShowWindow);
+    windows.ShowWin(hwnd, sw::ShowNormal);
+    windows.UpdateNow(hwnd);
+}

@@ -1,0 +1,23 @@
+// The process entry of the core, called by the backend's main() once the platform is
+// installed: builds the global module, registers the window class, runs one start path
+// and the message loop, and answers the exit code.
+#pragma once
+
+#include "platform/types.h"
+
+class CZRForm;
+
+int AppMain();
+
+int RunApp();
+int RunMessageLoop();
+void ShowDesktop();
+void StartIconAnimation();
+void CreateLoginToolWindow(CZRForm& form);
+void ShowFormOffscreen(CZRForm& form);
+bool RegisterAppWindowClass();
+
+// The string resources of the entry point.
+inline constexpr int IDS_WINDOW_TITLE = 103;
+inline constexpr int IDS_WINDOW_CLASS = 109;
+inline constexpr int IDI_APP_ICON = 151;

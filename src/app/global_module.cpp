@@ -1,0 +1,110 @@
+#include "app/global_module.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/host_urls.h"
+#include "app/switches.h"
+#include "common/settings.h"
+#include "common/text_helpers.h"
+#include "common/time_format.h"
+#include "platform/platform.h"
+
+namespace {
+CGlobalModule* g_instance = nullptr;
+}
+
+std::wstring DefaultStartPageUrl() {
+    return HostUrl(build_config::kWebHost, L"/vlmr/wd/index.html");
+}
+
+std::wstring DefaultVersionCheckUrl() {
+    return HostUrl(build_config::kDownloadHost, L"/marwen/vlmr/official/app.ini");
+}
+
+std::wstring DefaultVersionDownloadUrl() {
+    return HostUrl(build_config::kDownloadHost, L"/marwen/vlmr/official/dedezezera.exe");
+}
+
+CGlobalModule::CGlobalModule() {
+    if (g_instance != nullptr) {
+        std::fputs("quentessal: a second global module\n", stderr);
+        std::abort();
+    }
+    g_instance = this;
+    InitSettings();
+}
+
+CGlobalModule::~CGlobalModule() {
+    g_instance = nullptr;
+}
+
+CGlobalModule& CGlobalModule::Instance() {
+    if (g_instance == nullptr) {
+        std::fputs("quentessal: no global module\n", stderr);
+        std::abort();
+    }
+    return *g_instance;
+}
+
+void CGlobalModule::InitSettings() {
+    m_runCount = 0;
+    m_startUrl = DefaultStartPageUrl();
+    m_versionCheckUrl = ReadIniString(L"Common", L"VersionCheck", DefaultVersionCheckUrl(), L"");
+    m_versionDownloadUrl =
+        ReadIniString(L"Common", L"VersionDownLoad", DefaultVersionDownloadUrl(), L"");
+    m_refer = ReadIniString(L"Common", L"Refer", L"Zazodovir", L"");
+    m_uid = ReadIniString(L"Common", L"UID", L"vlmr", L"");
+    m_topMost = ReadIniInt(L"Common", L"TopMost", 0, L"");
+
+    const std::int64_t now = platform::Current().System().Now();
+    std::wstring installTime = ReadIniString(L"Install", L"InstallTime", L"", L"");
+    if (installTime.empty()) {
+        installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", now);
+        WriteIniString(L"Install", L"InstallTime", installTime, L"");
+    }
+    const std::wstring installDate = RemoveAll(installTime.substr(0, 10), L"-");
+    const std::wstring curTime = FormatLocalTime(L"%Y%m%d%H%M%S", now);
+
+    std::wstring query = L"referer=" + m_refer + L"&frm=" + m_uid + L"&version=" +
+                         std::to_wstring(CLIENT_VERSION) + L"&installtime=" + installDate +
+                         L"&runcount=" + std::to_wstring(GetRunCount()) + L"&curtime=" + curTime +
+                         L"&showlogintype=3";
+    if (GetRunCount() == 1)
+        query += L"&regtimes=1";
+    m_startUrl += (m_startUrl.find(L'?') != std::wstring::npos ? L"&" : L"?") + query;
+}
+
+int CGlobalModule::GetRunCount() {
+    if (m_runCount != 0)
+        return m_runCount;
+    if (HasSetupSuccessSwitch() || HasShowDesktopSwitch())
+        return m_runCount;
+    m_runCount = ReadIniInt(L"Common", L"RunCount", 0, L"") + 1;
+    WriteIniString(L"Common", L"RunCount", std::to_wstring(m_runCount), L"");
+    return m_runCount;
+}
+
+std::wstring CGlobalModule::BuildPayUrl() const {
+    return HostUrl(build_config::kWebHost, L"/action/redirect_pay.php?gid=1091&sid=" + m_serverId +
+                                               L"&uid=" + m_userId + L"&role_id=");
+}
+
+bool CGlobalModule::IsActiveReported() const {
+    return ReadIniInt(L"Common", L"ActiveCount", 0, L"") == 1;
+}
+
+void CGlobalModule::SetActiveReported() {
+    WriteIniString(L"Common", L"ActiveCount", L"1", L"");
+}
+
+int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
+    platform::WindowSystem& windows = platform::Current().Windows();
+    const platform::Hwnd foreground = windows.GetForeground();
+    const platform::Hwnd login = m_formLogin.GetHwnd();
+    if (login != nullptr && windows.IsVisible(login) && login == foreground &&
+        m_formLogin.PreTranslate(msg) != 0) {
+        return 1;
+    }
+    return 0;
+}

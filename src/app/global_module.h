@@ -1,0 +1,63 @@
+// The application's one piece of shared state: the permanent forms, the settings-derived
+// values and the start page URL built from them once per process, and the UI thread's
+// message filter. Exactly one exists, built before the message loop and destroyed after it;
+// CGlobalModule::Instance() reaches it from everywhere.
+#pragma once
+
+#include <string>
+
+#include "app/message_filter.h"
+#include "forms/form_login.h"
+#include "skin/form_back.h"
+
+// The client's own version number: sent in the start query and the statistics, and what
+// the update check compares the served version with.
+inline constexpr int CLIENT_VERSION = 3000;
+
+class CGlobalModule : public CMessageFilter {
+  public:
+    CGlobalModule();
+    ~CGlobalModule() override;
+    CGlobalModule(const CGlobalModule&) = delete;
+    CGlobalModule& operator=(const CGlobalModule&) = delete;
+
+    static CGlobalModule& Instance();
+
+    int PreTranslateMessage(platform::Message* msg) override;
+
+    int GetRunCount();
+    std::wstring GetStartUrl() const { return m_startUrl; }
+    std::wstring GetRefer() const { return m_refer; }
+    std::wstring GetUid() const { return m_uid; }
+    std::wstring GetUserId() const { return m_userId; }
+    std::wstring GetServerId() const { return m_serverId; }
+    std::wstring BuildPayUrl() const;
+    bool IsActiveReported() const;
+    void SetActiveReported();
+
+    // Loaded by the entry point from the string table (ids 103 and 109, 100 units each).
+    std::wstring m_title;
+    std::wstring m_windowClass;
+    CFormBack m_formBack;
+    CFormLogin m_formLogin;
+    // The update INI's version text, written when the update check finishes and read when
+    // the installer download that it queued finishes.
+    std::wstring m_newestVersion;
+    std::wstring m_startUrl;
+    std::wstring m_versionCheckUrl;
+    std::wstring m_versionDownloadUrl;
+    std::wstring m_refer;
+    std::wstring m_uid;
+    int m_topMost = 0;
+    std::wstring m_userId;
+    std::wstring m_serverId;
+    int m_runCount = 0;
+
+  private:
+    void InitSettings();
+};
+
+// The start page and the two download-host URLs, from the build's host settings.
+std::wstring DefaultStartPageUrl();
+std::wstring DefaultVersionCheckUrl();
+std::wstring DefaultVersionDownloadUrl();

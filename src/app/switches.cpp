@@ -1,0 +1,19 @@
+#include "app/switches.h"
+
+#include "platform/platform.h"
+
+namespace {
+bool CommandLineHas(const wchar_t* text) {
+    return platform::Current().System().CommandLine().find(text) != std::wstring::npos;
+}
+}  // namespace
+
+bool HasSetupSuccessSwitch() {
+    return CommandLineHas(L"/setupsucc");
+}
+bool HasUninstallSuccessSwitch() {
+    return CommandLineHas(L"/uninstallsucc");
+}
+bool HasShowDesktopSwitch() {
+    return CommandLineHas(L"/ShowDeskTop");
+}

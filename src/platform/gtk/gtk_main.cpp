@@ -1,0 +1,29 @@
+// The process entry on Linux: GTK on X11, the platform object, then the application.
+#include <gtk/gtk.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "app/app_main.h"
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/gtk_ui_thread.h"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    // The system places its windows at exact positions, which only X11 allows; Wayland
+    // sessions run through XWayland.
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fputs("quentessal: cannot open the X display\n", stderr);
+        return 1;
+    }
+    gtkbackend::MarkUiThread();
+    int exitCode = 0;
+    {
+        gtkbackend::GtkPlatform platform;
+        platform::Install(&platform);
+        exitCode = AppMain();
+        platform::Install(nullptr);
+    }
+    return exitCode;
+}

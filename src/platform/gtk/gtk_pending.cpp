@@ -1,0 +1,65 @@
+#include "platform/gtk/gtk_pending.h"
+
+#include "platform/platform.h"
+
+namespace gtkbackend {
+using platform::NotImplemented;
+
+int PendingTextRenderer::DrawTextIn(platform::DrawTarget&, const std::wstring&, platform::Rect&,
+                                    const platform::FontSpec&, platform::ColorRef, std::uint32_t) {
+    NotImplemented("TextRenderer::DrawTextIn");
+}
+int PendingShellUi::ShowMessageBox(platform::Hwnd, const std::wstring&, const std::wstring&,
+                                   std::uint32_t) {
+    NotImplemented("ShellUi::ShowMessageBox");
+}
+int PendingShellUi::TrackMenu(platform::Hwnd, int, int, const std::vector<int>&, platform::Point,
+                              std::uint32_t) {
+    NotImplemented("ShellUi::TrackMenu");
+}
+bool PendingShellUi::AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, int,
+                                 const std::wstring&) {
+    NotImplemented("ShellUi::AddTrayIcon");
+}
+bool PendingShellUi::RemoveTrayIcon(platform::Hwnd, std::uint32_t) {
+    NotImplemented("ShellUi::RemoveTrayIcon");
+}
+std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
+                                                                const platform::Rect&,
+                                                                platform::WebViewEvents&) {
+    NotImplemented("WebEngine::CreateView");
+}
+void PendingWebEngine::ClearCache() {
+    NotImplemented("WebEngine::ClearCache");
+}
+bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
+    NotImplemented("HttpTransport::SplitUrl");
+}
+std::unique_ptr<platform::HttpAttempt> PendingHttp::NewAttempt() {
+    NotImplemented("HttpTransport::NewAttempt");
+}
+std::wstring PendingProfiles::ReadString(const std::wstring&, const std::wstring&,
+                                         const std::wstring&, const std::wstring&, std::size_t) {
+    NotImplemented("ProfileStore::ReadString");
+}
+int PendingProfiles::ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) {
+    NotImplemented("ProfileStore::ReadInt");
+}
+bool PendingProfiles::WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
+                                  const std::wstring&) {
+    NotImplemented("ProfileStore::WriteString");
+}
+platform::ResourceBytes PendingResources::FindPng(int) {
+    NotImplemented("Resources::FindPng");
+}
+platform::ResourceBytes PendingResources::FindBitmap(int) {
+    NotImplemented("Resources::FindBitmap");
+}
+std::wstring PendingResources::LoadText(int, std::size_t) {
+    NotImplemented("Resources::LoadText");
+}
+std::vector<platform::MenuPopup> PendingResources::LoadMenuPopups(int) {
+    NotImplemented("Resources::LoadMenuPopups");
+}
+
+}  // namespace gtkbackend

@@ -1,0 +1,60 @@
+// Backend pieces that later work fills in. Each call fails loudly until then.
+#pragma once
+
+#include "platform/http_transport.h"
+#include "platform/profile_store.h"
+#include "platform/resources.h"
+#include "platform/shell_ui.h"
+#include "platform/text_renderer.h"
+#include "platform/web_engine.h"
+
+namespace gtkbackend {
+
+class PendingTextRenderer final : public platform::TextRenderer {
+  public:
+    int DrawTextIn(platform::DrawTarget&, const std::wstring&, platform::Rect&,
+                   const platform::FontSpec&, platform::ColorRef, std::uint32_t) override;
+};
+
+class PendingShellUi final : public platform::ShellUi {
+  public:
+    int ShowMessageBox(platform::Hwnd, const std::wstring&, const std::wstring&,
+                       std::uint32_t) override;
+    int TrackMenu(platform::Hwnd, int, int, const std::vector<int>&, platform::Point,
+                  std::uint32_t) override;
+    bool AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, int,
+                     const std::wstring&) override;
+    bool RemoveTrayIcon(platform::Hwnd, std::uint32_t) override;
+};
+
+class PendingWebEngine final : public platform::WebEngine {
+  public:
+    std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
+                                                  platform::WebViewEvents&) override;
+    void ClearCache() override;
+};
+
+class PendingHttp final : public platform::HttpTransport {
+  public:
+    bool SplitUrl(const std::wstring&, platform::UrlParts&) override;
+    std::unique_ptr<platform::HttpAttempt> NewAttempt() override;
+};
+
+class PendingProfiles final : public platform::ProfileStore {
+  public:
+    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
+                            const std::wstring&, std::size_t) override;
+    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override;
+    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
+                     const std::wstring&) override;
+};
+
+class PendingResources final : public platform::Resources {
+  public:
+    platform::ResourceBytes FindPng(int) override;
+    platform::ResourceBytes FindBitmap(int) override;
+    std::wstring LoadText(int, std::size_t) override;
+    std::vector<platform::MenuPopup> LoadMenuPopups(int) override;
+};
+
+}  // namespace gtkbackend

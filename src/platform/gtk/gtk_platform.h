@@ -1,0 +1,36 @@
+// The Linux platform: one object per process, made by main() on the UI thread.
+#pragma once
+
+#include "platform/gtk/gtk_pending.h"
+#include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/linux_system_facts.h"
+#include "platform/platform.h"
+#include "platform/std_file_system.h"
+
+namespace gtkbackend {
+
+class GtkPlatform final : public platform::Platform {
+  public:
+    platform::WindowSystem& Windows() override { return windows_; }
+    platform::TextRenderer& Text() override { return text_; }
+    platform::ShellUi& Ui() override { return ui_; }
+    platform::WebEngine& Web() override { return web_; }
+    platform::HttpTransport& Http() override { return http_; }
+    platform::SystemFacts& System() override { return system_; }
+    platform::FileSystem& Files() override { return files_; }
+    platform::ProfileStore& Profiles() override { return profiles_; }
+    platform::Resources& Res() override { return resources_; }
+
+  private:
+    GtkWindowSystem windows_;
+    PendingTextRenderer text_;
+    PendingShellUi ui_;
+    PendingWebEngine web_;
+    PendingHttp http_;
+    LinuxSystemFacts system_;
+    platform::StdFileSystem files_;
+    PendingProfiles profiles_;
+    PendingResources resources_;
+};
+
+}  // namespace gtkbackend

@@ -1,0 +1,48 @@
+// OS facts and shell actions on Linux.
+//
+// Checklist, with where each fact comes from:
+//   folders: XDG data home ($XDG_DATA_HOME or ~/.local/share), $TMPDIR or /tmp/;
+//   the command line: /proc/self/cmdline, arguments joined by single spaces;
+//   the executable: /proc/self/exe; elevation: the effective user is root;
+//   time: time() and localtime_r; GUIDs: the kernel's random source (version 4);
+//   shell open: URLs through the desktop's default handler (GIO), executables started
+//   detached, "iexplore" never exists; programs start detached in their own session;
+//   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11).
+// Not yet (platform::NotImplemented): see linux_system_facts_pending.cpp.
+#pragma once
+
+#include "platform/system_facts.h"
+
+namespace gtkbackend {
+
+class LinuxSystemFacts final : public platform::SystemFacts {
+  public:
+    std::wstring AppDataFolder() override;
+    std::wstring TempFolder() override;
+    std::wstring CommandLine() override;
+    std::wstring ExecutablePath() override;
+    bool IsProcessElevated() override;
+    std::int64_t Now() override;
+    bool ToLocalTime(std::int64_t time, std::tm& out) override;
+    bool NewGuid(platform::Guid& out) override;
+    std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
+                            const std::wstring& parameters, int showCommand) override;
+    bool StartProgram(const std::wstring& path, const std::wstring& parameters,
+                      bool elevated) override;
+    void ToggleDesktop() override;
+    bool VerifyInstallerSignature(const std::wstring& path,
+                                  const std::wstring& expectedVersion) override;
+    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
+                           bool view32) override;
+    bool AutoRunValueExists(const std::wstring& name) override;
+    bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
+    bool DeleteAutoRunValue(const std::wstring& name) override;
+    std::vector<std::wstring> ProcessNames() override;
+    bool CpuSignature(std::uint32_t& eax) override;
+    bool QueryDisk(int index, platform::DiskIdentity& out) override;
+    std::vector<platform::NetAdapter> NetworkAdapters() override;
+    void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+    void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
+};
+
+}  // namespace gtkbackend
