@@ -6,19 +6,65 @@
 #include <string>
 #include <system_error>
 
-#include "common/text_encoding.h"
-
 namespace platform {
 namespace fs = std::filesystem;
 
-namespace {
-
-// Through UTF-8, because fs::path(std::wstring) converts with the C library's locale on
-// Linux and throws for non-ASCII text under the "C" locale.
-fs::path ToPath(const std::wstring& path) {
-    const std::string utf8 = common::WideToUtf8(path);
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#ifdef _WIN32
+fs::path NativePath(const std::wstring& path) {
+    return fs::path(path);
 }
+std::wstring WidePath(const fs::path& path) {
+    return path.wstring();
+}
+#else
+fs::path NativePath(const std::wstring& path) {
+    std::u8string utf8;
+    for (wchar_t wc : path) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            utf8 += static_cast<char8_t>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char8_t>(0xC0 | (c >> 6));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char8_t>(0xE0 | (c >> 12));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char8_t>(0xF0 | (c >> 18));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        }
+    }
+    return fs::path(utf8);
+}
+
+std::wstring WidePath(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    std::wstring out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned lead = utf8[i];
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = i + k < utf8.size() && (utf8[i + k] & 0xC0) == 0x80;
+            if (valid)
+                c = (c << 6) | (utf8[i + k] & 0x3F);
+        }
+        // A byte that starts no valid sequence stands for itself as U+FFFD.
+        out += valid ? static_cast<wchar_t>(c) : L'\uFFFD';
+        i += valid ? length : 1;
+    }
+    return out;
+}
+#endif
+
+namespace {
 
 class StdWritableFile final : public WritableFile {
   public:
@@ -42,21 +88,21 @@ class StdWritableFile final : public WritableFile {
 
 bool StdFileSystem::PathExists(const std::wstring& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(ToPath(path), ec);
+    return !path.empty() && fs::exists(NativePath(path), ec);
 }
 
 bool StdFileSystem::MakeDirectory(const std::wstring& path) {
     std::error_code ec;
-    return fs::create_directory(ToPath(path), ec);
+    return fs::create_directory(NativePath(path), ec);
 }
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
-    return fs::remove(ToPath(path), ec);
+    return fs::remove(NativePath(path), ec);
 }
 
 bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    std::ifstream in(ToPath(path), std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -66,7 +112,7 @@ bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) 
 bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
     // A unique sibling name per write, so concurrent writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
-    fs::path target = ToPath(path);
+    fs::path target = NativePath(path);
     fs::path temp = target;
     temp += ".tmp" + std::to_string(counter.fetch_add(1));
     {
@@ -93,7 +139,7 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 }
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
-    auto file = std::make_unique<StdWritableFile>(ToPath(path));
+    auto file = std::make_unique<StdWritableFile>(NativePath(path));
     if (!file->IsOpen())
         return nullptr;
     return file;

@@ -15,6 +15,7 @@
 #include "common/path_separator.h"
 #include "common/process_caches.h"
 #include "common/text_encoding.h"
+#include "platform/std_file_system.h"
 #include "support/headless_platform.h"
 
 namespace {
@@ -27,24 +28,13 @@ std::string Bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
-// Paths through UTF-8: fs::path(std::wstring) depends on the C library's locale on Linux.
-fs::path PathOf(const std::wstring& path) {
-    const std::string utf8 = WideToUtf8(path);
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::wstring WideOf(const fs::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return Utf8ToWide(std::string(utf8.begin(), utf8.end()));
-}
-
 std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(PathOf(path), std::ios::binary);
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -56,7 +46,7 @@ class SettingsTest : public ::testing::Test {
         root_ = fs::temp_directory_path() /
                 ("quentessal-common-" + std::to_string(ticks) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
-        platform_.system.appDataFolder = WideOf(root_);
+        platform_.system.appDataFolder = platform::WidePath(root_);
         ForgetProcessCaches();
     }
     ~SettingsTest() override {
@@ -67,7 +57,7 @@ class SettingsTest : public ::testing::Test {
 
     static std::wstring Sep() { return std::wstring(1, kPathSeparator); }
     std::wstring ExpectedDataFolder() const {
-        return WideOf(root_) + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+        return platform::WidePath(root_) + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
     }
 
     headless::HeadlessPlatform platform_;
@@ -75,28 +65,28 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, DataFolderIsCreatedWithAllItsMissingParents) {
-    platform_.system.appDataFolder = WideOf(root_ / "Roaming" / "deeper") + Sep();
-    const std::wstring expected =
-        WideOf(root_ / "Roaming" / "deeper") + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    platform_.system.appDataFolder = platform::WidePath(root_ / "Roaming" / "deeper") + Sep();
+    const std::wstring expected = platform::WidePath(root_ / "Roaming" / "deeper") + Sep() +
+                                  L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
     EXPECT_EQ(GetDataFolder(), expected);
-    EXPECT_TRUE(fs::is_directory(PathOf(expected)));
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(expected)));
     EXPECT_EQ(GetSettingsIniPath(), expected + L"Tessal.ini");
 
     // Once per process: a later change of the application-data folder is not seen.
-    platform_.system.appDataFolder = WideOf(root_);
+    platform_.system.appDataFolder = platform::WidePath(root_);
     EXPECT_EQ(GetDataFolder(), expected);
 }
 
 TEST_F(SettingsTest, UpgradeFolderIsCreatedByEveryCall) {
     const std::wstring upgrade = ExpectedDataFolder() + L"Upgrade" + Sep();
     EXPECT_EQ(GetUpgradeFolder(), upgrade);
-    EXPECT_TRUE(fs::is_directory(PathOf(upgrade)));
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
     EXPECT_EQ(GetLastUpgradeIniPath(), upgrade + L"LastUpgrade.ini");
     EXPECT_EQ(GetUpgradeExePath(), upgrade + L"QuenTessalUpgrade.exe");
 
-    fs::remove_all(PathOf(ExpectedDataFolder()));
+    fs::remove_all(platform::NativePath(ExpectedDataFolder()));
     EXPECT_EQ(GetUpgradeFolder(), upgrade);
-    EXPECT_TRUE(fs::is_directory(PathOf(upgrade)));
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
 }
 
 TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
@@ -104,7 +94,7 @@ TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
     EXPECT_EQ(ReadIniString(L"Install", L"InstallTime", L""), L"");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 0);
     EXPECT_EQ(ReadIniInt(L"Common", L"TopMost", 5), 5);
-    EXPECT_FALSE(fs::exists(PathOf(GetSettingsIniPath())));
+    EXPECT_FALSE(fs::exists(platform::NativePath(GetSettingsIniPath())));
 }
 
 TEST_F(SettingsTest, WriteThenReadRoundTrip) {
@@ -158,7 +148,7 @@ TEST_F(SettingsTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
     for (int i = 0; i < 5; ++i)
         WriteIniString(L"Common", L"RunCount", std::to_wstring(i));
     std::vector<fs::path> names;
-    for (const auto& entry : fs::directory_iterator(PathOf(GetDataFolder()))) {
+    for (const auto& entry : fs::directory_iterator(platform::NativePath(GetDataFolder()))) {
         names.push_back(entry.path().filename());
     }
     EXPECT_EQ(names, std::vector<fs::path>{fs::path("Tessal.ini")});
@@ -209,7 +199,7 @@ TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndLoseNothing) {
 }
 
 TEST_F(SettingsTest, AnExplicitFileIsReadAndWrittenInsteadOfTheSettings) {
-    const std::wstring appIni = WideOf(root_) + Sep() + L"app.ini";
+    const std::wstring appIni = platform::WidePath(root_) + Sep() + L"app.ini";
     WriteBytes(appIni, "[version]\r\ncurrentversion=3.0.1\r\nupgraderange=2900-3100,3000\r\n");
     WriteBytes(GetSettingsIniPath(), "[version]\r\ncurrentversion=settings\r\n");
 
@@ -231,23 +221,23 @@ TEST_F(SettingsTest, AnUnknownApplicationDataFolderNamesNoFile) {
     EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"\"Zazodovir\"  "), L"Zazodovir");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 3), 3);
     WriteIniString(L"Common", L"RunCount", L"1");
-    EXPECT_FALSE(fs::exists(fs::current_path() / PathOf(L"KestoMarwen游戏")));
+    EXPECT_FALSE(fs::exists(fs::current_path() / u8"KestoMarwen游戏"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "Tessal.ini"));
 
     // The folder is built once it is known.
-    platform_.system.appDataFolder = WideOf(root_);
+    platform_.system.appDataFolder = platform::WidePath(root_);
     EXPECT_EQ(GetDataFolder(), ExpectedDataFolder());
 }
 
 TEST_F(SettingsTest, CreateFolderPath) {
     EXPECT_FALSE(CreateFolderPath(nullptr));
     EXPECT_FALSE(CreateFolderPath(L""));
-    const std::wstring plain = WideOf(root_ / "a" / "b");  // no separator at the end
+    const std::wstring plain = platform::WidePath(root_ / "a" / "b");  // no separator at the end
     EXPECT_TRUE(CreateFolderPath(plain));
-    EXPECT_TRUE(fs::is_directory(PathOf(plain)));
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(plain)));
     EXPECT_TRUE(CreateFolderPath(plain + Sep()));
 
-    const std::wstring file = WideOf(root_) + Sep() + L"file";
+    const std::wstring file = platform::WidePath(root_) + Sep() + L"file";
     WriteBytes(file, "x");
     EXPECT_FALSE(CreateFolderPath(file + Sep() + L"below" + Sep()));
 }
