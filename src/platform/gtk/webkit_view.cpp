@@ -134,9 +134,11 @@ WebkitView::WebkitView(WebkitWebEngine& engine, WebKitWebContext* context, WebKi
     g_signal_connect(canvas_, "notify::height-request", G_CALLBACK(OnCanvasResized), link_);
     g_signal_connect(toplevel_, "destroy", G_CALLBACK(OnParentDestroyed), link_);
     Layout();
+    engine_.AddLiveView(this);
 }
 
 WebkitView::~WebkitView() {
+    engine_.RemoveLiveView(this);
     Detach();
     webkit_user_style_sheet_unref(scrollSheet_);
 }

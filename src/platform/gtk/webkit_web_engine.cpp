@@ -60,6 +60,14 @@ std::unique_ptr<platform::WebView> WebkitWebEngine::CreateView(platform::Hwnd pa
     return view;
 }
 
+WebKitWebView* WebkitWebEngine::WidgetOf(platform::Hwnd hwnd) const {
+    for (WebkitView* view : views_) {
+        if (view->Handle() == hwnd)
+            return view->Widget();
+    }
+    return nullptr;
+}
+
 void WebkitWebEngine::ClearCache() {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(Context());
     const auto caches = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE |

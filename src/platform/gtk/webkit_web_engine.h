@@ -11,6 +11,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <set>
 #include <string>
 
 #include "platform/gtk/gtk_window_system.h"
@@ -18,6 +19,8 @@
 #include "platform/web_engine.h"
 
 namespace gtkbackend {
+
+class WebkitView;
 
 class WebkitWebEngine final : public platform::WebEngine {
   public:
@@ -40,6 +43,12 @@ class WebkitWebEngine final : public platform::WebEngine {
     // The folder under which the context keeps its data, cache and cookies.
     static std::string DataFolder();
 
+    // The WebKitWebView of the live view whose handle is hwnd, or null (for the tests of
+    // this backend, which drive pages with scripts).
+    WebKitWebView* WidgetOf(platform::Hwnd hwnd) const;
+    void AddLiveView(WebkitView* view) { views_.insert(view); }
+    void RemoveLiveView(WebkitView* view) { views_.erase(view); }
+
   private:
     WebKitWebContext* Context();
     static void OnDownloadStarted(WebKitWebContext* context, WebKitDownload* download,
@@ -50,6 +59,7 @@ class WebkitWebEngine final : public platform::WebEngine {
     WebKitWebsiteDataManager* dataManager_ = nullptr;
     WebKitSettings* settings_ = nullptr;
     RawInputFilter inputFilter_;
+    std::set<WebkitView*> views_;
 };
 
 }  // namespace gtkbackend
