@@ -100,16 +100,20 @@ bool HeadlessWebPage::Error(const std::wstring& url, std::int32_t status) {
     return cancel;
 }
 
-bool HeadlessWebPage::CompleteLoad(const std::wstring& url, const std::wstring& title) {
+bool HeadlessWebPage::CompleteLoad(const std::wstring& url, const std::wstring& title,
+                                   const std::vector<std::wstring>& frames) {
     requests_.push_back(url);
     Commit(url);
+    for (const std::wstring& frame : frames)
+        FrameNavigate(frame);
     if (!title.empty())
         ChangeTitle(title);
     Finish();
     return Live();
 }
 
-bool HeadlessWebPage::LoadPending(const std::wstring& title) {
+bool HeadlessWebPage::LoadPending(const std::wstring& title,
+                                  const std::vector<std::wstring>& frames) {
     if (pending_.empty() || !Live())
         return false;
     std::vector<CoreNavigation> queue;
@@ -123,7 +127,7 @@ bool HeadlessWebPage::LoadPending(const std::wstring& title) {
     }
     if (!allowed)
         return false;
-    return CompleteLoad(queue.back().url, title);
+    return CompleteLoad(queue.back().url, title, frames);
 }
 
 bool HeadlessWebPage::FailPending(std::int32_t status) {
@@ -144,12 +148,13 @@ bool HeadlessWebPage::FailPending(std::int32_t status) {
 }
 
 bool HeadlessWebPage::PageNavigate(const std::wstring& url, const std::wstring& title,
-                                   const std::wstring& method) {
+                                   const std::wstring& method,
+                                   const std::vector<std::wstring>& frames) {
     if (IsScriptUrl(url))
         return false;  // WebKit runs the script and announces nothing
     if (!Announce(url, method))
         return false;
-    return CompleteLoad(url, title);
+    return CompleteLoad(url, title, frames);
 }
 
 bool HeadlessWebPage::PageNavigateFails(const std::wstring& url, std::int32_t status) {

@@ -65,16 +65,19 @@ class HeadlessWebPage {
     // when the view went away meanwhile.
     //
     // Loads the navigation the core started last; earlier pending ones are announced
-    // first and superseded, as WebKit does when two loads are started in a row.
-    bool LoadPending(const std::wstring& title = std::wstring());
+    // first and superseded, as WebKit does when two loads are started in a row. The page
+    // sets title and loads its frames (each announced after the commit, as in WebKit).
+    bool LoadPending(const std::wstring& title = std::wstring(),
+                     const std::vector<std::wstring>& frames = {});
     // The pending navigation fails with status (kNavigateAborted for a cancelled load).
     bool FailPending(std::int32_t status);
     // The page navigates by itself: a link, a script, a form post (method "POST").
     bool PageNavigate(const std::wstring& url, const std::wstring& title = std::wstring(),
-                      const std::wstring& method = L"GET");
+                      const std::wstring& method = L"GET",
+                      const std::vector<std::wstring>& frames = {});
     // A page-started navigation that fails.
     bool PageNavigateFails(const std::wstring& url, std::int32_t status);
-    // A frame of the page navigates.
+    // A frame of the page navigates (also after the page has loaded).
     bool FrameNavigate(const std::wstring& url);
     // The page asks for a new window (target=_blank, window.open). Answers the host's
     // cancel answer; no window opens either way.
@@ -106,7 +109,8 @@ class HeadlessWebPage {
 
     bool Live() const;
     // Commit, title and finish of a load the navigation decision let through.
-    bool CompleteLoad(const std::wstring& url, const std::wstring& title);
+    bool CompleteLoad(const std::wstring& url, const std::wstring& title,
+                      const std::vector<std::wstring>& frames);
 
     platform::WebViewEvents* events_ = nullptr;
     std::vector<CoreNavigation> pending_;

@@ -63,8 +63,9 @@ class BrowserEngineTest : public ::testing::Test {
     static void SetUpTestSuite() {
         server = new LoopbackServer();
         refusedPort = ClosedPort();
-        server->AddPage("/start", Replace(Replace(kStartPage, "PORT", std::to_string(server->Port())),
-                                          "REFUSED", std::to_string(refusedPort)));
+        server->AddPage("/start",
+                        Replace(Replace(kStartPage, "PORT", std::to_string(server->Port())),
+                                "REFUSED", std::to_string(refusedPort)));
         server->AddPage("/next", "<html><head><title>Next</title></head><body>next</body></html>");
         server->AddPage("/enter", "<html><head><title>Game</title></head><body>game</body></html>");
         server->AddPage("/leave", "<html><head><title>Left</title></head><body>left</body></html>");
@@ -75,6 +76,17 @@ class BrowserEngineTest : public ::testing::Test {
         server->AddPage("/titled",
                         "<html><head><title>Velmora 第一区</title></head><body>t</body></html>");
         server->AddPage("/cookie-check", "<html><head><title>Check</title></head></html>");
+        server->AddPage("/input", R"(<html><head><title>Input</title></head>
+<body style="margin:0"><div id="pad" style="width:100%;height:400px"></div>
+<div id="downs">0</div><div id="keys">0</div>
+<script>
+document.getElementById('pad').addEventListener('mousedown', function () {
+  var c = document.getElementById('downs'); c.textContent = String(Number(c.textContent) + 1);
+});
+document.addEventListener('keydown', function () {
+  var c = document.getElementById('keys'); c.textContent = String(Number(c.textContent) + 1);
+});
+</script></body></html>)");
     }
     static void TearDownTestSuite() {
         delete server;
@@ -144,14 +156,16 @@ TEST_F(BrowserEngineTest, ProgramLinksAreDivertedCaseSensitively) {
     Click(*form, "exe");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
     PumpFor(300);
-    EXPECT_EQ(form->notes, (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/dl/setup.exe?x=1")}}));
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/dl/setup.exe?x=1")}}));
     EXPECT_EQ(server->CountRequests("/dl/"), 0);
     EXPECT_EQ(form->Eval("document.title"), "Start");
 
     form->notes.clear();
     Click(*form, "EXE");
     ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
-    EXPECT_EQ(form->notes.front(), (Note{WN_BEFORE_NAVIGATE, server->WideUrl("/dl/SETUP.EXE?x=1")}));
+    EXPECT_EQ(form->notes.front(),
+              (Note{WN_BEFORE_NAVIGATE, server->WideUrl("/dl/SETUP.EXE?x=1")}));
     EXPECT_EQ(server->CountRequests("/dl/SETUP.EXE?x=1"), 1);
 }
 
@@ -195,7 +209,7 @@ TEST_F(BrowserEngineTest, ADivertedNewWindowReArmsNavigateComplete) {
     Click(*form, "next");  // the page's own navigation
     ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
     EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                   WN_DOCUMENT_COMPLETE}));
+                                                    WN_DOCUMENT_COMPLETE}));
 }
 
 TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPage) {
@@ -203,8 +217,8 @@ TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPag
     const std::wstring refused = L"http://localhost:" + std::to_wstring(refusedPort) + L"/";
     ASSERT_TRUE(form->NavigateAndWait(refused));
     PumpFor(300);
-    EXPECT_EQ(form->notes, (std::vector<Note>{{WN_BEFORE_NAVIGATE, refused},
-                                              {WN_NAVIGATE_ERROR, refused}}));
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{{WN_BEFORE_NAVIGATE, refused}, {WN_NAVIGATE_ERROR, refused}}));
     // The previous document is still there: no error page was loaded.
     EXPECT_EQ(form->Eval("document.title"), "Start");
     EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
@@ -218,7 +232,7 @@ TEST_F(BrowserEngineTest, CancelledLoadsRaiseNothing) {
     ASSERT_TRUE(form->NavigateAndWait(server->WideUrl("/next")));
     PumpFor(1800);  // past the slow answer
     EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE,
-                                                   WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
+                                                    WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
     EXPECT_EQ(form->notes[1].url, server->WideUrl("/next"));
 }
 
@@ -240,14 +254,16 @@ TEST_F(BrowserEngineTest, ResponsesThePageCannotShowAreNeverDownloaded) {
 TEST_F(BrowserEngineTest, AHandlerThatCancelsKeepsThePageAndSendsNoRequest) {
     auto form = FormAtStart();
     form->react = [](TestForm& f, unsigned code) {
-        if (code == WN_BEFORE_NAVIGATE && f.view->GetUrl().find(L"wd_entergame=1") != std::wstring::npos)
+        if (code == WN_BEFORE_NAVIGATE &&
+            f.view->GetUrl().find(L"wd_entergame=1") != std::wstring::npos)
             f.view->cancelNavigation = true;
     };
     Click(*form, "enter");
     ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
     PumpFor(500);
-    EXPECT_EQ(form->notes, (std::vector<Note>{{WN_BEFORE_NAVIGATE,
-                                               server->WideUrl("/enter?wd_entergame=1&wd_server=3")}}));
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{
+                  {WN_BEFORE_NAVIGATE, server->WideUrl("/enter?wd_entergame=1&wd_server=3")}}));
     EXPECT_EQ(server->CountRequests("/enter"), 0);
     EXPECT_EQ(form->Eval("document.title"), "Start");
 }
@@ -255,7 +271,8 @@ TEST_F(BrowserEngineTest, AHandlerThatCancelsKeepsThePageAndSendsNoRequest) {
 TEST_F(BrowserEngineTest, AHandlerThatClosesItsFormDuringBeforeNavigateIsSurvived) {
     auto form = FormAtStart();
     form->react = [](TestForm& f, unsigned code) {
-        if (code == WN_BEFORE_NAVIGATE && f.view->GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos)
+        if (code == WN_BEFORE_NAVIGATE &&
+            f.view->GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos)
             f.Close();
     };
     Click(*form, "leave");
@@ -283,7 +300,7 @@ TEST_F(BrowserEngineTest, HandlersSeeTheUrlOfPageAndFrameNavigations) {
     TestForm form;
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/framed")));
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                  WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
+                                                   WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
     ASSERT_EQ(form.notes.size(), 5u);  // with the title
     EXPECT_EQ(form.notes[0].url, server->WideUrl("/framed"));
     EXPECT_EQ(form.notes[2].url, server->WideUrl("/frame?f=1"));
@@ -308,14 +325,17 @@ TEST_F(BrowserEngineTest, TheTitleArrivesThroughTitleChange) {
 TEST_F(BrowserEngineTest, PagesAndTheirFramesShowNoScrollBarsAndTakeNoDrops) {
     TestForm form;
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/framed")));
-    PumpUntil([&] { return form.Eval("document.getElementById('f').contentDocument.readyState") ==
-                           "complete"; },
-              3000);
-    const std::string overflow =
-        form.Eval("[getComputedStyle(document.documentElement).overflow,"
-                  " getComputedStyle(document.body).overflow,"
-                  " getComputedStyle(document.getElementById('f').contentDocument.body).overflow]"
-                  ".join(',')");
+    PumpUntil(
+        [&] {
+            return form.Eval("document.getElementById('f').contentDocument.readyState") ==
+                   "complete";
+        },
+        3000);
+    const std::string overflow = form.Eval(
+        "[getComputedStyle(document.documentElement).overflow,"
+        " getComputedStyle(document.body).overflow,"
+        " getComputedStyle(document.getElementById('f').contentDocument.body).overflow]"
+        ".join(',')");
     EXPECT_EQ(overflow, "hidden,hidden,hidden");
     // No drag destination is registered on the view any more.
     EXPECT_EQ(g_object_get_data(G_OBJECT(form.Widget()), "gtk-drag-dest"), nullptr);
@@ -345,7 +365,7 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
     form.view->MoveWin(-100, -100, 50, 50);
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                  WN_DOCUMENT_COMPLETE}));
+                                                   WN_DOCUMENT_COMPLETE}));
     EXPECT_EQ(gtk_widget_get_allocated_width(toplevel), 880);
 }
 
@@ -363,7 +383,72 @@ TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder)
     const std::filesystem::path folder(gtkbackend::WebkitWebEngine::DataFolder());
     EXPECT_EQ(folder.string(),
               std::string(std::getenv("XDG_DATA_HOME")) + "/KestoMarwen游戏/vlmr/web/");
-    EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
+    EXPECT_TRUE(
+        PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
+}
+
+// The message loop's filter, set for one test.
+class FilterScope {
+  public:
+    explicit FilterScope(gtkbackend::RawInputFilter filter) {
+        Platform().WebKit().SetInputFilter(std::move(filter));
+    }
+    ~FilterScope() { Platform().WebKit().SetInputFilter(nullptr); }
+};
+
+void RunXdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePage) {
+    // The form's window is at (0, 0) on the screen and its view at (100, 100).
+    TestForm form(800, 600, platform::Rect{100, 100, 700, 500});
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/input")));
+    std::vector<platform::Message> seen;
+    bool consume = false;
+    const FilterScope scope([&](const platform::Message& msg) {
+        seen.push_back(msg);
+        return consume;
+    });
+    form.view->FocusDocument();
+
+    RunXdotool("mousemove 150 160 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }, 3000));
+    ASSERT_EQ(seen[0].message, platform::wm::LButtonDown);
+    EXPECT_EQ(seen[0].hwnd, form.view->GetHwnd());
+    EXPECT_EQ(seen[0].lParam, platform::MakeLParam(50, 60));  // in the view's coordinates
+    EXPECT_EQ(seen[0].wParam & platform::mk::LButton, platform::mk::LButton);
+    EXPECT_EQ(seen[1].message, platform::wm::LButtonUp);
+    EXPECT_EQ(seen[1].wParam & platform::mk::LButton, 0u);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return form.Eval("document.getElementById('downs').textContent") == "1"; }, 2000));
+    // A form's filter hands such a message to the view, which leaves it to the page.
+    EXPECT_EQ(form.view->PreTranslateMessage(&seen[0]), 0);
+
+    RunXdotool("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 4; }, 3000));
+    EXPECT_EQ(seen[2].message, platform::wm::KeyDown);
+    EXPECT_EQ(seen[2].wParam, platform::vk::Tab);
+    EXPECT_EQ(seen[3].message, platform::wm::KeyUp);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
+
+    // A message the filter consumes never reaches the page.
+    consume = true;
+    RunXdotool("click 1 key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
+    PumpFor(200);
+    EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");
+    EXPECT_EQ(form.Eval("document.getElementById('keys').textContent"), "1");
+}
+
+TEST_F(BrowserEngineTest, ACommittedPageShowsTheStandardContextMenu) {
+    auto form = FormAtStart();
+    const int windowsBefore = VisibleToplevels();
+    RunXdotool("mousemove 400 500 click 3");
+    EXPECT_TRUE(PumpUntil([&] { return VisibleToplevels() > windowsBefore; }, 3000));
+    RunXdotool("key Escape");
+    EXPECT_TRUE(PumpUntil([&] { return VisibleToplevels() == windowsBefore; }, 3000));
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ void PrintTo(const Note& note, std::ostream* out) {
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // A periodic wake-up, so that a blocking iteration never outlives the deadline.
-    const guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    const guint tick = g_timeout_add(
+        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
     while (!done() && std::chrono::steady_clock::now() < deadline)
         g_main_context_iteration(nullptr, TRUE);
     g_source_remove(tick);

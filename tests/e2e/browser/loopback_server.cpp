@@ -21,8 +21,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             return;
         }
         if (req.path == "/file.zip") {
-            res.set_content(std::string("PK\x03\x04 not really an archive", 27),
-                            "application/zip");
+            res.set_content(std::string("PK\x03\x04 not really an archive", 27), "application/zip");
             return;
         }
         if (req.path == "/attachment") {

@@ -182,6 +182,26 @@ TEST_F(BrowserViewTest, HandlersSeeTheAnnouncedNavigationsUrlAndMethod) {
     EXPECT_EQ(form.view->postData, "");
 }
 
+TEST_F(BrowserViewTest, FramesAreAnnouncedBetweenTheCommitAndTheDocumentComplete) {
+    headless::HeadlessWebPage& page = CreateView();
+    form.react = [](TestForm& f, unsigned code, WParam, LParam) {
+        if (code == WN_BEFORE_NAVIGATE && f.view->GetUrl().find(L"ads") != std::wstring::npos)
+            f.view->cancelNavigation = true;
+    };
+    form.view->Navigate(L"http://localhost/framed", std::string());
+    page.LoadPending(L"Framed", {L"http://localhost/frame?f=1", L"http://localhost/ads"});
+    EXPECT_EQ(form.Codes(),
+              (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_BEFORE_NAVIGATE,
+                                     WN_BEFORE_NAVIGATE, WN_TITLE_CHANGE, WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.notes[2].url, L"http://localhost/frame?f=1");
+    // A refused frame loads nothing; the page loads on.
+    EXPECT_EQ(page.Requests(), (std::vector<std::wstring>{L"http://localhost/framed",
+                                                          L"http://localhost/frame?f=1"}));
+    // The document the form was told about is the page's, though a frame came last.
+    EXPECT_EQ(form.view->GetUrl(), L"http://localhost/ads");
+    EXPECT_EQ(form.notes.back(), (Note{WN_DOCUMENT_COMPLETE, L"http://localhost/ads"}));
+}
+
 TEST_F(BrowserViewTest, AHandlerCancelsTheNavigationItIsTold) {
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost/start");
     form.react = [](TestForm& f, unsigned code, WParam, LParam) {
