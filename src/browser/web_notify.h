@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,7 +61,7 @@ class CCWebNotifyEventHandler : public CEventHandler<T, F, ICWebNotifyEventHandl
   public:
     using CEventHandler<T, F, ICWebNotifyEventHandler>::CEventHandler;
     void OnNotify(unsigned code, platform::WParam wparam, platform::LParam lparam) override {
-        (this->m_object->*this->m_function)(code, wparam, lparam);
+        std::invoke(this->m_function, this->m_object, code, wparam, lparam);
     }
 };
 

@@ -130,6 +130,8 @@ TEST_F(BrowserEngineTest, AViewStartedLoadRaisesBeforeNavigateCompleteThenDocume
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
                                                    WN_DOCUMENT_COMPLETE}));
     EXPECT_EQ(form.notes.front(), (Note{WN_BEFORE_NAVIGATE, url}));
+    // The title comes around the finish, before or after it.
+    EXPECT_TRUE(PumpUntil([&] { return !form.titles.empty(); }, 3000));
     EXPECT_EQ(form.titles, std::vector<std::wstring>{L"Start"});
     EXPECT_EQ(server->CountRequests("/start"), 1);
 }
@@ -301,9 +303,13 @@ TEST_F(BrowserEngineTest, HandlersSeeTheUrlOfPageAndFrameNavigations) {
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/framed")));
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
                                                    WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
-    ASSERT_EQ(form.notes.size(), 5u);  // with the title
-    EXPECT_EQ(form.notes[0].url, server->WideUrl("/framed"));
-    EXPECT_EQ(form.notes[2].url, server->WideUrl("/frame?f=1"));
+    std::vector<std::wstring> announced;
+    for (const Note& note : form.notes) {
+        if (note.code == WN_BEFORE_NAVIGATE)
+            announced.push_back(note.url);
+    }
+    EXPECT_EQ(announced, (std::vector<std::wstring>{server->WideUrl("/framed"),
+                                                    server->WideUrl("/frame?f=1")}));
 
     form.notes.clear();
     form.Eval("document.getElementById('f').src = '/frame?f=2'; 1");
