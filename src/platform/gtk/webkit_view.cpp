@@ -379,7 +379,9 @@ gboolean WebkitView::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest*
     auto* link = static_cast<Link*>(data);
     if (link->view == nullptr || !link->view->silent_)
         return FALSE;
-    webkit_authentication_request_cancel(request);
+    // Go on without credentials: the server's own answer is shown, as when a browser's
+    // password dialog is dismissed.
+    webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
 }
 

@@ -375,6 +375,16 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
     EXPECT_EQ(gtk_widget_get_allocated_width(toplevel), 880);
 }
 
+TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
+    TestForm form;
+    // The view's Navigate makes it silent: the engine's password dialog never comes, the
+    // server's answer is shown instead.
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/auth")));
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                  WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.Eval("document.title"), "Unauthorized");
+}
+
 TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder) {
     TestForm form;
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/set-cookie")));

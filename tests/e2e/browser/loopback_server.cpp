@@ -29,6 +29,12 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             res.set_content("nothing to see", "text/plain");
             return;
         }
+        if (req.path == "/auth") {
+            res.status = 401;
+            res.set_header("WWW-Authenticate", "Basic realm=\"platform\"");
+            res.set_content("<html><head><title>Unauthorized</title></head></html>", "text/html");
+            return;
+        }
         if (req.path == "/set-cookie") {
             res.set_header("Set-Cookie", "session=kept; Max-Age=86400; Path=/");
             res.set_content("<html><head><title>Cookie</title></head><body>set</body></html>",

@@ -40,6 +40,7 @@ class LoopbackServer {
     //   /file.zip     an archive (a type no page can display)
     //   /attachment   a text file sent as an attachment
     //   /set-cookie   a page that sets the persistent cookie "session=kept"
+    //   /auth         asks for HTTP authentication (401)
     // Anything else answers 404.
     void AddPage(const std::string& path, const std::string& html);
 
