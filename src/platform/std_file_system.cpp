@@ -43,6 +43,9 @@ bool StdFileSystem::MakeDirectory(const std::wstring& path) {
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
+    // DeleteFileW removes files only; std::filesystem would also remove an empty folder.
+    if (fs::is_directory(fs::symlink_status(fs::path(path), ec)))
+        return false;
     return fs::remove(fs::path(path), ec);
 }
 
