@@ -32,12 +32,6 @@ std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
 void PendingWebEngine::ClearCache() {
     NotImplemented("WebEngine::ClearCache");
 }
-bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
-    NotImplemented("HttpTransport::SplitUrl");
-}
-std::unique_ptr<platform::HttpAttempt> PendingHttp::NewAttempt() {
-    NotImplemented("HttpTransport::NewAttempt");
-}
 std::wstring PendingProfiles::ReadString(const std::wstring&, const std::wstring&,
                                          const std::wstring&, const std::wstring&, std::size_t) {
     NotImplemented("ProfileStore::ReadString");

@@ -1,6 +1,7 @@
 // The Linux platform: one object per process, made by main() on the UI thread.
 #pragma once
 
+#include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_system_facts.h"
@@ -26,7 +27,7 @@ class GtkPlatform final : public platform::Platform {
     PendingTextRenderer text_;
     PendingShellUi ui_;
     PendingWebEngine web_;
-    PendingHttp http_;
+    CurlHttpTransport http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
     PendingProfiles profiles_;
