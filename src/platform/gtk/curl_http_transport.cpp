@@ -121,8 +121,12 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
         std::string host = ToUtf8(m_url.host);
         if (host.find(':') != std::string::npos)
             host = "[" + host + "]";
-        const std::string url = ToUtf8(m_url.scheme) + "://" + host + ":" +
-                                std::to_string(m_url.port) + EncodeRequestPath(ToUtf8(path));
+        const bool defaultPort = (m_url.scheme == L"http" && m_url.port == 80) ||
+                                 (m_url.scheme == L"https" && m_url.port == 443);
+        if (!defaultPort)
+            host += ":" + std::to_string(m_url.port);
+        const std::string url =
+            ToUtf8(m_url.scheme) + "://" + host + EncodeRequestPath(ToUtf8(path));
         m_post = verb == L"POST";
         bool ok = Set(CURLOPT_URL, url.c_str());
         if (ok && m_post)
@@ -200,13 +204,24 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
         return true;
     }
 
+    // Fills the whole block unless the body ends first, as InternetReadFile does on a
+    // blocking handle; bytes that arrived before a failure come first, the failure with
+    // the next read.
     bool ReadBody(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& read) override {
         read = 0;
         if (!m_added || m_aborted)
             return false;
-        while (m_pendingOffset == m_pending.size()) {
+        while (read < size) {
+            if (m_pendingOffset < m_pending.size()) {
+                const std::size_t count =
+                    std::min<std::size_t>(size - read, m_pending.size() - m_pendingOffset);
+                std::memcpy(buffer + read, m_pending.data() + m_pendingOffset, count);
+                m_pendingOffset += count;
+                read += static_cast<std::uint32_t>(count);
+                continue;
+            }
             if (m_done)
-                return m_result == CURLE_OK;  // 0 bytes: the end of the body
+                return read > 0 || m_result == CURLE_OK;  // 0 bytes: the end of the body
             if (m_paused) {
                 m_paused = false;
                 if (curl_easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK)
@@ -216,10 +231,6 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             if (!Drive([this] { return m_pendingOffset < m_pending.size() || m_paused; }))
                 return false;
         }
-        const std::size_t count = std::min<std::size_t>(size, m_pending.size() - m_pendingOffset);
-        std::memcpy(buffer, m_pending.data() + m_pendingOffset, count);
-        m_pendingOffset += count;
-        read = static_cast<std::uint32_t>(count);
         return true;
     }
 

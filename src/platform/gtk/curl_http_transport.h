@@ -9,8 +9,8 @@
 //     https_proxy, no_proxy) as WinINet's preconfigured access, no cache, https over TLS
 //     with the system's certificate store and full verification;
 //   Send returns once the final response's headers are in, so the status and
-//     Content-Length are known before any body is read; the body is then read in the
-//     caller's blocks; a body that ends before its Content-Length fails the read;
+//     Content-Length are known before any body is read; each read then fills the caller's
+//     block unless the body ends; a body that ends before its Content-Length fails;
 //   a connection that makes no progress for 60 s fails, as WinINet's default time-outs do.
 #pragma once
 
