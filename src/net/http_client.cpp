@@ -4,7 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "common/text_helpers.h"
+#include "common/guid_text.h"
+#include "common/path_separator.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,9 +25,10 @@ void CompleteTarget(HttpJob& job) {
         return;
     job.targetCompleted = true;
     if (job.nameFromUrl != 0) {
-        job.target = AppendBackslash(job.target) + UrlTail(job.url);
+        job.target = common::AppendBackslash(job.target) + UrlTail(job.url);
     } else if (job.uniqueName != 0) {
-        job.target = AppendBackslash(job.target) + NewGuidText() + L"_" + UrlTail(job.url);
+        job.target =
+            common::AppendBackslash(job.target) + common::NewGuidText() + L"_" + UrlTail(job.url);
     }
 }
 

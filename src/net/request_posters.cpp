@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "common/settings.h"
-#include "common/text_helpers.h"
+#include "common/data_folder.h"
+#include "common/temp_folder.h"
 #include "net/http_job.h"
 #include "net/request_queue.h"
 #include "net/update_check.h"
@@ -33,7 +33,8 @@ void StartUpdateCheck(UpdateHost& module) {
     if (g_updateCheckPosted.load() || queue == nullptr)
         return;
     queue->StartWorkers();
-    HttpJob job = NewJob(module, module.VersionCheckUrl(), GetUpgradeFolder(), JOB_VERSION_CHECK);
+    HttpJob job =
+        NewJob(module, module.VersionCheckUrl(), common::GetUpgradeFolder(), JOB_VERSION_CHECK);
     job.nameFromUrl = 1;
     queue->PostJob(job);
     g_updateCheckPosted.store(true);
@@ -44,8 +45,8 @@ void StartUpgradeDownload(UpdateHost& module) {
     if (queue == nullptr)
         return;
     queue->StartWorkers();
-    queue->PostJob(
-        NewJob(module, module.VersionDownloadUrl(), GetUpgradeExePath(), JOB_UPGRADE_DOWNLOAD));
+    queue->PostJob(NewJob(module, module.VersionDownloadUrl(), common::GetUpgradeExePath(),
+                          JOB_UPGRADE_DOWNLOAD));
 }
 
 void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,
@@ -54,7 +55,7 @@ void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,
     if (queue == nullptr)
         return;
     queue->StartWorkers();
-    HttpJob job = NewJob(module, url, GetTempFolder() + fileName, jobType);
+    HttpJob job = NewJob(module, url, common::GetTempFolder() + fileName, jobType);
     job.nameFromUrl = fileName.empty() ? 1 : 0;
     queue->PostJob(job);
 }

@@ -4,8 +4,9 @@
 
 #include "app/app_messages.h"
 #include "app/client_version.h"
+#include "common/data_folder.h"
 #include "common/settings.h"
-#include "common/text_helpers.h"
+#include "common/text_ops.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
 #include "net/update_host.h"
@@ -15,16 +16,17 @@
 namespace {
 
 int VersionNumber(const std::wstring& versionText) {
-    return ParseInt(RemoveAll(versionText, L"."));
+    return common::ParseInt(common::RemoveAll(versionText, L"."));
 }
 
 // The update INI has arrived: offer the upgrade when it is newer, not yet taken and meant
 // for this client; then hide the two windows and fetch the installer.
 void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
-    const std::wstring served = ReadIniString(L"version", L"currentversion", L"", job.target);
-    const std::wstring range = ReadIniString(L"version", L"upgraderange", L"", job.target);
+    const std::wstring served =
+        common::ReadIniString(L"version", L"currentversion", L"", job.target);
+    const std::wstring range = common::ReadIniString(L"version", L"upgraderange", L"", job.target);
     const std::wstring last =
-        ReadIniString(L"version", L"lastUpgradeVer", L"", GetLastUpgradeIniPath());
+        common::ReadIniString(L"version", L"lastUpgradeVer", L"", common::GetLastUpgradeIniPath());
     module.NewestVersion() = served;
 
     const int current = VersionNumber(served);
@@ -60,7 +62,8 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
         ShowWindowsAgain(module);
         return;
     }
-    WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(), GetLastUpgradeIniPath());
+    common::WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(),
+                           common::GetLastUpgradeIniPath());
     platform::Current().Windows().PostToWindow(module.LoginWindow(), UM_EXIT_APP, 0, 0);
 }
 
@@ -95,18 +98,19 @@ bool IsVersionInUpgradeRange(const std::wstring& range) {
     if (range.empty())
         return true;
     std::vector<std::wstring> items;
-    SplitString(L",", range, items);
+    common::SplitString(L",", range, items);
     for (const std::wstring& item : items) {
         if (item.find(L'-') == std::wstring::npos) {
-            if (ParseInt(item) == CLIENT_VERSION)
+            if (common::ParseInt(item) == CLIENT_VERSION)
                 return true;
             continue;
         }
         std::vector<std::wstring> bounds;
-        SplitString(L"-", item, bounds);
+        common::SplitString(L"-", item, bounds);
         if (bounds.size() != 2)
             continue;
-        if (ParseInt(bounds[0]) <= CLIENT_VERSION && ParseInt(bounds[1]) >= CLIENT_VERSION)
+        if (common::ParseInt(bounds[0]) <= CLIENT_VERSION &&
+            common::ParseInt(bounds[1]) >= CLIENT_VERSION)
             return true;
     }
     return false;

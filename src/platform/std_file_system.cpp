@@ -9,6 +9,61 @@
 namespace platform {
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+fs::path NativePath(const std::wstring& path) {
+    return fs::path(path);
+}
+std::wstring WidePath(const fs::path& path) {
+    return path.wstring();
+}
+#else
+fs::path NativePath(const std::wstring& path) {
+    std::u8string utf8;
+    for (wchar_t wc : path) {
+        char32_t c = static_cast<char32_t>(wc);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            utf8 += static_cast<char8_t>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char8_t>(0xC0 | (c >> 6));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char8_t>(0xE0 | (c >> 12));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char8_t>(0xF0 | (c >> 18));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 12) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
+        }
+    }
+    return fs::path(utf8);
+}
+
+std::wstring WidePath(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    std::wstring out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const unsigned lead = utf8[i];
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4);
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = i + k < utf8.size() && (utf8[i + k] & 0xC0) == 0x80;
+            if (valid)
+                c = (c << 6) | (utf8[i + k] & 0x3F);
+        }
+        // A byte that starts no valid sequence stands for itself as U+FFFD.
+        out += valid ? static_cast<wchar_t>(c) : L'\uFFFD';
+        i += valid ? length : 1;
+    }
+    return out;
+}
+#endif
+
 namespace {
 
 class StdWritableFile final : public WritableFile {
@@ -33,24 +88,24 @@ class StdWritableFile final : public WritableFile {
 
 bool StdFileSystem::PathExists(const std::wstring& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(fs::path(path), ec);
+    return !path.empty() && fs::exists(NativePath(path), ec);
 }
 
 bool StdFileSystem::MakeDirectory(const std::wstring& path) {
     std::error_code ec;
-    return fs::create_directory(fs::path(path), ec);
+    return fs::create_directory(NativePath(path), ec);
 }
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
     // DeleteFileW removes files only; std::filesystem would also remove an empty folder.
-    if (fs::is_directory(fs::symlink_status(fs::path(path), ec)))
+    if (fs::is_directory(fs::symlink_status(NativePath(path), ec)))
         return false;
-    return fs::remove(fs::path(path), ec);
+    return fs::remove(NativePath(path), ec);
 }
 
 bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -60,9 +115,9 @@ bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) 
 bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
     // A unique sibling name per write, so concurrent writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
-    fs::path target(path);
+    fs::path target = NativePath(path);
     fs::path temp = target;
-    temp += L".tmp" + std::to_wstring(counter.fetch_add(1));
+    temp += ".tmp" + std::to_string(counter.fetch_add(1));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -87,7 +142,7 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 }
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
-    auto file = std::make_unique<StdWritableFile>(fs::path(path));
+    auto file = std::make_unique<StdWritableFile>(NativePath(path));
     if (!file->IsOpen())
         return nullptr;
     return file;

@@ -1,5 +1,7 @@
 #include "support/headless_platform.h"
 
+#include "common/ini_profile_store.h"
+
 namespace headless {
 namespace {
 
@@ -13,26 +15,11 @@ class UnscriptedWebEngine final : public platform::WebEngine {
     void ClearCache() override { platform::NotImplemented("headless WebEngine::ClearCache"); }
 };
 
-class UnscriptedProfiles final : public platform::ProfileStore {
-  public:
-    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
-                            const std::wstring&, std::size_t) override {
-        platform::NotImplemented("headless ProfileStore::ReadString");
-    }
-    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override {
-        platform::NotImplemented("headless ProfileStore::ReadInt");
-    }
-    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                     const std::wstring&) override {
-        platform::NotImplemented("headless ProfileStore::WriteString");
-    }
-};
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
     : web_(std::make_unique<UnscriptedWebEngine>()),
-      profiles_(std::make_unique<UnscriptedProfiles>()) {
+      profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
 

@@ -32,17 +32,6 @@ std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
 void PendingWebEngine::ClearCache() {
     NotImplemented("WebEngine::ClearCache");
 }
-std::wstring PendingProfiles::ReadString(const std::wstring&, const std::wstring&,
-                                         const std::wstring&, const std::wstring&, std::size_t) {
-    NotImplemented("ProfileStore::ReadString");
-}
-int PendingProfiles::ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) {
-    NotImplemented("ProfileStore::ReadInt");
-}
-bool PendingProfiles::WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                                  const std::wstring&) {
-    NotImplemented("ProfileStore::WriteString");
-}
 platform::ResourceBytes PendingResources::FindPng(int) {
     NotImplemented("Resources::FindPng");
 }

@@ -1,7 +1,6 @@
 // Backend pieces that later work fills in. Each call fails loudly until then.
 #pragma once
 
-#include "platform/profile_store.h"
 #include "platform/resources.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
@@ -31,15 +30,6 @@ class PendingWebEngine final : public platform::WebEngine {
     std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
                                                   platform::WebViewEvents&) override;
     void ClearCache() override;
-};
-
-class PendingProfiles final : public platform::ProfileStore {
-  public:
-    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
-                            const std::wstring&, std::size_t) override;
-    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override;
-    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                     const std::wstring&) override;
 };
 
 class PendingResources final : public platform::Resources {
