@@ -101,11 +101,11 @@ TEST_F(HttpClientTest, JobWithoutTargetSucceedsOnAnyStatusBelow400WithoutReading
 
 TEST_F(HttpClientTest, NameFromUrlPutsTheUrlTailInTheFolderAndKeepsThePathForLaterAttempts) {
     os.http.Reply(kIniPath, ScriptedReply::Ok("[version]\r\ncurrentversion=3.0.0.1\r\n"));
-    const std::wstring target = folder.Path().wstring();  // no trailing separator
+    const std::wstring target = folder.Wide();  // no trailing separator
     HttpJob job = Download(target);
     job.nameFromUrl = 1;
     ASSERT_EQ(PerformRequest(worker, job), HTTP_OK);
-    const std::wstring expected = (folder.Path() / L"app.ini").wstring();
+    const std::wstring expected = folder.File(L"app.ini");
     EXPECT_EQ(job.target, expected);
     EXPECT_EQ(nettest::ReadAll(expected), "[version]\r\ncurrentversion=3.0.0.1\r\n");
 
@@ -115,14 +115,14 @@ TEST_F(HttpClientTest, NameFromUrlPutsTheUrlTailInTheFolderAndKeepsThePathForLat
 }
 
 TEST_F(HttpClientTest, UniqueNameIsAGuidTextAndTheUrlTail) {
-    os.http.Reply(L"/ps.gif?id=2", ScriptedReply::Ok("GIF89a"));
-    HttpJob job = Download(folder.Path().wstring());
-    job.url = L"http://localhost:48105/ps.gif?id=2";
+    os.http.Reply(L"/stats/ps.gif", ScriptedReply::Ok("GIF89a"));
+    HttpJob job = Download(folder.Wide());
+    job.url = L"http://localhost:48105/stats/ps.gif";
     job.uniqueName = 1;
     ASSERT_EQ(PerformRequest(worker, job), HTTP_OK);
-    const std::wstring name = std::filesystem::path(job.target).filename().wstring();
-    ASSERT_EQ(name.size(), 36u + 1u + std::wstring(L"ps.gif?id=2").size());
-    EXPECT_EQ(name.substr(36), L"_ps.gif?id=2");
+    const std::wstring name = platform::NativePath(job.target).filename().wstring();
+    ASSERT_EQ(name.size(), 36u + std::wstring(L"_ps.gif").size());
+    EXPECT_EQ(name.substr(36), L"_ps.gif");
     for (std::size_t i = 0; i < 36; ++i) {
         const wchar_t c = name[i];
         if (i == 8 || i == 13 || i == 18 || i == 23)
@@ -130,7 +130,8 @@ TEST_F(HttpClientTest, UniqueNameIsAGuidTextAndTheUrlTail) {
         else
             EXPECT_TRUE((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F')) << i;
     }
-    EXPECT_EQ(std::filesystem::path(job.target).parent_path(), folder.Path());
+    EXPECT_EQ(platform::NativePath(job.target).parent_path(), folder.Path());
+    EXPECT_EQ(nettest::ReadAll(job.target), "GIF89a");
 }
 
 TEST_F(HttpClientTest, PostAddsExactlyTheFormContentTypeAndSendsTheBody) {

@@ -109,10 +109,10 @@ TEST_F(LoopbackTest, DownloadFollowsRedirectsAndTruncatesProgress) {
         response.set_content(body, "application/octet-stream");
     });
     server.Start();
-    HttpJob job = Job(server.Url("/old"), folder.Path().wstring());
+    HttpJob job = Job(server.Url("/old"), folder.Wide());
     job.nameFromUrl = 1;
     ASSERT_EQ(PerformRequest(worker, job), HTTP_OK);
-    EXPECT_EQ(job.target, (folder.Path() / L"old").wstring());
+    EXPECT_EQ(job.target, folder.File(L"old"));
     EXPECT_EQ(nettest::ReadAll(job.target), body);
     EXPECT_EQ(Percentages(), (std::vector<std::intptr_t>{34, 68, 100}));
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <random>
 
+#include "platform/std_file_system.h"
+
 namespace nettest {
 
 TempFolder::TempFolder() {
@@ -21,18 +23,27 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(m_path, ignored);
 }
 
+std::wstring TempFolder::File(const std::wstring& name) const {
+    return platform::WidePath(m_path / platform::NativePath(name));
+}
+
+std::wstring TempFolder::Wide() const {
+    return platform::WidePath(m_path);
+}
+
 bool Exists(const std::wstring& path) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(path), ec);
+    return std::filesystem::exists(platform::NativePath(path), ec);
 }
 
 std::string ReadAll(const std::wstring& path) {
-    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteAll(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    std::filesystem::create_directories(platform::NativePath(path).parent_path());
+    std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 

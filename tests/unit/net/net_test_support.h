@@ -23,7 +23,8 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return m_path; }
-    std::wstring File(const std::wstring& name) const { return (m_path / name).wstring(); }
+    std::wstring Wide() const;  // the folder, without a trailing separator
+    std::wstring File(const std::wstring& name) const;
 
   private:
     std::filesystem::path m_path;
@@ -31,6 +32,7 @@ class TempFolder {
 
 bool Exists(const std::wstring& path);
 std::string ReadAll(const std::wstring& path);
+// Creates the file's folder when missing.
 void WriteAll(const std::wstring& path, const std::string& bytes);
 // Bytes 0, 1, 2, ... 250, 0, 1, ...: a body whose blocks differ.
 std::string Pattern(std::size_t size);

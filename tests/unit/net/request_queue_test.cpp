@@ -46,7 +46,7 @@ TEST_F(RequestQueueTest, JobRunsWithStartedProgressAndFinishedCallsAndKeepsItsFi
     const std::string body = nettest::Pattern(25000);
     os.http.Reply(L"/app.ini", ScriptedReply::Ok(body));
     ASSERT_EQ(queue.StartWorkers(), 1);
-    HttpJob job = Job(L"/app.ini", folder.Path().wstring(), 0);
+    HttpJob job = Job(L"/app.ini", folder.Wide(), 0);
     job.nameFromUrl = 1;
     ASSERT_EQ(queue.PostJob(job), 1);
     ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
@@ -61,12 +61,12 @@ TEST_F(RequestQueueTest, JobRunsWithStartedProgressAndFinishedCallsAndKeepsItsFi
     EXPECT_EQ(events[4].phase, JOB_PHASE_FINISHED);
     EXPECT_EQ(events[4].result, HTTP_OK);
     EXPECT_EQ(events[4].jobType, 0);
-    const std::wstring file = (folder.Path() / L"app.ini").wstring();
+    const std::wstring file = folder.File(L"app.ini");
     EXPECT_EQ(events[4].target, file);
     queue.StopWorkers();
     EXPECT_EQ(nettest::ReadAll(file), body);
     // The caller's job is untouched: the queue ran its own copy.
-    EXPECT_EQ(job.target, folder.Path().wstring());
+    EXPECT_EQ(job.target, folder.Wide());
 }
 
 TEST_F(RequestQueueTest, TwoJobsInARowAreServedByBothWorkersOnceEach) {
@@ -123,7 +123,7 @@ TEST_F(RequestQueueTest, FailedConnectionLeavesTheTargetFolderAlone) {
     refused.failAt = HttpStep::Connect;
     os.http.Reply(L"/app.ini", refused);
     queue.StartWorkers();
-    HttpJob job = Job(L"/app.ini", folder.Path().wstring());
+    HttpJob job = Job(L"/app.ini", folder.Wide());
     job.nameFromUrl = 1;
     queue.PostJob(job);
     ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
