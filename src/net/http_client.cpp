@@ -94,7 +94,9 @@ class Attempt {
         if (file == nullptr)
             return HTTP_FILE_CREATE_FAILED;
         const int result = CopyBody(*file, length);
-        file->Close();
+        // Bytes the file system still held must reach the disk for the copy to count.
+        if (!file->Close() && result == HTTP_OK)
+            return HTTP_WRITE_FAILED;
         return result;
     }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -68,19 +69,27 @@ namespace {
 
 class StdWritableFile final : public WritableFile {
   public:
-    explicit StdWritableFile(const fs::path& path)
-        : out_(path, std::ios::binary | std::ios::out | std::ios::trunc) {}
+    explicit StdWritableFile(const fs::path& path) : buffer_(kBufferBytes) {
+        // A large buffer, so a download written in small blocks reaches the disk in few
+        // system calls; Close reports whether the buffered rest could be written.
+        out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        out_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    }
     bool IsOpen() const { return out_.is_open(); }
     bool Write(const std::uint8_t* data, std::uint32_t size) override {
         out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return static_cast<bool>(out_);
     }
-    void Close() override {
-        if (out_.is_open())
-            out_.close();
+    bool Close() override {
+        if (!out_.is_open())
+            return static_cast<bool>(out_);
+        out_.close();
+        return static_cast<bool>(out_);
     }
 
   private:
+    static constexpr std::size_t kBufferBytes = 256 * 1024;
+    std::vector<char> buffer_;
     std::ofstream out_;
 };
 

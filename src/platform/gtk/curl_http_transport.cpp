@@ -303,13 +303,16 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             attempt->m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        // Plain byte moves: this runs for every chunk of every download.
+        std::vector<std::uint8_t>& pending = attempt->m_pending;
+        const std::size_t kept = pending.size() - attempt->m_pendingOffset;
         if (attempt->m_pendingOffset > 0) {
-            attempt->m_pending.erase(
-                attempt->m_pending.begin(),
-                attempt->m_pending.begin() + static_cast<std::ptrdiff_t>(attempt->m_pendingOffset));
+            if (kept > 0)
+                std::memmove(pending.data(), pending.data() + attempt->m_pendingOffset, kept);
             attempt->m_pendingOffset = 0;
         }
-        attempt->m_pending.insert(attempt->m_pending.end(), data, data + bytes);
+        pending.resize(kept + bytes);
+        std::memcpy(pending.data() + kept, data, bytes);
         attempt->m_headersDone = true;
         return bytes;
     }
