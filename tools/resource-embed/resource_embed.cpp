@@ -96,7 +96,7 @@ std::string WideLiteral(const std::string& utf8, const std::string& where) {
         } else if (cp < 0x20 || cp == 0x7F || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             Fail(where + ": control or invalid character");
         } else if (cp < 0xA0) {
-            char buf[8];
+            char buf[16];
             std::snprintf(buf, sizeof buf, "\\%03o", static_cast<unsigned>(cp));
             out += buf;
         } else {
