@@ -116,10 +116,7 @@ std::wstring Decode(std::string_view raw, bool utf16) {
         units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(raw[i]) |
                                               static_cast<std::uint8_t>(raw[i + 1]) << 8));
     }
-    std::wstring text = Utf16ToWide(units);
-    if (raw.size() % 2 != 0)
-        text.push_back(static_cast<wchar_t>(0xFFFD));
-    return text;
+    return Utf16ToWide(units);
 }
 
 }  // namespace
@@ -135,6 +132,10 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     bytes.remove_prefix(doc.mark_.size());
 
     const bool utf16 = doc.encoding_ == Encoding::Utf16Le;
+    if (utf16 && bytes.size() % 2 != 0) {  // half a unit: kept at the very end
+        doc.oddByte_.assign(1, bytes.back());
+        bytes.remove_suffix(1);
+    }
     const std::size_t unit = utf16 ? 2 : 1;
     const auto isUnit = [&](std::size_t at, char c) {
         return bytes[at] == c && (!utf16 || bytes[at + 1] == '\0');
@@ -330,7 +331,7 @@ std::string IniDocument::Serialize() const {
         bytes += line.raw;
         bytes += line.lineBreak;
     }
-    return bytes;
+    return bytes + oddByte_;
 }
 
 }  // namespace common

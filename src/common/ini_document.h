@@ -61,15 +61,18 @@
 // - New lines end with the file's first line break ("\r\n" or "\n"), and with "\r\n" when the
 //   file has none, as Windows writes them; a new file reads "[Common]\r\nRunCount=1\r\n".
 //   A last line without break gets one before anything is added after it.
-// - Refused (false, and nothing changes): an empty section or key name, a line break in a
-//   name or in the value, a key with "=" or starting with ";" or "[". (Wine would write such
-//   texts as given, so a value could add lines of its own.)
+// - Writing the value an entry already has changes nothing, not even the blanks of its line.
+// - Refused (false, and nothing changes): an empty section or key name, a line break or NUL
+//   inside a name or the value (at their ends line breaks are blanks, trimmed), a key with
+//   "=" or starting with ";" or "[". (Wine writes such texts as given, so a value could add
+//   lines of its own.)
 //
 // Bytes
 // - UTF-8, with or without the byte-order mark EF BB BF; a file starting with FF FE is
 //   UTF-16LE. Windows reads a file without a mark in the ANSI code page; the core reads it as
 //   UTF-8, the code page of Linux. Bytes that do not decode read as U+FFFD (so they match no
-//   name) and are written back unchanged.
+//   name) and are written back unchanged; so is the odd last byte of a UTF-16 file, which
+//   stays last.
 // - A write keeps the file's form, mark included; a new file is UTF-8 without mark.
 #pragma once
 
@@ -122,6 +125,7 @@ class IniDocument {
 
     Encoding encoding_ = Encoding::Utf8;
     std::string mark_;          // the byte-order mark the file starts with, if any
+    std::string oddByte_;       // a UTF-16 file's last byte when it has an odd number of them
     std::string newLineBreak_;  // the break of lines this class adds
     std::vector<Line> lines_;
 };

@@ -13,9 +13,13 @@ std::wstring FormatLocalTime(const wchar_t* format, std::int64_t time) {
     std::tm local{};
     if (!platform::Current().System().ToLocalTime(time, local))
         return {};
-    wchar_t buffer[128];
-    const std::size_t length =
-        std::wcsftime(buffer, sizeof buffer / sizeof buffer[0], format, &local);
+    constexpr std::size_t kUnits = 128;
+    wchar_t buffer[kUnits];
+    const std::size_t length = std::wcsftime(buffer, kUnits, format, &local);
+    // The Windows C runtime returns 128 for a text that fills the buffer and leaves no room
+    // for the terminator; the standard calls that a text that does not fit.
+    if (length >= kUnits)
+        return {};
     return std::wstring(buffer, length);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/std_file_system.h"
 
+#include "common/text_encoding.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -19,49 +21,13 @@ std::wstring WidePath(const fs::path& path) {
 }
 #else
 fs::path NativePath(const std::wstring& path) {
-    std::u8string utf8;
-    for (wchar_t wc : path) {
-        char32_t c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            utf8 += static_cast<char8_t>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char8_t>(0xC0 | (c >> 6));
-            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8 += static_cast<char8_t>(0xE0 | (c >> 12));
-            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char8_t>(0xF0 | (c >> 18));
-            utf8 += static_cast<char8_t>(0x80 | ((c >> 12) & 0x3F));
-            utf8 += static_cast<char8_t>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char8_t>(0x80 | (c & 0x3F));
-        }
-    }
-    return fs::path(utf8);
+    const std::string utf8 = common::WideToUtf8(path);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::wstring WidePath(const fs::path& path) {
     const std::u8string utf8 = path.u8string();
-    std::wstring out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const unsigned lead = utf8[i];
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4);
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = i + k < utf8.size() && (utf8[i + k] & 0xC0) == 0x80;
-            if (valid)
-                c = (c << 6) | (utf8[i + k] & 0x3F);
-        }
-        // A byte that starts no valid sequence stands for itself as U+FFFD.
-        out += valid ? static_cast<wchar_t>(c) : L'\uFFFD';
-        i += valid ? length : 1;
-    }
-    return out;
+    return common::Utf8ToWide(std::string(utf8.begin(), utf8.end()));
 }
 #endif
 

@@ -32,17 +32,5 @@ std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
 void PendingWebEngine::ClearCache() {
     NotImplemented("WebEngine::ClearCache");
 }
-platform::ResourceBytes PendingResources::FindPng(int) {
-    NotImplemented("Resources::FindPng");
-}
-platform::ResourceBytes PendingResources::FindBitmap(int) {
-    NotImplemented("Resources::FindBitmap");
-}
-std::wstring PendingResources::LoadText(int, std::size_t) {
-    NotImplemented("Resources::LoadText");
-}
-std::vector<platform::MenuPopup> PendingResources::LoadMenuPopups(int) {
-    NotImplemented("Resources::LoadMenuPopups");
-}
 
 }  // namespace gtkbackend

@@ -1,7 +1,6 @@
 // Backend pieces that later work fills in. Each call fails loudly until then.
 #pragma once
 
-#include "platform/resources.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
 #include "platform/web_engine.h"
@@ -30,14 +29,6 @@ class PendingWebEngine final : public platform::WebEngine {
     std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
                                                   platform::WebViewEvents&) override;
     void ClearCache() override;
-};
-
-class PendingResources final : public platform::Resources {
-  public:
-    platform::ResourceBytes FindPng(int) override;
-    platform::ResourceBytes FindBitmap(int) override;
-    std::wstring LoadText(int, std::size_t) override;
-    std::vector<platform::MenuPopup> LoadMenuPopups(int) override;
 };
 
 }  // namespace gtkbackend

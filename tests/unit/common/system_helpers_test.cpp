@@ -45,6 +45,7 @@ TEST_F(SystemHelpersTest, FormatLocalTimeUsesTheLocalTimeAnd128Units) {
         fits += L"%Y";
     EXPECT_EQ(FormatLocalTime((fits + L"abc").c_str(), now).size(), 127u);
     EXPECT_EQ(FormatLocalTime((fits + L"abcd").c_str(), now), L"");  // 128: no room to end
+    EXPECT_EQ(FormatLocalTime((fits + fits).c_str(), now), L"");
 
     platform_.system.localTimeFails = true;
     EXPECT_EQ(FormatLocalTime(L"%Y", now), L"");
