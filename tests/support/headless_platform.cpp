@@ -3,24 +3,9 @@
 #include "common/ini_profile_store.h"
 
 namespace headless {
-namespace {
-
-// Interfaces the headless platform does not script yet fail loudly when used.
-class UnscriptedHttp final : public platform::HttpTransport {
-  public:
-    bool SplitUrl(const std::wstring&, platform::UrlParts&) override {
-        platform::NotImplemented("headless HttpTransport::SplitUrl");
-    }
-    std::unique_ptr<platform::HttpAttempt> NewAttempt() override {
-        platform::NotImplemented("headless HttpTransport::NewAttempt");
-    }
-};
-
-}  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
-    : http_(std::make_unique<UnscriptedHttp>()),
-      profiles_(std::make_unique<common::IniProfileStore>(files)) {
+    : profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
 
@@ -29,7 +14,7 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 platform::HttpTransport& HeadlessPlatform::Http() {
-    return *http_;
+    return httpOverride != nullptr ? *httpOverride : http;
 }
 platform::ProfileStore& HeadlessPlatform::Profiles() {
     return *profiles_;

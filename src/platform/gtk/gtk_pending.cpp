@@ -24,23 +24,5 @@ bool PendingShellUi::AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, i
 bool PendingShellUi::RemoveTrayIcon(platform::Hwnd, std::uint32_t) {
     NotImplemented("ShellUi::RemoveTrayIcon");
 }
-bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
-    NotImplemented("HttpTransport::SplitUrl");
-}
-std::unique_ptr<platform::HttpAttempt> PendingHttp::NewAttempt() {
-    NotImplemented("HttpTransport::NewAttempt");
-}
-platform::ResourceBytes PendingResources::FindPng(int) {
-    NotImplemented("Resources::FindPng");
-}
-platform::ResourceBytes PendingResources::FindBitmap(int) {
-    NotImplemented("Resources::FindBitmap");
-}
-std::wstring PendingResources::LoadText(int, std::size_t) {
-    NotImplemented("Resources::LoadText");
-}
-std::vector<platform::MenuPopup> PendingResources::LoadMenuPopups(int) {
-    NotImplemented("Resources::LoadMenuPopups");
-}
 
 }  // namespace gtkbackend

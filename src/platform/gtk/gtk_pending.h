@@ -1,8 +1,6 @@
 // Backend pieces that later work fills in. Each call fails loudly until then.
 #pragma once
 
-#include "platform/http_transport.h"
-#include "platform/resources.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
 
@@ -23,20 +21,6 @@ class PendingShellUi final : public platform::ShellUi {
     bool AddTrayIcon(platform::Hwnd, std::uint32_t, std::uint32_t, int,
                      const std::wstring&) override;
     bool RemoveTrayIcon(platform::Hwnd, std::uint32_t) override;
-};
-
-class PendingHttp final : public platform::HttpTransport {
-  public:
-    bool SplitUrl(const std::wstring&, platform::UrlParts&) override;
-    std::unique_ptr<platform::HttpAttempt> NewAttempt() override;
-};
-
-class PendingResources final : public platform::Resources {
-  public:
-    platform::ResourceBytes FindPng(int) override;
-    platform::ResourceBytes FindBitmap(int) override;
-    std::wstring LoadText(int, std::size_t) override;
-    std::vector<platform::MenuPopup> LoadMenuPopups(int) override;
 };
 
 }  // namespace gtkbackend

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "common/ini_profile_store.h"
+#include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/webkit_web_engine.h"
 #include "platform/platform.h"
@@ -31,11 +33,11 @@ class GtkPlatform final : public platform::Platform {
     PendingTextRenderer text_;
     PendingShellUi ui_;
     WebkitWebEngine web_{windows_};
-    PendingHttp http_;
+    CurlHttpTransport http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
     common::IniProfileStore profiles_{files_};
-    PendingResources resources_;
+    LinuxResources resources_;
 };
 
 }  // namespace gtkbackend
