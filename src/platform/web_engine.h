@@ -125,7 +125,8 @@ class WebEngine {
     virtual std::unique_ptr<WebView> CreateView(Hwnd parent, const Rect& clientRect,
                                                 const std::wstring& initialUrl,
                                                 WebViewEvents& events) = 0;
-    // Clears the engine's disk and memory caches; cookies and history stay.
+    // Clears the engine's disk and memory caches; cookies and history stay. UI thread;
+    // WebKit finishes the clearing in its own processes shortly after the call.
     virtual void ClearCache() = 0;
 };
 

@@ -368,7 +368,10 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
     EXPECT_EQ(gtk_widget_get_allocated_width(web), 874);
     EXPECT_EQ(gtk_widget_get_allocated_height(web), 389);
 
+    // As the login form does: outside the window, loading, with the keyboard focus.
     form.view->MoveWin(-100, -100, 50, 50);
+    form.view->FocusDocument();
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(toplevel)), web);
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
                                                    WN_DOCUMENT_COMPLETE}));
@@ -381,7 +384,7 @@ TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
     // server's answer is shown instead.
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/auth")));
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                  WN_DOCUMENT_COMPLETE}));
+                                                   WN_DOCUMENT_COMPLETE}));
     EXPECT_EQ(form.Eval("document.title"), "Unauthorized");
 }
 
