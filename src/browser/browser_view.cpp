@@ -70,7 +70,7 @@ int CBrowserView::PreTranslateMessage(platform::Message* msg) {
         return 0;
     const bool input = (msg->message >= kKeyFirst && msg->message <= kKeyLast) ||
                        (msg->message >= kMouseFirst && msg->message <= kMouseLast);
-    if (!input || !m_web->ContainsWindow(msg->hwnd))
+    if (!input || !m_web->TargetsView(*msg))
         return 0;
     return m_web->ForwardMessage(*msg) != 0 ? 1 : 0;
 }

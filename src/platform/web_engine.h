@@ -100,10 +100,12 @@ class WebView {
     virtual void FocusDocument() = 0;
 
     // --- the host window -----------------------------------------------------------------
-    // The view's window: the target of the input messages aimed at the page.
+    // The view's window (the ActiveX host window on Windows; on Linux, where a view is no
+    // window of the window system, a handle that only names the view).
     virtual Hwnd Handle() = 0;
-    // Whether hwnd is the view's window or one of its descendants (IsChild).
-    virtual bool ContainsWindow(Hwnd hwnd) = 0;
+    // Whether msg, a keyboard or mouse message the loop took, is aimed at the page: its
+    // target is the view's window or one of its descendants (IsChild on Windows).
+    virtual bool TargetsView(const Message& msg) = 0;
     // WM_FORWARDMSG: offers an input message aimed at the page to the engine's accelerator
     // handling; nonzero when the engine consumed it. WebKit answers 0: it takes its input
     // when GTK delivers the event.

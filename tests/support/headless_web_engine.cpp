@@ -38,8 +38,8 @@ class HeadlessViewHandle final : public platform::WebView {
     void FocusDocument() override { ++page_.focusRequests; }
 
     platform::Hwnd Handle() override { return page_.Handle(); }
-    bool ContainsWindow(platform::Hwnd hwnd) override {
-        return hwnd != nullptr && hwnd == page_.Handle();
+    bool TargetsView(const platform::Message& msg) override {
+        return msg.hwnd != nullptr && msg.hwnd == page_.Handle();
     }
     platform::LResult ForwardMessage(const platform::Message& msg) override {
         page_.forwarded.push_back(msg);

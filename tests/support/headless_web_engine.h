@@ -55,6 +55,7 @@ class HeadlessWebPage {
     const std::vector<std::wstring>& Requests() const { return requests_; }
     // New-window requests the page made, and how many windows opened (always none).
     const std::vector<std::wstring>& WindowRequests() const { return windowRequests_; }
+    // The view's window: messages with this target are aimed at the page.
     platform::Hwnd Handle() const;
     // The top-level browser object of this page, and that of its frame number n (1, 2...).
     platform::BrowserId TopBrowser() const;

@@ -59,7 +59,7 @@ class WebkitView final : public platform::WebView {
     void FocusDocument() override;
 
     platform::Hwnd Handle() override { return reinterpret_cast<platform::Hwnd>(this); }
-    bool ContainsWindow(platform::Hwnd hwnd) override { return hwnd == Handle(); }
+    bool TargetsView(const platform::Message& msg) override { return msg.hwnd == Handle(); }
     platform::LResult ForwardMessage(const platform::Message&) override { return 0; }
     void SetBounds(const platform::Rect& clientRect) override;
     platform::Rect Bounds() override { return bounds_; }
