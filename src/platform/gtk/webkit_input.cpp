@@ -71,9 +71,8 @@ bool IsExtendedKey(guint keyval) {
     }
 }
 
-}  // namespace
-
-WParam VirtualKeyOf(guint keyval) {
+// The Windows virtual key of a GDK key value, 0 when it has none.
+WParam WebViewVirtualKey(guint keyval) {
     const guint upper = gdk_keyval_to_upper(keyval);
     if (upper >= GDK_KEY_A && upper <= GDK_KEY_Z)
         return 'A' + (upper - GDK_KEY_A);
@@ -146,11 +145,13 @@ WParam VirtualKeyOf(guint keyval) {
     }
 }
 
+}  // namespace
+
 bool KeyEventMessage(const GdkEventKey& event, platform::Hwnd target, platform::Message& out) {
     const bool down = event.type == GDK_KEY_PRESS;
     if (!down && event.type != GDK_KEY_RELEASE)
         return false;
-    const WParam vk = VirtualKeyOf(event.keyval);
+    const WParam vk = WebViewVirtualKey(event.keyval);
     if (vk == 0)
         return false;
     // Alt makes it a system key, as Windows reports Alt+key.

@@ -27,7 +27,4 @@ bool KeyEventMessage(const GdkEventKey& event, platform::Hwnd target, platform::
 // that received it); false for events with no message (triple clicks, wheel buttons).
 bool ButtonEventMessage(const GdkEventButton& event, platform::Hwnd target, platform::Message& out);
 
-// The Windows virtual key of a GDK key value, 0 when it has none.
-platform::WParam VirtualKeyOf(guint keyval);
-
 }  // namespace gtkbackend
