@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/hash_text.h"
 #include "platform/platform.h"
 #include "telemetry/disk_serial.h"
 #include "telemetry/md5.h"
@@ -129,6 +130,13 @@ bool StartsWithPciIgnoringCase(const std::wstring& text) {
 }
 
 }  // namespace
+
+std::wstring ComputeMachineId() {
+    std::string narrow;
+    common::WideToAnsi(BuildMachineText().c_str(), narrow);
+    const std::string hex = common::DigestToHex(Md5Of(narrow));
+    return std::wstring(hex.begin(), hex.end());
+}
 
 std::wstring BuildMachineText() {
     std::wstring text = GetCpuSignatureText();
