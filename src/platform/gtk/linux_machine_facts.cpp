@@ -176,8 +176,7 @@ bool AtaPassThroughIdentify(int fd, std::array<std::uint16_t, 256>& words) {
     io.timeout = 5000;
     if (ioctl(fd, SG_IO, &io) != 0 || (io.info & SG_INFO_OK_MASK) != SG_INFO_OK)
         return false;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        words[i] = static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    words = IdentifyWordsFromDevice(data);
     return IdentifyAnswered(words);
 }
 
@@ -335,17 +334,43 @@ bool ReadAtaIdentify(const std::string& devicePath, std::array<std::uint16_t, 25
     const int fd = open(devicePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
-    // HDIO_GET_IDENTITY hands back the words the kernel read at probe time, in host order.
-    unsigned short id[256] = {};
+    // HDIO_GET_IDENTITY hands back what the kernel read at probe time (struct hd_driveid).
+    std::uint8_t id[512] = {};
     bool ok = ioctl(fd, HDIO_GET_IDENTITY, id) == 0;
     if (ok) {
-        std::copy(std::begin(id), std::end(id), words.begin());
+        words = IdentifyWordsFromHdio(id);
         ok = IdentifyAnswered(words);
     }
     if (!ok)
         ok = AtaPassThroughIdentify(fd, words);
     close(fd);
     return ok;
+}
+
+std::array<std::uint16_t, 256> IdentifyWordsFromDevice(const std::uint8_t (&data)[512]) {
+    std::array<std::uint16_t, 256> words{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::uint16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+    return words;
+}
+
+std::array<std::uint16_t, 256> IdentifyWordsFromHdio(const std::uint8_t (&id)[512]) {
+    std::array<std::uint16_t, 256> words{};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::uint16_t host = 0;
+        std::memcpy(&host, id + 2 * i, sizeof host);
+        words[i] = host;
+    }
+    // The serial (words 10-19), firmware (23-26) and model (27-46) come back as plain byte
+    // strings in reading order; IDENTIFY keeps each pair's first character in the high byte.
+    auto restore = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i <= last; ++i)
+            words[i] = static_cast<std::uint16_t>((id[2 * i] << 8) | id[2 * i + 1]);
+    };
+    restore(10, 19);
+    restore(23, 26);
+    restore(27, 46);
+    return words;
 }
 
 // --- network adapters --------------------------------------------------------------------

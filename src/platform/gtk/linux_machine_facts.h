@@ -46,6 +46,11 @@ std::vector<std::string> ListPhysicalDisks(const std::string& sysBlock);
 // left out; empty when none does.
 std::string PlainDiskSerial(const std::string& sysBlock, const std::string& udevData,
                             const std::string& disk);
+// IDENTIFY data as the device sends it (words little-endian, as SG_IO returns it).
+std::array<std::uint16_t, 256> IdentifyWordsFromDevice(const std::uint8_t (&data)[512]);
+// IDENTIFY data as HDIO_GET_IDENTITY returns it: words in host order, except the serial,
+// firmware and model fields, which the kernel hands back as byte strings in reading order.
+std::array<std::uint16_t, 256> IdentifyWordsFromHdio(const std::uint8_t (&id)[512]);
 // ATA IDENTIFY DEVICE of the disk at devicePath ("/dev/sda"); needs root and an ATA disk.
 bool ReadAtaIdentify(const std::string& devicePath, std::array<std::uint16_t, 256>& words);
 

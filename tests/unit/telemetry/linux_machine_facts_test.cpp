@@ -15,6 +15,7 @@
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "support/headless_platform.h"
+#include "telemetry/disk_serial.h"
 #include "telemetry/machine_identity.h"
 
 namespace {
@@ -206,7 +207,9 @@ TEST(LinuxDisks, PlainSerialSources) {
     t.File("block/sdb/dev", "8:16\n");
     t.File("udev/b8:16",
            "S:disk/by-id/x\nE:ID_SERIAL=Maker_Model_UDEV_1\nE:ID_SERIAL_SHORT=UDEV_1\n");
-    t.File("block/sdc/device/vpd_pg80", std::string("\x00\x83\x00\x02" "ab", 6));  // wrong page
+    t.File("block/sdc/device/vpd_pg80", std::string("\x00\x83\x00\x02"
+                                                    "ab",
+                                                    6));  // wrong page
     t.File("block/sdc/device/serial", "\n");
     const std::string block = t.Path("block").string();
     const std::string udev = t.Path("udev").string();
@@ -216,6 +219,33 @@ TEST(LinuxDisks, PlainSerialSources) {
     EXPECT_EQ(gtkbackend::PlainDiskSerial(block, udev, "sdb"), "UDEV_1");
     EXPECT_EQ(gtkbackend::PlainDiskSerial(block, udev, "sdc"), "");
     EXPECT_EQ(gtkbackend::PlainDiskSerial(block, udev, "none"), "");
+}
+
+TEST(LinuxDisks, BothIdentifyFormsGiveTheSameWords) {
+    const std::string serial = "WD-WCC4E1234567     ";
+    const std::string model = "WDC WD10EZEX-08WN4A0                    ";
+    std::uint8_t wire[512] = {};  // as the drive sends it: words little-endian
+    std::uint8_t hdio[512] = {};  // struct hd_driveid: the strings in reading order
+    wire[0] = 0x40;               // word 0, general configuration
+    hdio[0] = 0x40;
+    for (std::size_t i = 0; i < serial.size(); i += 2) {
+        wire[20 + i] = static_cast<std::uint8_t>(serial[i + 1]);
+        wire[20 + i + 1] = static_cast<std::uint8_t>(serial[i]);
+        hdio[20 + i] = static_cast<std::uint8_t>(serial[i]);
+        hdio[20 + i + 1] = static_cast<std::uint8_t>(serial[i + 1]);
+    }
+    for (std::size_t i = 0; i < model.size(); i += 2) {
+        wire[54 + i] = static_cast<std::uint8_t>(model[i + 1]);
+        wire[54 + i + 1] = static_cast<std::uint8_t>(model[i]);
+        hdio[54 + i] = static_cast<std::uint8_t>(model[i]);
+        hdio[54 + i + 1] = static_cast<std::uint8_t>(model[i + 1]);
+    }
+    const auto fromWire = gtkbackend::IdentifyWordsFromDevice(wire);
+    const auto fromHdio = gtkbackend::IdentifyWordsFromHdio(hdio);
+    EXPECT_EQ(fromWire, fromHdio);
+    EXPECT_EQ(fromWire[0], 0x0040);
+    EXPECT_EQ(fromWire[10], 0x5744);  // "WD": the first character in the high byte
+    EXPECT_EQ(telemetry::IdentifySerialText(fromHdio), "WD-WCC4E1234567");
 }
 
 TEST(LinuxDisks, IdentifyFailsCleanlyWithoutAnAtaDisk) {
