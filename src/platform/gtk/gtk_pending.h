@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/http_transport.h"
-#include "platform/resources.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
 #include "platform/web_engine.h"
@@ -37,14 +36,6 @@ class PendingHttp final : public platform::HttpTransport {
   public:
     bool SplitUrl(const std::wstring&, platform::UrlParts&) override;
     std::unique_ptr<platform::HttpAttempt> NewAttempt() override;
-};
-
-class PendingResources final : public platform::Resources {
-  public:
-    platform::ResourceBytes FindPng(int) override;
-    platform::ResourceBytes FindBitmap(int) override;
-    std::wstring LoadText(int, std::size_t) override;
-    std::vector<platform::MenuPopup> LoadMenuPopups(int) override;
 };
 
 }  // namespace gtkbackend

@@ -4,6 +4,7 @@
 #include "common/ini_profile_store.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
@@ -31,7 +32,7 @@ class GtkPlatform final : public platform::Platform {
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
     common::IniProfileStore profiles_{files_};
-    PendingResources resources_;
+    LinuxResources resources_;
 };
 
 }  // namespace gtkbackend
