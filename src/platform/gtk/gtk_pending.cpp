@@ -32,11 +32,5 @@ std::unique_ptr<platform::WebView> PendingWebEngine::CreateView(platform::Hwnd,
 void PendingWebEngine::ClearCache() {
     NotImplemented("WebEngine::ClearCache");
 }
-bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
-    NotImplemented("HttpTransport::SplitUrl");
-}
-std::unique_ptr<platform::HttpAttempt> PendingHttp::NewAttempt() {
-    NotImplemented("HttpTransport::NewAttempt");
-}
 
 }  // namespace gtkbackend

@@ -1,7 +1,6 @@
 // Backend pieces that later work fills in. Each call fails loudly until then.
 #pragma once
 
-#include "platform/http_transport.h"
 #include "platform/shell_ui.h"
 #include "platform/text_renderer.h"
 #include "platform/web_engine.h"
@@ -30,12 +29,6 @@ class PendingWebEngine final : public platform::WebEngine {
     std::unique_ptr<platform::WebView> CreateView(platform::Hwnd, const platform::Rect&,
                                                   platform::WebViewEvents&) override;
     void ClearCache() override;
-};
-
-class PendingHttp final : public platform::HttpTransport {
-  public:
-    bool SplitUrl(const std::wstring&, platform::UrlParts&) override;
-    std::unique_ptr<platform::HttpAttempt> NewAttempt() override;
 };
 
 }  // namespace gtkbackend

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/ini_profile_store.h"
+#include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_resources.h"
@@ -28,7 +29,7 @@ class GtkPlatform final : public platform::Platform {
     PendingTextRenderer text_;
     PendingShellUi ui_;
     PendingWebEngine web_;
-    PendingHttp http_;
+    CurlHttpTransport http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
     common::IniProfileStore profiles_{files_};

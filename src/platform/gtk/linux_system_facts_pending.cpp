@@ -4,9 +4,6 @@
 
 namespace gtkbackend {
 
-bool LinuxSystemFacts::VerifyInstallerSignature(const std::wstring&, const std::wstring&) {
-    platform::NotImplemented("LinuxSystemFacts::VerifyInstallerSignature");
-}
 bool LinuxSystemFacts::AutoRunValueExists(const std::wstring&) {
     platform::NotImplemented("LinuxSystemFacts::AutoRunValueExists");
 }
