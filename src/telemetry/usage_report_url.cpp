@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/global_module.h"
+#include "app/client_version.h"
 #include "app/host_urls.h"
 
 namespace telemetry {
