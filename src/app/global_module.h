@@ -4,14 +4,17 @@
 // CGlobalModule::Instance() reaches it from everywhere.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/client_version.h"
 #include "app/message_filter.h"
 #include "forms/form_login.h"
+#include "net/request_queue.h"
+#include "net/update_host.h"
 #include "skin/form_back.h"
 
-class CGlobalModule : public CMessageFilter {
+class CGlobalModule : public CMessageFilter, public UpdateHost {
   public:
     CGlobalModule();
     ~CGlobalModule() override;
@@ -21,6 +24,14 @@ class CGlobalModule : public CMessageFilter {
     static CGlobalModule& Instance();
 
     int PreTranslateMessage(platform::Message* msg) override;
+
+    // What the request posters and the update check use.
+    std::wstring& NewestVersion() override { return m_newestVersion; }
+    std::wstring VersionCheckUrl() override { return m_versionCheckUrl; }
+    std::wstring VersionDownloadUrl() override { return m_versionDownloadUrl; }
+    RequestQueue* Queue() override { return m_requestQueue.get(); }
+    platform::Hwnd LoginWindow() override { return m_formLogin.GetHwnd(); }
+    platform::Hwnd BackdropWindow() override { return m_formBack.GetHwnd(); }
 
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }
@@ -37,6 +48,9 @@ class CGlobalModule : public CMessageFilter {
     std::wstring m_windowClass;
     CFormBack m_formBack;
     CFormLogin m_formLogin;
+    // Made after the settings are read and not started until the first request; null when
+    // it cannot be allocated (the posters then post nothing).
+    std::unique_ptr<RequestQueue> m_requestQueue;
     // The update INI's version text, written when the update check finishes and read when
     // the installer download that it queued finishes.
     std::wstring m_newestVersion;

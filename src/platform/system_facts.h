@@ -91,9 +91,11 @@ class SystemFacts {
     // instance result, greater than 32 for success.
     virtual std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                                     const std::wstring& parameters, int showCommand) = 0;
-    // Starts a program detached from this process; elevated uses the "runas" verb.
+    // Starts a program detached from this process. askElevation: through the "runas" verb,
+    // which asks the user to elevate it (ShellExecuteExW); otherwise a plain start that
+    // inherits this process's rights (CreateProcessW). False when it did not start.
     virtual bool StartProgram(const std::wstring& path, const std::wstring& parameters,
-                              bool elevated) = 0;
+                              bool askElevation) = 0;
     virtual void ToggleDesktop() = 0;  // Shell.Application ToggleDesktop
     // WinVerifyTrust plus the build's publisher on Windows; on Linux the installer's
     // Ed25519 trailer over its bytes and expectedVersion.

@@ -62,9 +62,9 @@ std::intptr_t HeadlessSystemFacts::ShellOpen(const std::wstring& verb, const std
 }
 
 bool HeadlessSystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
-                                       bool elevatedStart) {
+                                       bool askElevation) {
     std::lock_guard<std::mutex> lock(mutex_);
-    startedPrograms.push_back(StartProgramCall{path, parameters, elevatedStart});
+    startedPrograms.push_back(StartProgramCall{path, parameters, askElevation});
     return startProgramSucceeds;
 }
 

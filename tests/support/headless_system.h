@@ -34,7 +34,7 @@ struct DiskAnswer {
 struct StartProgramCall {
     std::wstring path;
     std::wstring parameters;
-    bool elevated = false;
+    bool askElevation = false;
 };
 
 class HeadlessSystemFacts final : public platform::SystemFacts {
@@ -84,7 +84,7 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                             const std::wstring& parameters, int showCommand) override;
     bool StartProgram(const std::wstring& path, const std::wstring& parameters,
-                      bool elevatedStart) override;
+                      bool askElevation) override;
     void ToggleDesktop() override;
     bool VerifyInstallerSignature(const std::wstring& path,
                                   const std::wstring& expectedVersion) override;
