@@ -13,6 +13,8 @@
 #include "net/request_queue.h"
 #include "net/update_host.h"
 #include "skin/form_back.h"
+#include "telemetry/client_info.h"
+#include "telemetry/usage_report_url.h"
 
 class CGlobalModule : public CMessageFilter, public UpdateHost {
   public:
@@ -40,6 +42,8 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::wstring GetUserId() const { return m_userId; }
     std::wstring GetServerId() const { return m_serverId; }
     std::wstring BuildPayUrl() const;
+    // The channel and source the statistics report.
+    telemetry::ReportSource GetReportSource() const { return {m_refer, m_uid}; }
     bool IsActiveReported() const;
     void SetActiveReported();
 
@@ -51,6 +55,8 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     // Made after the settings are read and not started until the first request; null when
     // it cannot be allocated (the posters then post nothing).
     std::unique_ptr<RequestQueue> m_requestQueue;
+    // The statistics identity, gathered when the first report is prepared.
+    telemetry::ClientInfo m_clientInfo;
     // The update INI's version text, written when the update check finishes and read when
     // the installer download that it queued finishes.
     std::wstring m_newestVersion;

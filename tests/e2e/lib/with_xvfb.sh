@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server: with_xvfb.sh [--compositor] [--size WxH] -- cmd...
-# Picks a free display number, points HOME and the XDG folders at a fresh temporary
+# Starts Xvfb on a free display, points HOME and the XDG folders at a fresh temporary
 # folder (WebKit, Mesa and GStreamer write there), optionally runs xcompmgr so per-pixel
 # alpha is composited, and stops everything it started, whatever the command does.
 set -euo pipefail
@@ -26,20 +26,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody holds: no lock file and no socket.
-display=""
-for n in $(seq 90 190); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n "$display" ]] || { echo "with_xvfb.sh: no free display" >&2; exit 1; }
-
-Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to fd 3, so parallel tests never
+# race for one.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do
-  [[ -e /tmp/.X11-unix/X$display ]] && break
+for _ in $(seq 1 200); do
+  [[ -s "$scratch/display" ]] && break
   sleep 0.05
 done
-[[ -e /tmp/.X11-unix/X$display ]] || { cat "$scratch/xvfb.log" >&2; exit 1; }
+display=$(tr -dc '0-9' <"$scratch/display")
+[[ -n "$display" ]] || { echo "with_xvfb.sh: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export GDK_BACKEND=x11
