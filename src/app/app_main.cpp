@@ -4,7 +4,7 @@
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
 #include "app/switches.h"
-#include "common/settings.h"
+#include "common/data_folder.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -46,6 +46,8 @@ int RunApp() {
         ShowDesktop();
         Current().Windows().PostToWindow(module.m_formLogin.GetHwnd(), UM_EXIT_APP, 0, 0);
     } else {
+        module.m_formBack.SetContext(BackdropContext{module.m_windowClass, module.m_title,
+                                                     module.m_topMost, &module.m_formLogin});
         module.m_formBack.SetRect(Rect{0, 0, 1200, 800});
         module.m_formBack.CreateBackdrop();
         ShowFormOffscreen(module.m_formBack);
@@ -80,7 +82,7 @@ void ShowDesktop() {
 }
 
 void StartIconAnimation() {
-    const std::wstring path = GetDataFolder() + L"ziveDarizur.exe";
+    const std::wstring path = common::GetDataFolder() + L"ziveDarizur.exe";
     if (Current().Files().PathExists(path)) {
         Current().System().ShellOpen(L"", path, L"", sw::ShowNormal);
     }

@@ -5,10 +5,16 @@
 
 #include "app/host_urls.h"
 #include "app/switches.h"
+#include "common/local_time.h"
 #include "common/settings.h"
-#include "common/text_helpers.h"
-#include "common/time_format.h"
+#include "common/text_ops.h"
 #include "platform/platform.h"
+
+using common::FormatLocalTime;
+using common::ReadIniInt;
+using common::ReadIniString;
+using common::RemoveAll;
+using common::WriteIniString;
 
 namespace {
 CGlobalModule* g_instance = nullptr;
@@ -103,7 +109,7 @@ int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
     const platform::Hwnd foreground = windows.GetForeground();
     const platform::Hwnd login = m_formLogin.GetHwnd();
     if (login != nullptr && windows.IsVisible(login) && login == foreground &&
-        m_formLogin.PreTranslate(msg) != 0) {
+        m_formLogin.PreTranslate(*msg) != 0) {
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "platform/std_file_system.h"
 
+#include "common/text_encoding.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,25 @@
 
 namespace platform {
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+fs::path NativePath(const std::wstring& path) {
+    return fs::path(path);
+}
+std::wstring WidePath(const fs::path& path) {
+    return path.wstring();
+}
+#else
+fs::path NativePath(const std::wstring& path) {
+    const std::string utf8 = common::WideToUtf8(path);
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::wstring WidePath(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return common::Utf8ToWide(std::string(utf8.begin(), utf8.end()));
+}
+#endif
 
 namespace {
 
@@ -33,21 +54,21 @@ class StdWritableFile final : public WritableFile {
 
 bool StdFileSystem::PathExists(const std::wstring& path) {
     std::error_code ec;
-    return !path.empty() && fs::exists(fs::path(path), ec);
+    return !path.empty() && fs::exists(NativePath(path), ec);
 }
 
 bool StdFileSystem::MakeDirectory(const std::wstring& path) {
     std::error_code ec;
-    return fs::create_directory(fs::path(path), ec);
+    return fs::create_directory(NativePath(path), ec);
 }
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
-    return fs::remove(fs::path(path), ec);
+    return fs::remove(NativePath(path), ec);
 }
 
 bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    std::ifstream in(fs::path(path), std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -57,9 +78,9 @@ bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) 
 bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::string& bytes) {
     // A unique sibling name per write, so concurrent writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
-    fs::path target(path);
+    fs::path target = NativePath(path);
     fs::path temp = target;
-    temp += L".tmp" + std::to_wstring(counter.fetch_add(1));
+    temp += ".tmp" + std::to_string(counter.fetch_add(1));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
@@ -84,7 +105,7 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 }
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
-    auto file = std::make_unique<StdWritableFile>(fs::path(path));
+    auto file = std::make_unique<StdWritableFile>(NativePath(path));
     if (!file->IsOpen())
         return nullptr;
     return file;

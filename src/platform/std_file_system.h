@@ -2,9 +2,19 @@
 // headless platform. Wide paths convert to the native encoding (UTF-8 on Linux).
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "platform/file_system.h"
 
 namespace platform {
+
+// The native path of a wide path: as it is on Windows; UTF-8 elsewhere, whatever the
+// process locale (std::filesystem would otherwise convert through the locale and throw
+// for a name like "KestoMarwen游戏" under the "C" locale).
+std::filesystem::path NativePath(const std::wstring& path);
+// The wide text of a native path, the reverse of NativePath.
+std::wstring WidePath(const std::filesystem::path& path);
 
 class StdFileSystem final : public FileSystem {
   public:

@@ -1,5 +1,7 @@
 #include "support/headless_platform.h"
 
+#include "common/ini_profile_store.h"
+
 namespace headless {
 namespace {
 
@@ -23,27 +25,12 @@ class UnscriptedHttp final : public platform::HttpTransport {
     }
 };
 
-class UnscriptedProfiles final : public platform::ProfileStore {
-  public:
-    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
-                            const std::wstring&, std::size_t) override {
-        platform::NotImplemented("headless ProfileStore::ReadString");
-    }
-    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override {
-        platform::NotImplemented("headless ProfileStore::ReadInt");
-    }
-    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                     const std::wstring&) override {
-        platform::NotImplemented("headless ProfileStore::WriteString");
-    }
-};
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
     : web_(std::make_unique<UnscriptedWebEngine>()),
       http_(std::make_unique<UnscriptedHttp>()),
-      profiles_(std::make_unique<UnscriptedProfiles>()) {
+      profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
 

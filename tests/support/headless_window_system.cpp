@@ -104,6 +104,7 @@ Hwnd HeadlessWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& 
     ResizeSurface(*record);
     Hwnd h = HandleOf(record.get());
     windows_[h] = std::move(record);
+    created_.push_back(h);
     zorder_.insert(zorder_.begin(), h);
     RaiseToTop(h);
     SendToWindow(h, wm::Create, 0, 0);

@@ -69,6 +69,8 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     // Live top-level windows, topmost first.
     std::vector<platform::Hwnd> ZOrder() const;
     std::vector<platform::Hwnd> LiveWindows() const;
+    // Every window ever created, in creation order, destroyed ones included.
+    std::vector<platform::Hwnd> AllWindows() const { return created_; }
     // Dispatches queued (and synthesised paint) messages until the queue is empty or the
     // quit message is taken. Answers whether quit was taken.
     bool PumpPending();
@@ -154,6 +156,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     std::map<std::wstring, platform::WindowClassInfo> classes_;
     std::map<platform::Hwnd, std::unique_ptr<HeadlessWindow>> windows_;  // records outlive windows
     std::vector<platform::Hwnd> zorder_;                                 // topmost first
+    std::vector<platform::Hwnd> created_;  // every window, in creation order
     int nextId_ = 1;
     platform::Hwnd foreground_ = nullptr;
     platform::Hwnd focus_ = nullptr;

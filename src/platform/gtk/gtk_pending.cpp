@@ -19,17 +19,6 @@ bool PendingHttp::SplitUrl(const std::wstring&, platform::UrlParts&) {
 std::unique_ptr<platform::HttpAttempt> PendingHttp::NewAttempt() {
     NotImplemented("HttpTransport::NewAttempt");
 }
-std::wstring PendingProfiles::ReadString(const std::wstring&, const std::wstring&,
-                                         const std::wstring&, const std::wstring&, std::size_t) {
-    NotImplemented("ProfileStore::ReadString");
-}
-int PendingProfiles::ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) {
-    NotImplemented("ProfileStore::ReadInt");
-}
-bool PendingProfiles::WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                                  const std::wstring&) {
-    NotImplemented("ProfileStore::WriteString");
-}
 platform::ResourceBytes PendingResources::FindPng(int) {
     NotImplemented("Resources::FindPng");
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/http_transport.h"
-#include "platform/profile_store.h"
 #include "platform/resources.h"
 #include "platform/web_engine.h"
 
@@ -19,15 +18,6 @@ class PendingHttp final : public platform::HttpTransport {
   public:
     bool SplitUrl(const std::wstring&, platform::UrlParts&) override;
     std::unique_ptr<platform::HttpAttempt> NewAttempt() override;
-};
-
-class PendingProfiles final : public platform::ProfileStore {
-  public:
-    std::wstring ReadString(const std::wstring&, const std::wstring&, const std::wstring&,
-                            const std::wstring&, std::size_t) override;
-    int ReadInt(const std::wstring&, const std::wstring&, const std::wstring&, int) override;
-    bool WriteString(const std::wstring&, const std::wstring&, const std::wstring&,
-                     const std::wstring&) override;
 };
 
 class PendingResources final : public platform::Resources {

@@ -1,6 +1,7 @@
 // The Linux platform: one object per process, made by main() on the UI thread.
 #pragma once
 
+#include "common/ini_profile_store.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
@@ -31,7 +32,7 @@ class GtkPlatform final : public platform::Platform {
     PendingHttp http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
-    PendingProfiles profiles_;
+    common::IniProfileStore profiles_{files_};
     PendingResources resources_;
 };
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Builds and runs every test: installs the test packages when missing, then for each
+# stage configures, builds and runs ctest with that CMake preset:
+#   dev     Debug build: unit tests and end-to-end tests
+#   mingw   Windows cross build: unit tests under wine64 (private prefix in build/mingw)
+#   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
+#   tsan    ThreadSanitizer: the unit tests
+#   fuzz    libFuzzer targets of tests/fuzz, each for a bounded time
+# Usage: scripts/test.sh [STAGE...]   (default: every stage, in that order)
+# Every stage runs even when an earlier one failed; the summary at the end gives each
+# stage's result and time, and the exit code is nonzero if any stage failed. A stage that
+# runs no test fails (the test presets set noTestsAction=error).
+# Environment: QUENTESSAL_JOBS sets the parallel jobs (default: the CPU count, at most 8,
+# which bounds the memory of the compile jobs).
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+root="$PWD"
+
+all_stages=(dev mingw asan tsan fuzz)
+stages=("$@")
+[ ${#stages[@]} -eq 0 ] && stages=("${all_stages[@]}")
+for stage in "${stages[@]}"; do
+    case " ${all_stages[*]} " in
+    *" $stage "*) ;;
+    *)
+        echo "test.sh: unknown stage '$stage' (stages: ${all_stages[*]})" >&2
+        exit 2
+        ;;
+    esac
+done
+
+jobs="${QUENTESSAL_JOBS:-$(nproc)}"
+if [ -z "${QUENTESSAL_JOBS:-}" ] && [ "$jobs" -gt 8 ]; then jobs=8; fi
+
+bash scripts/install-deps.sh test || exit 1
+
+logs="$root/build/test-logs"
+mkdir -p "$logs"
+
+# Whatever happens, leave no wine process of the mingw stage behind.
+stop_wine() {
+    if [ -d "$root/build/mingw/wineprefix" ]; then
+        scripts/wine/prefix.sh stop "$root/build/mingw/wineprefix" || true
+    fi
+}
+trap stop_wine EXIT
+
+# ThreadSanitizer of GCC 12 cannot place its shadow memory when the kernel randomises
+# more than 28 bits of mmap addresses; without address randomisation it always can.
+tsan_wrapper=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    tsan_wrapper=(setarch "$(uname -m)" -R)
+fi
+
+declare -A result detail seconds
+now() { date +%s; }
+
+# step STAGE NAME COMMAND...: runs one step, appending to the stage's log; records the
+# time it took in the stage's detail.
+step() {
+    local stage="$1" name="$2"
+    shift 2
+    local start
+    start="$(now)"
+    echo "---- $stage: $name: $*"
+    "$@" </dev/null 2>&1 | tee -a "$logs/$stage.log"
+    local rc=${PIPESTATUS[0]}
+    detail[$stage]+="${detail[$stage]:+, }$name $(($(now) - start)) s"
+    if [ "$rc" -ne 0 ]; then
+        result[$stage]="FAILED ($name, exit $rc)"
+        return 1
+    fi
+}
+
+run_stage() {
+    local stage="$1"
+    local start
+    start="$(now)"
+    : >"$logs/$stage.log"
+    detail[$stage]=""
+    echo "==== $stage ===="
+    if [ "$stage" = fuzz ] && ! compgen -G "tests/fuzz/*_fuzz.cpp" >/dev/null; then
+        result[$stage]="skipped (no tests/fuzz/*_fuzz.cpp yet)"
+        seconds[$stage]=0
+        return
+    fi
+    local ctest_cmd=(ctest --preset "$stage" -j "$jobs")
+    [ "$stage" = tsan ] && ctest_cmd=("${tsan_wrapper[@]}" "${ctest_cmd[@]}")
+    result[$stage]="passed"
+    step "$stage" configure cmake --preset "$stage" &&
+        step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
+        step "$stage" test "${ctest_cmd[@]}"
+    seconds[$stage]=$(($(now) - start))
+}
+
+total_start="$(now)"
+for stage in "${stages[@]}"; do
+    run_stage "$stage"
+done
+stop_wine
+trap - EXIT
+
+failed=0
+echo
+echo "==== QuenTessal test summary ($(nproc) CPUs, -j$jobs; logs in build/test-logs/) ===="
+for stage in "${stages[@]}"; do
+    printf '%-6s %-44s %5s s   %s\n' "$stage" "${result[$stage]}" "${seconds[$stage]}" \
+        "${detail[$stage]}"
+    case "${result[$stage]}" in FAILED*) failed=1 ;; esac
+done
+printf '%-6s %-44s %5s s\n' total "" "$(($(now) - total_start))"
+if [ "$failed" -ne 0 ]; then
+    echo "Some stages FAILED."
+    exit 1
+fi
+echo "All stages passed."

@@ -1,0 +1,11 @@
+#include "common/elevation.h"
+
+#include "platform/platform.h"
+
+namespace common {
+
+int IsProcessElevated() {
+    return platform::Current().System().IsProcessElevated() ? 1 : 0;
+}
+
+}  // namespace common

@@ -1,0 +1,125 @@
+#include "skin/form_back.h"
+
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+#include "skin/skin_blit.h"
+
+using platform::Hwnd;
+using platform::LParam;
+using platform::LResult;
+using platform::Point;
+using platform::Rect;
+using platform::WParam;
+
+namespace {
+
+platform::WindowSystem& Windows() {
+    return platform::Current().Windows();
+}
+
+// Removes WS_POPUP, WS_CAPTION, WS_THICKFRAME, WS_MAXIMIZEBOX and bit 0x80.
+constexpr std::uint32_t kBackdropStyleMask = 0x7F30FF7F;
+constexpr std::uint32_t kBackdropStyleAdd = platform::ws::SysMenu | platform::ws::MinimizeBox;
+constexpr std::uint32_t kBackdropExStyleClear =
+    platform::wsx::DlgModalFrame | platform::wsx::ToolWindow | platform::wsx::WindowEdge;
+
+}  // namespace
+
+bool PremultiplyArtwork(CSkinImage& image) {
+    if (image.BitsPerPixel() != 32)
+        return false;
+    platform::Surface& pixels = image.Pixels();
+    for (std::int32_t y = 0; y < pixels.Height(); ++y) {
+        std::uint32_t* row = pixels.Row(y);
+        for (std::int32_t x = 0; x < pixels.Width(); ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            row[x] = (a << 24) | (((((p >> 16) & 0xFF) * a + 127) / 255) << 16) |
+                     (((((p >> 8) & 0xFF) * a + 127) / 255) << 8) | (((p & 0xFF) * a + 127) / 255);
+        }
+    }
+    return true;
+}
+
+bool CFormBack::CreateBackdrop() {
+    Create(m_context.windowClass, m_context.title, nullptr);
+    platform::WindowSystem& windows = Windows();
+    windows.SetStyle(m_wnd, (windows.GetStyle(m_wnd) & kBackdropStyleMask) | kBackdropStyleAdd);
+    std::uint32_t ex =
+        (windows.GetExStyle(m_wnd) & ~kBackdropExStyleClear) | platform::wsx::Layered;
+    if (m_context.topMost == 1)
+        ex |= platform::wsx::TopMost;
+    windows.SetExStyle(m_wnd, ex);
+    UpdateArtwork();
+    return true;
+}
+
+void CFormBack::UpdateArtwork() {
+    // A fresh bitmap is transparent black; without the artwork the window shows just that.
+    platform::Surface content(m_rect.Width(), m_rect.Height());
+    const platform::ResourceBytes png = platform::Current().Res().FindPng(kBackdropArtworkId);
+    if (png.Found()) {
+        CSkinImage artwork;
+        if (DecodeSkinPicture(png.data, png.size, artwork)) {
+            PremultiplyArtwork(artwork);
+            // Per-pixel alpha even for a picture without an alpha channel, whose pixels are
+            // opaque anyway.
+            skin::BlitParams over;
+            over.op = skin::BlitOp::Blend;
+            over.perPixelAlpha = true;
+            platform::DrawTarget target{&content, Rect{0, 0, content.Width(), content.Height()}};
+            const Rect whole{0, 0, artwork.Width(), artwork.Height()};
+            skin::Blit(target, whole, artwork.Pixels(), whole, over);
+        }
+    }
+    // UpdateLayeredWindow with the destination point (0, 0): the window moves to the screen
+    // origin and stays there until the caller moves it.
+    platform::WindowSystem& windows = Windows();
+    windows.PlaceWindow(m_wnd, nullptr, 0, 0, 0, 0,
+                        platform::swp::NoSize | platform::swp::NoZOrder |
+                            platform::swp::NoActivate | platform::swp::NoRedraw);
+    windows.UpdateLayeredContent(m_wnd, content, 255);
+}
+
+bool CFormBack::OnLButtonDown(WParam, const Point&) {
+    Windows().SendToWindow(m_wnd, platform::wm::SysCommand, platform::sc::DragMove, 0);
+    return true;
+}
+
+void CFormBack::OnMove() {
+    if (m_context.follower == nullptr)
+        return;
+    const Hwnd login = m_context.follower->GetHwnd();
+    if (login == nullptr)
+        return;
+    platform::WindowSystem& windows = Windows();
+    const Point origin = windows.ClientToScreenPoint(m_wnd, Point{0, 0});
+    windows.PlaceWindow(login, nullptr, origin.x, origin.y, 0, 0,
+                        platform::swp::NoSize | platform::swp::NoActivate);
+}
+
+LResult CFormBack::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (CZRForm::WindowProc(window, message, wParam, lParam) == 0)
+        return 0;
+    return Windows().DefaultProc(window, message, wParam, lParam);
+}
+
+void CFormBack::RevealCentered(bool keepPosition) {
+    platform::WindowSystem& windows = Windows();
+    std::uint32_t ex =
+        (windows.GetExStyle(m_wnd) & ~platform::wsx::ToolWindow) | platform::wsx::AppWindow;
+    if (m_context.topMost == 1)
+        ex |= platform::wsx::TopMost;
+    windows.SetExStyle(m_wnd, ex);
+    const Rect work = windows.GetWorkArea();
+    const Rect client = windows.GetClientArea(m_wnd);
+    const int x = (work.right - client.Width()) / 2;
+    const int y = (work.bottom - client.Height()) / 2;
+    std::uint32_t flags =
+        platform::swp::NoSize | platform::swp::NoRedraw | platform::swp::ShowWindow;
+    if (keepPosition)
+        flags |= platform::swp::NoMove;
+    windows.PlaceWindow(m_wnd, m_context.topMost == 1 ? platform::kHwndTopMost : platform::kHwndTop,
+                        x, y, 0, 0, flags);
+    windows.ShowWin(m_wnd, platform::sw::ShowNormal);
+}

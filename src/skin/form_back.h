@@ -1,0 +1,53 @@
+// The window that carries the login screen's artwork: a 1200 x 800 picture with soft,
+// partly transparent edges (PNG resource 170), shown as a per-pixel-alpha layered window
+// under the colour-keyed login window. Pressing the left button anywhere on it drags it,
+// and every move of it moves the login window to its client origin, so the pair moves as
+// one. Its content is set once, at creation; it does not paint on WM_PAINT. UI thread only.
+#pragma once
+
+#include <string>
+
+#include "skin/skin_image.h"
+#include "skin/zr_form.h"
+
+// What the backdrop needs of the application. The application core fills it in before
+// creating the backdrop; the backdrop keeps a copy.
+struct BackdropContext {
+    std::wstring windowClass;     // the one window class of every form
+    std::wstring title;           // the window title of the string table
+    int topMost = 0;              // the "TopMost" setting: 1 keeps the pair above other windows
+    CZRForm* follower = nullptr;  // the login form, moved along with the backdrop
+};
+
+inline constexpr int kBackdropArtworkId = 170;
+
+class CFormBack : public CZRForm {
+  public:
+    CFormBack() = default;
+
+    bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;  // 1
+    void OnMove() override;                                                                // 23
+    platform::LResult WindowProc(platform::Hwnd window, std::uint32_t message,
+                                 platform::WParam wParam, platform::LParam lParam) override;  // 36
+
+    // Slot 38: creates the window (no owner), makes it a layered window with a minimise box
+    // and sets the artwork as its content. Answers true.
+    virtual bool CreateBackdrop();
+
+    void SetContext(BackdropContext context) { m_context = std::move(context); }
+    const BackdropContext& Context() const { return m_context; }
+
+    // Composes the artwork into a surface of the form's size and hands it to the window as
+    // its layered content, which also puts the window at the screen origin.
+    void UpdateArtwork();
+    // Gives the window its taskbar button and shows it centred on the work area; with
+    // keepPosition, shows it where it is.
+    void RevealCentered(bool keepPosition);
+
+  private:
+    BackdropContext m_context;
+};
+
+// The artwork's premultiplication, rounding to nearest: channel = (channel * alpha + 127)
+// / 255. False, changing nothing, for a picture that is not 32 bits per pixel.
+bool PremultiplyArtwork(CSkinImage& image);

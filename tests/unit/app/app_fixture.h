@@ -1,0 +1,24 @@
+// A headless platform with a fresh data folder and the entry point's string resources.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/headless_platform.h"
+
+class AppTest : public ::testing::Test {
+  protected:
+    AppTest();
+    ~AppTest() override;
+
+    // The settings file of this test's data folder.
+    std::wstring SettingsFile() const;
+    // Writes the settings file before the module reads it.
+    void WriteSettings(const std::string& text);
+    std::string ReadSettings() const;
+
+    headless::HeadlessPlatform platform;
+    std::filesystem::path root;
+};

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/app_main.h"
+#include "app_fixture.h"
+#include "platform/std_file_system.h"
+#include "platform/win_constants.h"
+
+namespace {
+using namespace platform;
+using StartPathTest = AppTest;
+
+// Windows the run created, whatever became of them.
+std::vector<const headless::HeadlessWindow*> Created(headless::HeadlessPlatform& p) {
+    std::vector<const headless::HeadlessWindow*> out;
+    for (Hwnd h : p.windows.AllWindows())
+        out.push_back(p.windows.Find(h));
+    return out;
+}
+
+TEST_F(StartPathTest, ShowDesktopTogglesOnceShowsNothingAndExitsZero) {
+    platform.system.commandLine = L"quentessal /ShowDeskTop";
+    EXPECT_EQ(AppMain(), 0);
+    EXPECT_EQ(platform.system.desktopToggles, 1);
+    const auto windows = Created(platform);
+    ASSERT_EQ(windows.size(), 1u);
+    const headless::HeadlessWindow& login = *windows[0];
+    EXPECT_FALSE(login.alive) << "the login window is destroyed by UM_EXIT_APP";
+    EXPECT_EQ(login.title, L"Velmora");
+    EXPECT_EQ(login.className, L"QuenTessal");
+    EXPECT_NE(login.exStyle & wsx::ToolWindow, 0u);
+    EXPECT_EQ(login.exStyle & wsx::AppWindow, 0u);
+    EXPECT_EQ(login.style & (ws::Popup | ws::Caption), 0u);
+    EXPECT_NE(login.style & ws::SysMenu, 0u);
+    EXPECT_EQ(login.paints, 0) << "never shown";
+}
+
+TEST_F(StartPathTest, NormalStartShowsBothFormsOffScreen) {
+    EXPECT_EQ(AppMain(), headless::HeadlessWindowSystem::kIdleExitCode)
+        << "nothing ends a normal run without a page";
+    const auto windows = Created(platform);
+    ASSERT_EQ(windows.size(), 2u);
+    for (const headless::HeadlessWindow* w : windows) {
+        EXPECT_EQ(w->bounds.left, -2000);
+        EXPECT_EQ(w->bounds.top, -2000);
+        EXPECT_EQ(w->bounds.Width(), 1200);
+        EXPECT_EQ(w->bounds.Height(), 800);
+        EXPECT_TRUE(w->visible);
+        EXPECT_EQ(w->exStyle & wsx::TopMost, 0u);
+    }
+    EXPECT_TRUE(platform.system.shellOpens.empty()) << "no animation program to start";
+}
+
+TEST_F(StartPathTest, TopMostSettingPlacesBothFormsTopMost) {
+    WriteSettings("[Common]\r\nTopMost=1\r\n");
+    AppMain();
+    for (const headless::HeadlessWindow* w : Created(platform)) {
+        EXPECT_NE(w->exStyle & wsx::TopMost, 0u);
+    }
+}
+
+TEST_F(StartPathTest, NormalStartRunsTheAnimationProgramWhenPresent) {
+    const std::filesystem::path folder = root / "appdata" / u8"KestoMarwen游戏" / "vlmr";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "ziveDarizur.exe") << "x";
+    AppMain();
+    ASSERT_EQ(platform.system.shellOpens.size(), 1u);
+    EXPECT_EQ(platform.system.shellOpens[0].file, platform::WidePath(folder / "ziveDarizur.exe"));
+    EXPECT_EQ(platform.system.shellOpens[0].showCommand, sw::ShowNormal);
+}
+
+}  // namespace

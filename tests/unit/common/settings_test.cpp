@@ -1,0 +1,266 @@
+// The settings operations and the data folder on real files, one fresh folder per test.
+#include "common/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/data_folder.h"
+#include "common/path_separator.h"
+#include "common/process_caches.h"
+#include "common/text_encoding.h"
+#include "platform/std_file_system.h"
+#include "support/headless_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace common;
+
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(platform::NativePath(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    SettingsTest() {
+        static std::atomic<unsigned> counter{0};
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        root_ = fs::temp_directory_path() /
+                ("quentessal-common-" + std::to_string(ticks) + "-" + std::to_string(counter++));
+        fs::create_directories(root_);
+        platform_.system.appDataFolder = platform::WidePath(root_);
+        ForgetProcessCaches();
+    }
+    ~SettingsTest() override {
+        ForgetProcessCaches();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    static std::wstring Sep() { return std::wstring(1, kPathSeparator); }
+    std::wstring ExpectedDataFolder() const {
+        return platform::WidePath(root_) + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    }
+
+    headless::HeadlessPlatform platform_;
+    fs::path root_;
+};
+
+TEST_F(SettingsTest, DataFolderIsCreatedWithAllItsMissingParents) {
+    platform_.system.appDataFolder = platform::WidePath(root_ / "Roaming" / "deeper") + Sep();
+    const std::wstring expected = platform::WidePath(root_ / "Roaming" / "deeper") + Sep() +
+                                  L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    EXPECT_EQ(GetDataFolder(), expected);
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(expected)));
+    EXPECT_EQ(GetSettingsIniPath(), expected + L"Tessal.ini");
+
+    // Once per process: a later change of the application-data folder is not seen.
+    platform_.system.appDataFolder = platform::WidePath(root_);
+    EXPECT_EQ(GetDataFolder(), expected);
+}
+
+TEST_F(SettingsTest, UpgradeFolderIsCreatedByEveryCall) {
+    const std::wstring upgrade = ExpectedDataFolder() + L"Upgrade" + Sep();
+    EXPECT_EQ(GetUpgradeFolder(), upgrade);
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
+    EXPECT_EQ(GetLastUpgradeIniPath(), upgrade + L"LastUpgrade.ini");
+    EXPECT_EQ(GetUpgradeExePath(), upgrade + L"QuenTessalUpgrade.exe");
+
+    fs::remove_all(platform::NativePath(ExpectedDataFolder()));
+    EXPECT_EQ(GetUpgradeFolder(), upgrade);
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
+}
+
+TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
+    EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"Zazodovir", L""), L"Zazodovir");
+    EXPECT_EQ(ReadIniString(L"Install", L"InstallTime", L""), L"");
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 0);
+    EXPECT_EQ(ReadIniInt(L"Common", L"TopMost", 5), 5);
+    EXPECT_FALSE(fs::exists(platform::NativePath(GetSettingsIniPath())));
+}
+
+TEST_F(SettingsTest, WriteThenReadRoundTrip) {
+    WriteIniString(L"Common", L"RunCount", L"1");
+    WriteIniString(L"Install", L"InstallTime", L"2025-12-17 19:33:20");
+    WriteIniString(L"Common", L"UID", L"游戏");
+    WriteIniString(L"Common", L"RunCount", L"2");
+
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 2);
+    EXPECT_EQ(ReadIniString(L"install", L"installtime", L""), L"2025-12-17 19:33:20");
+    EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"游戏");
+    EXPECT_EQ(ReadBytes(GetSettingsIniPath()),
+              "[Common]\r\nRunCount=2\r\nUID=\xE6\xB8\xB8\xE6\x88\x8F\r\n"
+              "[Install]\r\nInstallTime=2025-12-17 19:33:20\r\n");
+}
+
+TEST_F(SettingsTest, WriteKeepsCommentsBlankLinesAndOtherSections) {
+    const std::string before =
+        "; written by the installer\r\n"
+        "\r\n"
+        "[Common]\r\n"
+        "VersionCheck = http://localhost:48104/marwen/vlmr/official/app.ini\r\n"
+        "RunCount=4\r\n"
+        "; keep me\r\n"
+        "\r\n"
+        "[Install]\r\n"
+        "InstallType=2\r\n";
+    WriteBytes(GetSettingsIniPath(), before);
+
+    WriteIniString(L"Common", L"RunCount", L"5");
+    WriteIniString(L"Common", L"ActiveCount", L"1");
+    WriteIniString(L"Error", L"ErrorUrl", L"http://localhost:48101/vlmr/wd/index.html?a=1");
+
+    EXPECT_EQ(ReadBytes(GetSettingsIniPath()),
+              "; written by the installer\r\n"
+              "\r\n"
+              "[Common]\r\n"
+              "VersionCheck = http://localhost:48104/marwen/vlmr/official/app.ini\r\n"
+              "RunCount=5\r\n"
+              "ActiveCount=1\r\n"
+              "; keep me\r\n"
+              "\r\n"
+              "[Install]\r\n"
+              "InstallType=2\r\n"
+              "[Error]\r\n"
+              "ErrorUrl=http://localhost:48101/vlmr/wd/index.html?a=1\r\n");
+    EXPECT_EQ(ReadIniInt(L"Install", L"InstallType", 0), 2);
+}
+
+TEST_F(SettingsTest, WritesReplaceTheFileAndLeaveNoTemporaryFile) {
+    for (int i = 0; i < 5; ++i)
+        WriteIniString(L"Common", L"RunCount", std::to_wstring(i));
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(platform::NativePath(GetDataFolder()))) {
+        names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<fs::path>{fs::path("Tessal.ini")});
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", -1), 4);
+}
+
+TEST_F(SettingsTest, ValuesAreCutAt259Utf16Units) {
+    const std::wstring emoji = L"\U0001F600";
+    WriteIniString(L"Error", L"ErrorUrl", L"http://h/" + std::wstring(300, L'x'));
+    WriteIniString(L"Error", L"Pair", std::wstring(258, L'z') + emoji + L"tail");
+    WriteIniString(L"Error", L"Fits", std::wstring(257, L'z') + emoji + L"tail");
+
+    const std::wstring url = ReadIniString(L"Error", L"ErrorUrl", L"");
+    EXPECT_EQ(url, L"http://h/" + std::wstring(250, L'x'));
+    const std::wstring pair = ReadIniString(L"Error", L"Pair", L"");
+    EXPECT_EQ(pair, std::wstring(258, L'z'));  // the pair would end past unit 259
+    const std::wstring fits = ReadIniString(L"Error", L"Fits", L"");
+    EXPECT_EQ(fits, std::wstring(257, L'z') + emoji);
+    EXPECT_EQ(Utf16Length(fits), 259u);
+    // The file keeps the whole values.
+    EXPECT_NE(ReadBytes(GetSettingsIniPath()).find(WideToUtf8(emoji + L"tail")), std::string::npos);
+}
+
+TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndLoseNothing) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string addedByWrite;
+    };
+    const std::vector<Case> cases = {
+        {"binary junk", Bytes("\x00\x01\xFF\xFE[Common\x80]\nRunCount=9\n\xC0\xAF\x7F junk"),
+         "\n[Common]\nRunCount=1\n"},
+        {"no sections", "RunCount=9\r\nUID=x\r\n", "[Common]\r\nRunCount=1\r\n"},
+        {"header without ]", "[Common\r\nRunCount=9\r\n", "[Common]\r\nRunCount=1\r\n"},
+        {"UTF-16 junk", Bytes("\xFF\xFE\x00\xD8[\0C\0"),
+         Bytes("\r\0\n\0[\0C\0o\0m\0m\0o\0n\0]"
+               "\0\r\0\n\0R\0u\0n\0C\0o\0u\0n\0t"
+               "\0=\0001\0\r\0\n\0")},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(GetSettingsIniPath(), c.before);
+        EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7) << c.name;
+        EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"vlmr") << c.name;
+        WriteIniString(L"Common", L"RunCount", L"1");
+        EXPECT_EQ(ReadBytes(GetSettingsIniPath()), c.before + c.addedByWrite) << c.name;
+        EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 1) << c.name;
+    }
+}
+
+TEST_F(SettingsTest, AnExplicitFileIsReadAndWrittenInsteadOfTheSettings) {
+    const std::wstring appIni = platform::WidePath(root_) + Sep() + L"app.ini";
+    WriteBytes(appIni, "[version]\r\ncurrentversion=3.0.1\r\nupgraderange=2900-3100,3000\r\n");
+    WriteBytes(GetSettingsIniPath(), "[version]\r\ncurrentversion=settings\r\n");
+
+    EXPECT_EQ(ReadIniString(L"version", L"currentversion", L"", appIni), L"3.0.1");
+    EXPECT_EQ(ReadIniString(L"version", L"currentversion", L""), L"settings");
+    EXPECT_EQ(ReadIniString(L"version", L"upgraderange", L"", appIni), L"2900-3100,3000");
+
+    WriteIniString(L"version", L"lastUpgradeVer", L"3.0.1", GetLastUpgradeIniPath());
+    EXPECT_EQ(ReadBytes(GetLastUpgradeIniPath()), "[version]\r\nlastUpgradeVer=3.0.1\r\n");
+    EXPECT_EQ(ReadIniString(L"version", L"lastUpgradeVer", L"none"), L"none");
+}
+
+TEST_F(SettingsTest, AnUnknownApplicationDataFolderNamesNoFile) {
+    platform_.system.appDataFolder = L"";
+    EXPECT_EQ(GetDataFolder(), L"");
+    EXPECT_EQ(GetSettingsIniPath(), L"");
+    EXPECT_EQ(GetUpgradeFolder(), L"");
+    EXPECT_EQ(GetLastUpgradeIniPath(), L"");
+    EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"\"Zazodovir\"  "), L"Zazodovir");
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 3), 3);
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_FALSE(fs::exists(fs::current_path() / u8"KestoMarwen游戏"));
+    EXPECT_FALSE(fs::exists(fs::current_path() / "Tessal.ini"));
+
+    // The folder is built once it is known.
+    platform_.system.appDataFolder = platform::WidePath(root_);
+    EXPECT_EQ(GetDataFolder(), ExpectedDataFolder());
+}
+
+TEST_F(SettingsTest, CreateFolderPath) {
+    EXPECT_FALSE(CreateFolderPath(nullptr));
+    EXPECT_FALSE(CreateFolderPath(L""));
+    const std::wstring plain = platform::WidePath(root_ / "a" / "b");  // no separator at the end
+    EXPECT_TRUE(CreateFolderPath(plain));
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(plain)));
+    EXPECT_TRUE(CreateFolderPath(plain + Sep()));
+
+    const std::wstring file = platform::WidePath(root_) + Sep() + L"file";
+    WriteBytes(file, "x");
+    EXPECT_FALSE(CreateFolderPath(file + Sep() + L"below" + Sep()));
+}
+
+TEST_F(SettingsTest, WritesFromTwoThreadsLoseNothing) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 40; ++i) {
+                WriteIniString(L"Common", L"K" + std::to_wstring(t) + L"_" + std::to_wstring(i),
+                               std::to_wstring(i));
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < 2; ++t) {
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(
+                ReadIniInt(L"Common", L"K" + std::to_wstring(t) + L"_" + std::to_wstring(i), -1),
+                i);
+        }
+    }
+}
+
+}  // namespace
