@@ -186,6 +186,9 @@ void GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event) {
             wParam = MouseKeyFlags(event->motion.state, 0, false);
             break;
         case GDK_BUTTON_PRESS: {
+            // A click on a web view activates its window, as on a child window on Windows.
+            if (!HasWindowManager() && foreground_ != h)
+                Activate(h);
             const bool dbl = DoubleClickFor(w, event->button);
             message = ButtonMessage(event->button.button, true, dbl);
             wParam = MouseKeyFlags(event->button.state, event->button.button, true);

@@ -77,11 +77,23 @@ void GtkWindowSystem::UpdateShapes(LinuxWindow& w) {
         else
             cairo_region_intersect(bounding, input);
     }
-    // GTK keeps its own copies and applies them again whenever the window is realized.
-    if (Changed(w.inputShape, input))
+    const bool inputChanged = Changed(w.inputShape, input);
+    const bool boundingChanged = Changed(w.boundingShape, bounding);
+    // GTK keeps copies and applies them itself whenever it resets the window's shapes.
+    if (inputChanged)
         gtk_widget_input_shape_combine_region(w.toplevel, w.inputShape);
-    if (Changed(w.boundingShape, bounding))
+    if (boundingChanged)
         gtk_widget_shape_combine_region(w.toplevel, w.boundingShape);
+}
+
+void GtkWindowSystem::OnMapped(GtkWidget* widget, gpointer data) {
+    // GTK resets a toplevel's shapes while realizing and mapping it: give X ours again.
+    auto* w = static_cast<LinuxWindow*>(data);
+    GdkWindow* gdk = gtk_widget_get_window(widget);
+    if (!w->alive || gdk == nullptr)
+        return;
+    gdk_window_input_shape_combine_region(gdk, w->inputShape, 0, 0);
+    gdk_window_shape_combine_region(gdk, w->boundingShape, 0, 0);
 }
 
 bool GtkWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::uint8_t alpha,

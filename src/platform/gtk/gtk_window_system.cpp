@@ -172,6 +172,7 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     gtk_widget_show_all(w->fixed);
     g_signal_connect(w->canvas, "draw", G_CALLBACK(OnDraw), w);
     g_signal_connect_after(w->fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), w);
+    g_signal_connect_after(w->toplevel, "map", G_CALLBACK(OnMapped), w);
     g_signal_connect(w->toplevel, "configure-event", G_CALLBACK(OnConfigure), w);
     g_signal_connect(w->toplevel, "delete-event", G_CALLBACK(OnDelete), w);
     g_signal_connect(w->toplevel, "focus-in-event", G_CALLBACK(OnFocusIn), w);
@@ -331,8 +332,14 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
         w->visible = false;
         gtk_widget_hide(w->toplevel);
     }
-    if ((flags & swp::NoZOrder) == 0 && w->visible && insertAfter != kHwndBottom)
-        Restack(hwnd);
+    if ((flags & swp::NoZOrder) == 0 && w->visible) {
+        if (insertAfter == kHwndBottom) {
+            if (GdkWindow* gdk = gtk_widget_get_window(w->toplevel))
+                gdk_window_lower(gdk);
+        } else {
+            Restack(hwnd);
+        }
+    }
     if ((flags & swp::NoActivate) == 0 && w->visible)
         Activate(hwnd);
     return true;
@@ -377,6 +384,10 @@ void GtkWindowSystem::Activate(Hwnd hwnd) {
         return;
     gtk_window_present(GTK_WINDOW(w->toplevel));
     Restack(hwnd);
+    MarkForeground(hwnd);
+}
+
+void GtkWindowSystem::MarkForeground(Hwnd hwnd) {
     if (foreground_ != hwnd) {
         Hwnd previous = foreground_;
         foreground_ = hwnd;
@@ -871,8 +882,10 @@ gboolean GtkWindowSystem::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean GtkWindowSystem::OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
-    if (w->alive && w->system->foreground_ != HandleOf(w))
-        w->system->Activate(HandleOf(w));
+    // The focus came from X (a window manager, or our own present): only the bookkeeping
+    // and WM_ACTIVATE follow; presenting again would pull the focus back and forth.
+    if (w->alive)
+        w->system->MarkForeground(HandleOf(w));
     return FALSE;
 }
 

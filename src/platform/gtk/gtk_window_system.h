@@ -228,6 +228,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     bool ShowWinHere(platform::Hwnd hwnd, int command);
     void ApplyExStyle(LinuxWindow& w);
     void Activate(platform::Hwnd hwnd);
+    void MarkForeground(platform::Hwnd hwnd);
     void Restack(platform::Hwnd raised);
     void RaiseWithOwned(platform::Hwnd hwnd);
     void MoveTo(LinuxWindow& w, int x, int y);
@@ -244,6 +245,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
 
     // gtk_window_layered.cpp: presentation and shapes.
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    static void OnMapped(GtkWidget* widget, gpointer data);
     static void OnFixedAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
     void ResizeSurfaces(LinuxWindow& w);
