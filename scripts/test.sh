@@ -2,6 +2,8 @@
 # Builds and runs every test: installs the test packages when missing, then for each
 # stage configures, builds and runs ctest with that CMake preset:
 #   dev     Debug build: unit tests and end-to-end tests
+#   release the optimised client as the run command builds it (build only: -O3 finds
+#           warnings that -O0 does not)
 #   mingw   Windows cross build: unit tests under wine64 (private prefix in build/mingw)
 #   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   tsan    ThreadSanitizer: the unit tests
@@ -16,7 +18,7 @@ set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 root="$PWD"
 
-all_stages=(dev mingw asan tsan fuzz)
+all_stages=(dev release mingw asan tsan fuzz)
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=("${all_stages[@]}")
 for stage in "${stages[@]}"; do
@@ -87,9 +89,14 @@ run_stage() {
     local ctest_cmd=(ctest --preset "$stage" -j "$jobs")
     [ "$stage" = tsan ] && ctest_cmd=("${tsan_wrapper[@]}" "${ctest_cmd[@]}")
     result[$stage]="passed"
-    step "$stage" configure cmake --preset "$stage" &&
-        step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
-        step "$stage" test "${ctest_cmd[@]}"
+    if [ "$stage" = release ]; then
+        step "$stage" configure cmake --preset "$stage" &&
+            step "$stage" build cmake --build --preset "$stage" -j "$jobs"
+    else
+        step "$stage" configure cmake --preset "$stage" &&
+            step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
+            step "$stage" test "${ctest_cmd[@]}"
+    fi
     seconds[$stage]=$(($(now) - start))
 }
 

@@ -6,13 +6,10 @@
 
 #include <string>
 
+#include "app/client_version.h"
 #include "app/message_filter.h"
 #include "forms/form_login.h"
 #include "skin/form_back.h"
-
-// The client's own version number: sent in the start query and the statistics, and what
-// the update check compares the served version with.
-inline constexpr int CLIENT_VERSION = 3000;
 
 class CGlobalModule : public CMessageFilter {
   public:

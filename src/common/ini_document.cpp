@@ -133,7 +133,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
 
     const bool utf16 = doc.encoding_ == Encoding::Utf16Le;
     if (utf16 && bytes.size() % 2 != 0) {  // half a unit: kept at the very end
-        doc.oddByte_ = bytes.substr(bytes.size() - 1);
+        doc.oddByte_.assign(1, bytes.back());
         bytes.remove_suffix(1);
     }
     const std::size_t unit = utf16 ? 2 : 1;

@@ -11,7 +11,8 @@ class WritableFile {
   public:
     virtual ~WritableFile() = default;
     virtual bool Write(const std::uint8_t* data, std::uint32_t size) = 0;  // WriteFile
-    virtual void Close() = 0;
+    // CloseHandle; false when data still buffered could not be written.
+    virtual bool Close() = 0;
 };
 
 class FileSystem {

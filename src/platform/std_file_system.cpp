@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -34,19 +35,27 @@ namespace {
 
 class StdWritableFile final : public WritableFile {
   public:
-    explicit StdWritableFile(const fs::path& path)
-        : out_(path, std::ios::binary | std::ios::out | std::ios::trunc) {}
+    explicit StdWritableFile(const fs::path& path) : buffer_(kBufferBytes) {
+        // A large buffer, so a download written in small blocks reaches the disk in few
+        // system calls; Close reports whether the buffered rest could be written.
+        out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        out_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+    }
     bool IsOpen() const { return out_.is_open(); }
     bool Write(const std::uint8_t* data, std::uint32_t size) override {
         out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return static_cast<bool>(out_);
     }
-    void Close() override {
-        if (out_.is_open())
-            out_.close();
+    bool Close() override {
+        if (!out_.is_open())
+            return static_cast<bool>(out_);
+        out_.close();
+        return static_cast<bool>(out_);
     }
 
   private:
+    static constexpr std::size_t kBufferBytes = 256 * 1024;
+    std::vector<char> buffer_;
     std::ofstream out_;
 };
 
@@ -64,6 +73,9 @@ bool StdFileSystem::MakeDirectory(const std::wstring& path) {
 
 bool StdFileSystem::RemoveFile(const std::wstring& path) {
     std::error_code ec;
+    // DeleteFileW removes files only; std::filesystem would also remove an empty folder.
+    if (fs::is_directory(fs::symlink_status(NativePath(path), ec)))
+        return false;
     return fs::remove(NativePath(path), ec);
 }
 

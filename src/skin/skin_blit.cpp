@@ -21,35 +21,50 @@ std::int32_t MapCoordinate(std::int64_t i, std::int64_t src, std::int64_t dst) {
     return static_cast<std::int32_t>(((2 * i + 1) * src) / (2 * dst));
 }
 
-std::uint32_t BlendPerPixel(std::uint32_t d, std::uint32_t s, std::uint32_t constant) {
-    if (constant != 255) {
-        s = Div255Round((s & 0xFF) * constant) | (Div255Round(((s >> 8) & 0xFF) * constant) << 8) |
-            (Div255Round(((s >> 16) & 0xFF) * constant) << 16) |
-            (Div255Round((s >> 24) * constant) << 24);
-    }
+// d255 of the two 16-bit lanes of v (bits 0-15 and 16-31), each at most 255 * 255:
+// ((t + (t >> 8)) >> 8) with t = x + 128 is exactly (x + 127) / 255 in that range.
+constexpr std::uint32_t Div255Lanes(std::uint32_t v) {
+    const std::uint32_t t = v + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Every channel times k, each rounded by d255.
+constexpr std::uint32_t ScaleChannels(std::uint32_t p, std::uint32_t k) {
+    return Div255Lanes((p & 0x00FF00FFu) * k) | (Div255Lanes(((p >> 8) & 0x00FF00FFu) * k) << 8);
+}
+
+// Lane sums of at most 510, saturated at 255.
+constexpr std::uint32_t SaturateLanes(std::uint32_t v) {
+    const std::uint32_t over = v & 0x01000100u;
+    return (v | (over - (over >> 8))) & 0x00FF00FFu;
+}
+
+}  // namespace
+
+std::uint32_t BlendOver(std::uint32_t d, std::uint32_t s, std::uint8_t constant) {
+    if (constant != 255)
+        s = ScaleChannels(s, constant);
     const std::uint32_t inverse = 255 - (s >> 24);
     if (inverse == 0)
         return s;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t v =
-            ((s >> shift) & 0xFF) + Div255Round(((d >> shift) & 0xFF) * inverse);
-        out |= std::min<std::uint32_t>(v, 255) << shift;
-    }
-    return out;
+    const std::uint32_t rest = ScaleChannels(d, inverse);
+    const std::uint32_t rb = SaturateLanes((s & 0x00FF00FFu) + (rest & 0x00FF00FFu));
+    const std::uint32_t ag = SaturateLanes(((s >> 8) & 0x00FF00FFu) + ((rest >> 8) & 0x00FF00FFu));
+    return rb | (ag << 8);
 }
 
-std::uint32_t BlendConstant(std::uint32_t d, std::uint32_t s, std::uint32_t constant) {
+std::uint32_t BlendConstant(std::uint32_t d, std::uint32_t s, std::uint8_t constant) {
     if (constant == 255)
         return s;
-    const std::uint32_t inverse = 255 - constant;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        out |= Div255Round(((s >> shift) & 0xFF) * constant + ((d >> shift) & 0xFF) * inverse)
-               << shift;
-    }
-    return out;
+    const std::uint32_t inverse = 255u - constant;
+    const std::uint32_t rb =
+        Div255Lanes((s & 0x00FF00FFu) * constant + (d & 0x00FF00FFu) * inverse);
+    const std::uint32_t ag =
+        Div255Lanes(((s >> 8) & 0x00FF00FFu) * constant + ((d >> 8) & 0x00FF00FFu) * inverse);
+    return rb | (ag << 8);
 }
+
+namespace {
 
 void BlitRow(std::uint32_t* out, const std::uint32_t* in, const std::int32_t* columns,
              std::int32_t count, const BlitParams& params) {
@@ -68,7 +83,7 @@ void BlitRow(std::uint32_t* out, const std::uint32_t* in, const std::int32_t* co
         case BlitOp::Blend:
             if (params.perPixelAlpha) {
                 for (std::int32_t i = 0; i < count; ++i) {
-                    out[i] = BlendPerPixel(out[i], in[columns[i]], params.constantAlpha);
+                    out[i] = BlendOver(out[i], in[columns[i]], params.constantAlpha);
                 }
             } else {
                 for (std::int32_t i = 0; i < count; ++i) {

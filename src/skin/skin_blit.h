@@ -39,10 +39,13 @@ struct BlitParams {
 bool Blit(platform::DrawTarget& target, const platform::Rect& dst, const platform::Surface& source,
           const platform::Rect& src, const BlitParams& params);
 
-// The channel rules, exposed for tests and for the premultiplication rules.
+// d255, the rounding of every channel product.
 constexpr std::uint32_t Div255Round(std::uint32_t v) {
     return (v + 127) / 255;
 }
+// One pixel of the blend: with per-pixel alpha (BlendOver) and without (BlendConstant).
+std::uint32_t BlendOver(std::uint32_t dst, std::uint32_t src, std::uint8_t constant);
+std::uint32_t BlendConstant(std::uint32_t dst, std::uint32_t src, std::uint8_t constant);
 
 // A colour value 0x00BBGGRR as 0x00RRGGBB, the pixel layout without alpha.
 constexpr std::uint32_t RgbOfColorRef(platform::ColorRef c) {

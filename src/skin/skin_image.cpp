@@ -57,8 +57,6 @@ bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& i
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0)
-        return false;
     stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (decoded == nullptr)
         return false;

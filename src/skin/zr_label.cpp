@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "skin/skin_blit.h"
 
 using platform::ColorRef;
 using platform::DrawTarget;
@@ -19,11 +20,6 @@ const std::wstring kEllipsis = L"...";
 
 platform::TextRenderer& Text() {
     return platform::Current().Text();
-}
-
-// A colour value as an opaque pixel.
-std::uint32_t OpaquePixel(ColorRef c) {
-    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
 }  // namespace
@@ -214,12 +210,10 @@ void CZRLabel::DrawLine(DrawTarget& target, const std::wstring& text, const Rect
     drawBox.bottom -= inset;
     if (opaque && target.surface != nullptr) {
         // The opaque background mode fills the cells of the text drawn, within the box.
+        Rect measured = drawBox;
+        Measure(text, measured);
+        const int w = measured.Width();
         Rect cells = drawBox;
-        const int w = [&] {
-            Rect m = drawBox;
-            Measure(text, m);
-            return m.Width();
-        }();
         if ((m_format & platform::dt::Center) != 0) {
             cells.left = drawBox.left + (drawBox.Width() - w) / 2;
         } else if ((m_format & platform::dt::Right) != 0) {
@@ -232,7 +226,7 @@ void CZRLabel::DrawLine(DrawTarget& target, const std::wstring& text, const Rect
                         std::max({cells.top, target.clip.top, 0}),
                         std::min({cells.right, drawBox.right, target.clip.right, s.Width()}),
                         std::min({cells.bottom, target.clip.bottom, s.Height()})};
-        const std::uint32_t pixel = OpaquePixel(m_backColor);
+        const std::uint32_t pixel = 0xFF000000u | skin::RgbOfColorRef(m_backColor);
         for (int y = fill.top; y < fill.bottom; ++y) {
             for (int x = fill.left; x < fill.right; ++x)
                 s.At(x, y) = pixel;

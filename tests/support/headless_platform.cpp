@@ -15,21 +15,10 @@ class UnscriptedWebEngine final : public platform::WebEngine {
     void ClearCache() override { platform::NotImplemented("headless WebEngine::ClearCache"); }
 };
 
-class UnscriptedHttp final : public platform::HttpTransport {
-  public:
-    bool SplitUrl(const std::wstring&, platform::UrlParts&) override {
-        platform::NotImplemented("headless HttpTransport::SplitUrl");
-    }
-    std::unique_ptr<platform::HttpAttempt> NewAttempt() override {
-        platform::NotImplemented("headless HttpTransport::NewAttempt");
-    }
-};
-
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform()
     : web_(std::make_unique<UnscriptedWebEngine>()),
-      http_(std::make_unique<UnscriptedHttp>()),
       profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
@@ -42,7 +31,7 @@ platform::WebEngine& HeadlessPlatform::Web() {
     return *web_;
 }
 platform::HttpTransport& HeadlessPlatform::Http() {
-    return *http_;
+    return httpOverride != nullptr ? *httpOverride : http;
 }
 platform::ProfileStore& HeadlessPlatform::Profiles() {
     return *profiles_;

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
+#include "support/headless_http.h"
 #include "support/headless_resources.h"
 #include "support/headless_shell_ui.h"
 #include "support/headless_system.h"
@@ -27,6 +28,9 @@ class HeadlessPlatform final : public platform::Platform {
     HeadlessSystemFacts system;
     platform::StdFileSystem files;  // real files: tests give each case its own folder
     HeadlessResources resources;
+    ScriptedHttpTransport http;
+    // When set, Http() answers this transport instead (tests that talk to real servers).
+    platform::HttpTransport* httpOverride = nullptr;
 
     platform::WindowSystem& Windows() override { return windows; }
     platform::TextRenderer& Text() override { return text; }
@@ -40,7 +44,6 @@ class HeadlessPlatform final : public platform::Platform {
 
   private:
     std::unique_ptr<platform::WebEngine> web_;
-    std::unique_ptr<platform::HttpTransport> http_;
     std::unique_ptr<platform::ProfileStore> profiles_;
 };
 

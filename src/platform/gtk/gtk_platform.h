@@ -2,9 +2,11 @@
 #pragma once
 
 #include "common/ini_profile_store.h"
+#include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/pango_text_renderer.h"
 #include "platform/platform.h"
@@ -29,11 +31,11 @@ class GtkPlatform final : public platform::Platform {
     PangoTextRenderer text_;
     GtkShellUi ui_{windows_};
     PendingWebEngine web_;
-    PendingHttp http_;
+    CurlHttpTransport http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;
     common::IniProfileStore profiles_{files_};
-    PendingResources resources_;
+    LinuxResources resources_;
 };
 
 }  // namespace gtkbackend

@@ -1,11 +1,9 @@
 // Notification-area icons as GtkStatusIcon. It is deprecated in GTK 3 but still present,
 // and it works with the XEmbed tray hosts X desktops offer; without a host it stays
 // unembedded and silent, which is why every tray action is also reachable from a window.
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
+#include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_text.h"
-#include "platform/platform.h"
 #include "platform/win_constants.h"
 
 namespace gtkbackend {
@@ -34,25 +32,6 @@ void OnTrayPopup(GtkStatusIcon*, guint, guint, gpointer data) {
     tray->windows->PostToWindow(tray->owner, tray->callbackMessage, tray->id, wm::RButtonUp);
 }
 
-// The icon resource (a PNG in the resource table), or null when it is missing or broken.
-GdkPixbuf* IconPicture(int iconId) {
-    const ResourceBytes png = Current().Res().FindPng(iconId);
-    if (!png.Found())
-        return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    GdkPixbuf* picture = nullptr;
-    if (gdk_pixbuf_loader_write(loader, png.data, png.size, nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-        picture = gdk_pixbuf_loader_get_pixbuf(loader);
-        if (picture != nullptr)
-            g_object_ref(picture);
-    } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-    return picture;
-}
-
 }  // namespace
 
 bool GtkShellUi::AddTrayIcon(Hwnd owner, std::uint32_t id, std::uint32_t callbackMessage,
@@ -61,7 +40,7 @@ bool GtkShellUi::AddTrayIcon(Hwnd owner, std::uint32_t id, std::uint32_t callbac
     if (windows_.Live(owner) == nullptr || trayIcons_.count(key) != 0)
         return false;  // NIM_ADD of an icon that exists fails
     auto* tray = new TrayIcon{&windows_, owner, id, callbackMessage, nullptr};
-    GdkPixbuf* picture = IconPicture(iconId);
+    GdkPixbuf* picture = LoadIconPicture(iconId);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     tray->icon = picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture)
                                     : gtk_status_icon_new_from_icon_name(kFallbackIconName);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/gtk_x11_wm.h"
@@ -152,6 +153,12 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
         gtk_widget_set_visual(w->toplevel, rgba);
     }
     gtk_window_set_title(win, ToUtf8(windowName).c_str());
+    if (cls->second.iconId != 0) {
+        if (GdkPixbuf* icon = LoadIconPicture(cls->second.iconId)) {
+            gtk_window_set_icon(win, icon);
+            g_object_unref(icon);
+        }
+    }
     gtk_window_set_default_size(win, w->bounds.Width(), w->bounds.Height());
     // The window's size is the system's alone: a web view reaching past the client area
     // must not grow the toplevel (GtkFixed asks for room for every child).

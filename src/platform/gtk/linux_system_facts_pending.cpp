@@ -4,9 +4,6 @@
 
 namespace gtkbackend {
 
-bool LinuxSystemFacts::VerifyInstallerSignature(const std::wstring&, const std::wstring&) {
-    platform::NotImplemented("LinuxSystemFacts::VerifyInstallerSignature");
-}
 bool LinuxSystemFacts::RegistryKeyExists(platform::RegistryRoot, const std::wstring&, bool) {
     platform::NotImplemented("LinuxSystemFacts::RegistryKeyExists");
 }

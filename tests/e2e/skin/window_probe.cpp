@@ -13,56 +13,13 @@
 #include <functional>
 #include <thread>
 
-#include "common/ini_profile_store.h"
-#include "platform/gtk/gtk_pending.h"
-#include "platform/gtk/gtk_shell_ui.h"
+#include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
-#include "platform/gtk/gtk_window_system.h"
-#include "platform/gtk/linux_system_facts.h"
-#include "platform/gtk/pango_text_renderer.h"
-#include "platform/platform.h"
-#include "platform/std_file_system.h"
 #include "platform/win_constants.h"
 
 using namespace platform;
 
 namespace {
-
-class ProbeResources final : public Resources {
-  public:
-    ResourceBytes FindPng(int) override { return {}; }
-    ResourceBytes FindBitmap(int) override { return {}; }
-    std::wstring LoadText(int, std::size_t) override { return {}; }
-    std::vector<MenuPopup> LoadMenuPopups(int id) override {
-        if (id != 149)
-            return {};
-        return {MenuPopup{
-            L"设置", {{32774, L"刷新"}, {32778, L"清理缓存"}, {0, L""}, {32776, L"开机&启动"}}}};
-    }
-};
-
-class ProbePlatform final : public Platform {
-  public:
-    WindowSystem& Windows() override { return windows; }
-    TextRenderer& Text() override { return text; }
-    ShellUi& Ui() override { return ui; }
-    WebEngine& Web() override { return web; }
-    HttpTransport& Http() override { return http; }
-    SystemFacts& System() override { return system; }
-    FileSystem& Files() override { return files; }
-    ProfileStore& Profiles() override { return profiles; }
-    Resources& Res() override { return resources; }
-
-    gtkbackend::GtkWindowSystem windows;
-    gtkbackend::PangoTextRenderer text;
-    gtkbackend::GtkShellUi ui{windows};
-    gtkbackend::PendingWebEngine web;
-    gtkbackend::PendingHttp http;
-    gtkbackend::LinuxSystemFacts system;
-    StdFileSystem files;
-    common::IniProfileStore profiles{files};
-    ProbeResources resources;
-};
 
 constexpr ColorRef kKey = Rgb(255, 128, 255);
 constexpr std::uint32_t kKeyPixel = 0xFFFF80FF;
@@ -79,7 +36,7 @@ constexpr int kRampStart = 10;                 // columns 0 to 9 of the ramp are
 constexpr std::uint32_t kClassStyle = 0x000B;  // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
 
 struct Probe {
-    ProbePlatform* platform = nullptr;
+    gtkbackend::GtkWindowSystem* windows = nullptr;
     Hwnd under = nullptr;
     Hwnd layered = nullptr;
     Hwnd keyed = nullptr;
@@ -179,7 +136,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void Paint(Hwnd h) {
-    WindowSystem& windows = g.platform->windows;
+    WindowSystem& windows = *g.windows;
     DrawTarget target = windows.BeginPainting(h);
     if (target.surface != nullptr) {
         if (h == g.under) {
@@ -188,7 +145,7 @@ void Paint(Hwnd h) {
             Fill(*target.surface, target.clip, kKeyPixel);
             Fill(*target.surface, Intersect(target.clip, kBlockRect), kBlock);
             Rect box = kTextRect;
-            g.platform->text.DrawTextIn(target, L"检测到您的网络异常，点击这里重试！", box,
+            Current().Text().DrawTextIn(target, L"检测到您的网络异常，点击这里重试！", box,
                                         FontSpec{L"宋体", 26, 400, true}, Rgb(255, 255, 0),
                                         dt::SingleLine | dt::VCenter);
         }
@@ -221,7 +178,7 @@ void AskFromWorker() {
 }
 
 LResult ProbeProc(Hwnd h, std::uint32_t message, WParam wParam, LParam lParam) {
-    WindowSystem& windows = g.platform->windows;
+    WindowSystem& windows = *g.windows;
     const int x = static_cast<std::int16_t>(LoWord(static_cast<std::uintptr_t>(lParam)));
     const int y = static_cast<std::int16_t>(HiWord(static_cast<std::uintptr_t>(lParam)));
     if (const char* name = MessageName(message)) {
@@ -289,7 +246,7 @@ LResult ProbeProc(Hwnd h, std::uint32_t message, WParam wParam, LParam lParam) {
         case wm::RButtonUp:
             if (h == g.keyed && kBlockRect.Contains(x, y)) {
                 const Point at = windows.ClientToScreenPoint(h, Point{x, y});
-                const int chosen = g.platform->ui.TrackMenu(h, 149, 0, {32776}, at, 0);
+                const int chosen = Current().Ui().TrackMenu(h, 149, 0, {32776}, at, 0);
                 Log("menu %d", chosen);
             } else if (h == g.layered) {
                 AskFromWorker();
@@ -310,7 +267,7 @@ gboolean OnEntryPress(GtkWidget*, GdkEventButton*, gpointer) {
 }
 
 void Build() {
-    WindowSystem& windows = g.platform->windows;
+    WindowSystem& windows = *g.windows;
     WindowClassInfo info;
     info.className = L"QuenTessal";
     info.proc = ProbeProc;
@@ -331,7 +288,7 @@ void Build() {
     gtk_widget_set_size_request(entry, 160, 30);
     g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), nullptr);
     g_signal_connect(entry, "button-press-event", G_CALLBACK(OnEntryPress), nullptr);
-    gtk_fixed_put(g.platform->windows.ViewContainer(g.keyed), entry, 20, 20);
+    gtk_fixed_put(g.windows->ViewContainer(g.keyed), entry, 20, 20);
     gtk_widget_show(entry);
 
     windows.ShowWin(g.under, sw::ShowNoActivate);
@@ -357,19 +314,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     gtkbackend::MarkUiThread();
-    ProbePlatform platform;
+    gtkbackend::GtkPlatform platform;
     Install(&platform);
-    g.platform = &platform;
+    g.windows = &static_cast<gtkbackend::GtkWindowSystem&>(platform.Windows());
     Build();
     Log("ready");
     Message msg;
     for (;;) {
-        const int got = platform.windows.WaitMessage(msg);
+        const int got = g.windows->WaitMessage(msg);
         if (got <= 0)
             break;
         // The application's filter sees input before it is dispatched, also input that is
         // held for the web view stand-in; it consumes the key X there.
-        const bool held = platform.windows.HeldEventOf(msg) != nullptr;
+        const bool held = g.windows->HeldEventOf(msg) != nullptr;
         if (IsLoggedInput(msg.message)) {
             const char* name = MessageName(msg.message);
             Log("filter %s %s held=%d", NameOf(msg.hwnd), name != nullptr ? name : "other",
@@ -379,8 +336,8 @@ int main(int argc, char** argv) {
             Log("filter consumed X");
             continue;
         }
-        platform.windows.TranslateKeys(msg);
-        platform.windows.DispatchToWindow(msg);
+        g.windows->TranslateKeys(msg);
+        g.windows->DispatchToWindow(msg);
     }
     if (g.worker.joinable())
         g.worker.join();

@@ -169,6 +169,58 @@ TEST(DrawAlpha, PerPixelSourceOverWithConstantAlpha) {
     }
 }
 
+// The blend rules channel by channel, as written down for the blits.
+std::uint32_t ReferenceOver(std::uint32_t d, std::uint32_t s, std::uint32_t constant) {
+    using skin::Div255Round;
+    std::uint32_t scaled[4], out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t c = (s >> (8 * i)) & 0xFF;
+        scaled[i] = constant == 255 ? c : Div255Round(c * constant);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t v =
+            scaled[i] + Div255Round(((d >> (8 * i)) & 0xFF) * (255 - scaled[3]));
+        out |= std::min<std::uint32_t>(v, 255) << (8 * i);
+    }
+    return out;
+}
+
+std::uint32_t ReferenceConstant(std::uint32_t d, std::uint32_t s, std::uint32_t constant) {
+    std::uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t v =
+            ((s >> (8 * i)) & 0xFF) * constant + ((d >> (8 * i)) & 0xFF) * (255 - constant);
+        out |= skin::Div255Round(v) << (8 * i);
+    }
+    return out;
+}
+
+TEST(DrawAlpha, ThePackedBlendEqualsTheChannelRuleEverywhere) {
+    int checked = 0;
+    for (const std::uint32_t constant : {255u, 254u, 200u, 128u, 1u, 0u}) {
+        for (std::uint32_t a = 0; a < 256; ++a) {
+            for (std::uint32_t c = 0; c <= 255; ++c) {
+                // Valid premultiplied sources (channels up to alpha) and, beyond, sources
+                // whose sums saturate.
+                const std::uint32_t r = c, g = (c * 5 + 3) % 256, b = 255 - c;
+                const std::uint32_t src = (a << 24) | (r << 16) | (g << 8) | b;
+                for (std::uint32_t v = c % 7; v < 256; v += 37) {
+                    const std::uint32_t dst =
+                        ((255 - v) << 24) | (v << 16) | (((v * 3) % 256) << 8) | (v ^ 0x5A);
+                    ASSERT_EQ(skin::BlendOver(dst, src, static_cast<std::uint8_t>(constant)),
+                              ReferenceOver(dst, src, constant))
+                        << std::hex << src << " over " << dst << " at " << constant;
+                    ASSERT_EQ(skin::BlendConstant(dst, src, static_cast<std::uint8_t>(constant)),
+                              ReferenceConstant(dst, src, constant))
+                        << std::hex << src << " with " << dst << " at " << constant;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000000);
+}
+
 TEST(DrawAlpha, WithoutAnAlphaChannelOnlyTheConstantAlphaApplies) {
     CSkinImage rgb = SolidImage(1, 1, PackArgb(255, 200, 0, 255), false);
     Canvas canvas(1, 1, PackArgb(255, 100, 255, 0));

@@ -1,0 +1,53 @@
+// One queued HTTP request, its notification callback, the phases of a job and the result
+// codes of an attempt.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// userData, jobType, phase, result, detail. The return value is ignored.
+using HttpJobCallback = int (*)(void* userData, int jobType, int phase, int result,
+                                std::intptr_t detail);
+
+// Phases reported through the callback.
+inline constexpr int JOB_PHASE_STARTED = 1;   // result 0, detail 0
+inline constexpr int JOB_PHASE_PROGRESS = 2;  // result 0, detail the percentage 0..100
+inline constexpr int JOB_PHASE_FINISHED = 3;  // result the final code, detail the job
+
+// Results of one attempt. The callers treat 0 as success and every other code as failure.
+inline constexpr int HTTP_OK = 0;
+inline constexpr int HTTP_STOPPED = -1;         // the worker was told to stop
+inline constexpr int HTTP_CONNECT_FAILED = -2;  // no session or connection (or a bad URL)
+inline constexpr int HTTP_REQUEST_FAILED = -3;  // opening, a header or sending failed
+inline constexpr int HTTP_BAD_RESPONSE = -4;    // no status, status >= 400, no length
+inline constexpr int HTTP_FILE_CREATE_FAILED = -5;
+inline constexpr int HTTP_READ_FAILED = -6;  // reading failed or the body ended early
+inline constexpr int HTTP_WRITE_FAILED = -7;
+
+// Job types of the request posters.
+inline constexpr int JOB_VERSION_CHECK = 0;
+inline constexpr int JOB_UPGRADE_DOWNLOAD = 1;
+inline constexpr int JOB_INSTALL_REPORT = 3;
+inline constexpr int JOB_UNINSTALL_REPORT = 4;
+inline constexpr int JOB_ACTIVE_REPORT = 5;
+
+struct HttpJob {
+    std::wstring url;
+    // Empty: the body is not read. Otherwise the file that receives the body, or a folder
+    // when nameFromUrl or uniqueName is set; the attempt replaces it with the file path.
+    std::wstring target;
+    // When bodyLength is above 0 the request is a POST of the first bodyLength bytes.
+    std::vector<std::uint8_t> body;
+    std::uint32_t bodyLength = 0;
+    std::int32_t retryCount = 0;  // further attempts after a failed one
+    HttpJobCallback callback = nullptr;
+    void* userData = nullptr;
+    std::int32_t jobType = 0;
+    std::int32_t nameFromUrl = 0;  // target is a folder; the file name is the url tail
+    // target is a folder; the file name is a new GUID text, "_" and the url tail.
+    std::int32_t uniqueName = 0;
+    std::int32_t deleteOnFailure = 1;  // the worker deletes the target of a failed job
+    // Set by the first attempt that completed target, so later attempts keep that path.
+    bool targetCompleted = false;
+};

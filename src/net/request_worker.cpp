@@ -1,0 +1,19 @@
+#include "net/request_worker.h"
+
+void RequestWorker::Stop() {
+    m_holder.RequestStop();
+    {
+        std::lock_guard<std::mutex> lock(m_attemptLock);
+        if (m_attempt != nullptr)
+            m_attempt->Abort();
+    }
+    m_wakeEvent.Set();
+}
+
+void RequestWorker::SetCurrentAttempt(platform::HttpAttempt* attempt) {
+    std::lock_guard<std::mutex> lock(m_attemptLock);
+    m_attempt = attempt;
+    // A stop that came just before the registration found no attempt to abort.
+    if (m_attempt != nullptr && IsStopping())
+        m_attempt->Abort();
+}

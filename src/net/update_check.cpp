@@ -1,0 +1,117 @@
+#include "net/update_check.h"
+
+#include <vector>
+
+#include "app/app_messages.h"
+#include "app/client_version.h"
+#include "common/data_folder.h"
+#include "common/settings.h"
+#include "common/text_ops.h"
+#include "net/http_job.h"
+#include "net/request_posters.h"
+#include "net/update_host.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+int VersionNumber(const std::wstring& versionText) {
+    return common::ParseInt(common::RemoveAll(versionText, L"."));
+}
+
+// The update INI has arrived: offer the upgrade when it is newer, not yet taken and meant
+// for this client; then hide the two windows and fetch the installer.
+void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
+    const std::wstring served =
+        common::ReadIniString(L"version", L"currentversion", L"", job.target);
+    const std::wstring range = common::ReadIniString(L"version", L"upgraderange", L"", job.target);
+    const std::wstring last =
+        common::ReadIniString(L"version", L"lastUpgradeVer", L"", common::GetLastUpgradeIniPath());
+    module.NewestVersion() = served;
+
+    const int current = VersionNumber(served);
+    if (current == 0)
+        return;
+    const int lastNumber = VersionNumber(last);
+    if (current <= CLIENT_VERSION || lastNumber >= current || !IsVersionInUpgradeRange(range))
+        return;
+
+    platform::Platform& os = platform::Current();
+    const platform::Hwnd login = module.LoginWindow();
+    os.Ui().ShowMessageBox(login, L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！",
+                           L"升级提醒", platform::mb::Ok);
+    os.Windows().ShowWin(login, platform::sw::Hide);
+    os.Windows().ShowWin(module.BackdropWindow(), platform::sw::Hide);
+    StartUpgradeDownload(module);
+}
+
+// The windows were hidden for the upgrade; when it cannot go on, the player gets the
+// login screen back instead of an invisible client.
+void ShowWindowsAgain(UpdateHost& module) {
+    platform::WindowSystem& windows = platform::Current().Windows();
+    windows.ShowWin(module.BackdropWindow(), platform::sw::Show);
+    windows.ShowWin(module.LoginWindow(), platform::sw::Show);
+}
+
+// The installer has arrived: start it only when its signature verifies for the announced
+// version, record the version and close the client.
+void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
+    platform::SystemFacts& system = platform::Current().System();
+    if (result != HTTP_OK || !system.VerifyInstallerSignature(job.target, module.NewestVersion()) ||
+        !system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated())) {
+        ShowWindowsAgain(module);
+        return;
+    }
+    common::WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(),
+                           common::GetLastUpgradeIniPath());
+    platform::Current().Windows().PostToWindow(module.LoginWindow(), UM_EXIT_APP, 0, 0);
+}
+
+}  // namespace
+
+int OnRequestFinished(void* userData, int jobType, int phase, int result, std::intptr_t detail) {
+    if (phase != JOB_PHASE_FINISHED || userData == nullptr)
+        return 0;
+    UpdateHost& module = *static_cast<UpdateHost*>(userData);
+    const HttpJob* job = reinterpret_cast<const HttpJob*>(detail);
+    switch (jobType) {
+        case JOB_VERSION_CHECK:
+            if (result == HTTP_OK && job != nullptr)
+                OnVersionCheckFinished(module, *job);
+            break;
+        case JOB_UPGRADE_DOWNLOAD:
+            if (job != nullptr)
+                OnUpgradeDownloadFinished(module, *job, result);
+            break;
+        case JOB_INSTALL_REPORT:
+        case JOB_UNINSTALL_REPORT:
+            // The install and uninstall start paths live only until their report ends.
+            platform::Current().Windows().PostToWindow(module.LoginWindow(), UM_EXIT_APP, 0, 0);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool IsVersionInUpgradeRange(const std::wstring& range) {
+    if (range.empty())
+        return true;
+    std::vector<std::wstring> items;
+    common::SplitString(L",", range, items);
+    for (const std::wstring& item : items) {
+        if (item.find(L'-') == std::wstring::npos) {
+            if (common::ParseInt(item) == CLIENT_VERSION)
+                return true;
+            continue;
+        }
+        std::vector<std::wstring> bounds;
+        common::SplitString(L"-", item, bounds);
+        if (bounds.size() != 2)
+            continue;
+        if (common::ParseInt(bounds[0]) <= CLIENT_VERSION &&
+            common::ParseInt(bounds[1]) >= CLIENT_VERSION)
+            return true;
+    }
+    return false;
+}

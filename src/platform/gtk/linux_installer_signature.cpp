@@ -1,0 +1,22 @@
+// The Linux body of SystemFacts::VerifyInstallerSignature: the Ed25519 trailer checked
+// against the build's update key (QUENTESSAL_UPDATE_PUBLIC_KEY).
+#include <sys/stat.h>
+
+#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/installer_signature.h"
+#include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/update_public_key.h"
+
+namespace gtkbackend {
+
+bool LinuxSystemFacts::VerifyInstallerSignature(const std::wstring& path,
+                                                const std::wstring& expectedVersion) {
+    const std::string file = ToUtf8(path);
+    if (!VerifyEd25519Installer(file, ToUtf8(expectedVersion), kUpdatePublicKey))
+        return false;
+    // The download lands without the executable bit; only a verified installer gets it.
+    struct stat info {};
+    return stat(file.c_str(), &info) == 0 && chmod(file.c_str(), info.st_mode | S_IXUSR) == 0;
+}
+
+}  // namespace gtkbackend

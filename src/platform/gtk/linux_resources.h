@@ -1,0 +1,29 @@
+// The application's resources on Linux: the table embedded at build time from resources/
+// (see linux_resource_table.h). Read-only, so any thread may use it.
+//
+// Implements: "PNG" pictures by id, strings (LoadStringW's capacity counted in UTF-16
+// units), menus. Not present on Linux: bitmap resources (FindBitmap answers none, as a
+// missing resource). Adds FindIconPng for the window and tray icon (group icon 151 is a
+// PNG here).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace gtkbackend {
+
+class LinuxResources final : public platform::Resources {
+  public:
+    platform::ResourceBytes FindPng(int id) override;
+    platform::ResourceBytes FindBitmap(int id) override;
+    std::wstring LoadText(int id, std::size_t capacity) override;
+    std::vector<platform::MenuPopup> LoadMenuPopups(int id) override;
+
+    // The icon of a group icon id as PNG bytes; none when missing.
+    platform::ResourceBytes FindIconPng(int id);
+};
+
+}  // namespace gtkbackend

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "net/request_queue.h"
+#include "net/thread_holder.h"
+#include "support/headless_platform.h"
+#include "unit/net/net_test_support.h"
+
+namespace {
+
+using headless::HttpStep;
+using headless::ScriptedReply;
+using nettest::CallbackRecorder;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kPatience{10000};
+
+class RequestQueueTest : public ::testing::Test {
+  protected:
+    HttpJob Job(const std::wstring& path, const std::wstring& target, int jobType = 5) {
+        HttpJob job;
+        job.url = L"http://localhost:48104" + path;
+        job.target = target;
+        job.callback = &CallbackRecorder::Callback;
+        job.userData = &recorder;
+        job.jobType = jobType;
+        return job;
+    }
+
+    static ScriptedReply Stalled() {
+        ScriptedReply reply = ScriptedReply::Ok("");
+        reply.holdAt = HttpStep::Send;
+        return reply;
+    }
+
+    headless::HeadlessPlatform os;
+    nettest::TempFolder folder;
+    CallbackRecorder recorder;
+    RequestQueue queue;
+};
+
+TEST_F(RequestQueueTest, JobRunsWithStartedProgressAndFinishedCallsAndKeepsItsFile) {
+    const std::string body = nettest::Pattern(25000);
+    os.http.Reply(L"/app.ini", ScriptedReply::Ok(body));
+    ASSERT_EQ(queue.StartWorkers(), 1);
+    HttpJob job = Job(L"/app.ini", folder.Wide(), 0);
+    job.nameFromUrl = 1;
+    ASSERT_EQ(queue.PostJob(job), 1);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+
+    const auto events = recorder.Events();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].phase, JOB_PHASE_STARTED);
+    EXPECT_EQ(events[0].result, 0);
+    EXPECT_EQ(events[0].detail, 0);
+    EXPECT_EQ(events[1].phase, JOB_PHASE_PROGRESS);
+    EXPECT_EQ(events[3].detail, 100);
+    EXPECT_EQ(events[4].phase, JOB_PHASE_FINISHED);
+    EXPECT_EQ(events[4].result, HTTP_OK);
+    EXPECT_EQ(events[4].jobType, 0);
+    const std::wstring file = folder.File(L"app.ini");
+    EXPECT_EQ(events[4].target, file);
+    queue.StopWorkers();
+    EXPECT_EQ(nettest::ReadAll(file), body);
+    // The caller's job is untouched: the queue ran its own copy.
+    EXPECT_EQ(job.target, folder.Wide());
+}
+
+TEST_F(RequestQueueTest, TwoJobsInARowAreServedByBothWorkersOnceEach) {
+    os.http.Reply(L"/a", Stalled());
+    os.http.Reply(L"/b", Stalled());
+    queue.StartWorkers();
+    queue.PostJob(Job(L"/a", L""));
+    queue.PostJob(Job(L"/b", L""));
+    // Both transfers are in flight at the same time: each worker holds one.
+    ASSERT_TRUE(os.http.WaitForHeld(2, kPatience));
+    EXPECT_EQ(queue.PendingCount(), 0u);
+    queue.StopWorkers();
+
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].path, requests[1].path);
+    EXPECT_EQ(recorder.Events(JOB_PHASE_STARTED).size(), 2u);
+    // Interrupted by the shutdown: no completion.
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
+}
+
+TEST_F(RequestQueueTest, FailedJobGetsOneAttemptOneCompletionAndLosesItsPartialFile) {
+    ScriptedReply shortBody = ScriptedReply::Ok(nettest::Pattern(12000));
+    shortBody.contentLength = 50000;
+    os.http.Reply(L"/setup.exe", shortBody);
+    queue.StartWorkers();
+    const std::wstring target = folder.File(L"QuenTessalUpgrade.exe");
+    queue.PostJob(Job(L"/setup.exe", target, 1));
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+
+    EXPECT_EQ(os.http.Requests().size(), 1u);
+    const auto finished = recorder.Events(JOB_PHASE_FINISHED);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].result, HTTP_READ_FAILED);
+    EXPECT_FALSE(nettest::Exists(target));
+}
+
+TEST_F(RequestQueueTest, FailedJobWithoutDeleteOnFailureKeepsItsFile) {
+    ScriptedReply shortBody = ScriptedReply::Ok(nettest::Pattern(100));
+    shortBody.contentLength = 200;
+    os.http.Reply(L"/keep", shortBody);
+    queue.StartWorkers();
+    HttpJob job = Job(L"/keep", folder.File(L"keep.bin"));
+    job.deleteOnFailure = 0;
+    queue.PostJob(job);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+    EXPECT_EQ(nettest::ReadAll(folder.File(L"keep.bin")).size(), 100u);
+}
+
+TEST_F(RequestQueueTest, FailedConnectionLeavesTheTargetFolderAlone) {
+    ScriptedReply refused = ScriptedReply::Ok("");
+    refused.failAt = HttpStep::Connect;
+    os.http.Reply(L"/app.ini", refused);
+    queue.StartWorkers();
+    HttpJob job = Job(L"/app.ini", folder.Wide());
+    job.nameFromUrl = 1;
+    queue.PostJob(job);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+    EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_CONNECT_FAILED);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
+}
+
+TEST_F(RequestQueueTest, RetriesMakeThreeAttemptsAboutOneSecondApart) {
+    os.http.Reply(L"/busy", ScriptedReply::Status(503));
+    queue.StartWorkers();
+    HttpJob job = Job(L"/busy", L"");
+    job.retryCount = 2;
+    queue.PostJob(job);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        const auto gap = requests[i].connectedAt - requests[i - 1].connectedAt;
+        EXPECT_GE(gap, milliseconds(950));
+        EXPECT_LT(gap, milliseconds(1500));
+    }
+    const auto finished = recorder.Events(JOB_PHASE_FINISHED);
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].result, HTTP_BAD_RESPONSE);
+}
+
+TEST_F(RequestQueueTest, RetryStopsAtTheFirstSuccess) {
+    os.http.Reply(L"/flaky", ScriptedReply::Status(500));
+    os.http.Reply(L"/flaky", ScriptedReply::Status(200));
+    queue.StartWorkers();
+    HttpJob job = Job(L"/flaky", L"");
+    job.retryCount = 5;
+    queue.PostJob(job);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+    EXPECT_EQ(os.http.Requests().size(), 2u);
+    EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_OK);
+}
+
+TEST_F(RequestQueueTest, ShutdownDuringTheRetryPauseIsImmediate) {
+    os.http.Reply(L"/busy", ScriptedReply::Status(503));
+    queue.StartWorkers();
+    HttpJob job = Job(L"/busy", L"");
+    job.retryCount = 10;
+    queue.PostJob(job);
+    while (os.http.Requests().empty())
+        std::this_thread::sleep_for(milliseconds(5));
+    std::this_thread::sleep_for(milliseconds(50));  // into the pause
+    const auto start = std::chrono::steady_clock::now();
+    queue.StopWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(300));
+    EXPECT_EQ(os.http.Requests().size(), 1u);
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
+}
+
+TEST_F(RequestQueueTest, ShutdownDropsPendingJobsWithoutCallbacksAndAbortsRunningOnes) {
+    os.http.Reply(L"/stuck", Stalled());
+    queue.StartWorkers();
+    queue.PostJob(Job(L"/stuck", L""));
+    queue.PostJob(Job(L"/stuck", L""));
+    ASSERT_TRUE(os.http.WaitForHeld(2, kPatience));
+    for (int i = 0; i < 3; ++i)
+        queue.PostJob(Job(L"/never" + std::to_wstring(i), folder.File(L"never.bin")));
+    EXPECT_EQ(queue.PendingCount(), 3u);
+
+    const auto start = std::chrono::steady_clock::now();
+    queue.StopWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    EXPECT_EQ(queue.PendingCount(), 0u);
+    EXPECT_EQ(os.http.Requests().size(), 2u);
+    EXPECT_EQ(recorder.Events(JOB_PHASE_STARTED).size(), 2u);
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
+}
+
+TEST_F(RequestQueueTest, JobInterruptedMidBodyLosesItsPartialFile) {
+    ScriptedReply stalledBody = ScriptedReply::Ok(nettest::Pattern(3 * 10240));
+    stalledBody.contentLength = 100000;
+    stalledBody.holdAt = HttpStep::ReadBody;
+    os.http.Reply(L"/setup.exe", stalledBody);
+    queue.StartWorkers();
+    const std::wstring target = folder.File(L"QuenTessalUpgrade.exe");
+    queue.PostJob(Job(L"/setup.exe", target, 1));
+    ASSERT_TRUE(os.http.WaitForHeld(1, kPatience));
+    EXPECT_TRUE(nettest::Exists(target));
+    queue.StopWorkers();
+    EXPECT_FALSE(nettest::Exists(target));
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
+}
+
+TEST_F(RequestQueueTest, IdleWorkersWakeForEachPostAndStopAtOnce) {
+    os.http.Reply(L"/x", ScriptedReply::Status(200));
+    queue.StartWorkers();
+    std::this_thread::sleep_for(milliseconds(50));  // both idle in their wait
+    for (int i = 0; i < 6; ++i)
+        queue.PostJob(Job(L"/x", L""));
+    ASSERT_TRUE(recorder.WaitForFinished(6, milliseconds(2000)));
+    const auto start = std::chrono::steady_clock::now();
+    queue.StopWorkers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(200));
+}
+
+TEST_F(RequestQueueTest, StartingTwiceKeepsTwoWorkersAndAStoppedQueueCanStartAgain) {
+    const std::size_t before = ThreadHolderRegistry::Instance().LiveCount();
+    EXPECT_EQ(queue.StartWorkers(), 1);
+    EXPECT_EQ(queue.StartWorkers(), 1);
+    EXPECT_EQ(ThreadHolderRegistry::Instance().LiveCount(), before + 2);
+    queue.StopWorkers();
+    EXPECT_EQ(ThreadHolderRegistry::Instance().LiveCount(), before);
+    queue.StopWorkers();  // again: nothing to do
+
+    os.http.Reply(L"/again", ScriptedReply::Status(200));
+    EXPECT_EQ(queue.StartWorkers(), 1);
+    queue.PostJob(Job(L"/again", L""));
+    EXPECT_TRUE(recorder.WaitForFinished(1, kPatience));
+}
+
+TEST_F(RequestQueueTest, PostedJobOwnsItsCopyOfTheBody) {
+    os.http.Reply(L"/form", ScriptedReply::Status(200));
+    HttpJob job = Job(L"/form", L"");
+    job.body = {'a', '=', '1', 'X', 'X'};
+    job.bodyLength = 3;  // only the first three bytes are the body
+    queue.PostJob(job);
+    job.body.assign(5, 'Z');
+    queue.StartWorkers();
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+    EXPECT_EQ(os.http.Requests().at(0).body, "a=1");
+}
+
+TEST(ThreadHolder, DestructionStopsAndJoinsAndPausesEndOnStop) {
+    struct Probe {
+        CThreadHolder holder;
+        std::atomic<bool> sawStop{false};
+    };
+    auto probe = std::make_unique<Probe>();
+    probe->holder.SetProc(
+        [](void* arg) {
+            auto* p = static_cast<Probe*>(arg);
+            while (!p->holder.PauseUnlessStopped(milliseconds(10000))) {
+            }
+            p->sawStop = true;
+        },
+        probe.get());
+    probe->holder.ClearStop();
+    ASSERT_TRUE(probe->holder.StartThread());
+    EXPECT_FALSE(probe->holder.WaitForExit(milliseconds(20)));
+    const auto start = std::chrono::steady_clock::now();
+    probe->holder.RequestStop();
+    EXPECT_TRUE(probe->holder.WaitForExit(milliseconds(1000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    probe->holder.JoinThread();
+    EXPECT_TRUE(probe->sawStop);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/app_messages.h"
+#include "common/data_folder.h"
+#include "common/path_separator.h"
+#include "common/process_caches.h"
+#include "net/http_job.h"
+#include "net/request_posters.h"
+#include "net/request_queue.h"
+#include "net/update_check.h"
+#include "net/update_host.h"
+#include "platform/win_constants.h"
+#include "support/headless_platform.h"
+#include "unit/net/net_test_support.h"
+
+namespace {
+
+using headless::HttpStep;
+using headless::ScriptedReply;
+using std::chrono::milliseconds;
+
+constexpr const wchar_t* kIniPath = L"/marwen/vlmr/official/app.ini";
+constexpr const wchar_t* kExePath = L"/marwen/vlmr/official/dedezezera.exe";
+
+platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
+                                  platform::WParam wParam, platform::LParam lParam) {
+    return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
+}
+
+// The part of the global module that the update flow uses.
+class TestHost final : public UpdateHost {
+  public:
+    std::wstring& NewestVersion() override { return newestVersion; }
+    std::wstring VersionCheckUrl() override { return checkUrl; }
+    std::wstring VersionDownloadUrl() override { return downloadUrl; }
+    RequestQueue* Queue() override { return queue; }
+    platform::Hwnd LoginWindow() override { return login; }
+    platform::Hwnd BackdropWindow() override { return backdrop; }
+
+    std::wstring newestVersion;
+    std::wstring checkUrl = std::wstring(L"http://localhost:48104") + kIniPath;
+    std::wstring downloadUrl = std::wstring(L"http://localhost:48104") + kExePath;
+    RequestQueue* queue = nullptr;
+    platform::Hwnd login = nullptr;
+    platform::Hwnd backdrop = nullptr;
+};
+
+class UpdateTest : public ::testing::Test {
+  protected:
+    UpdateTest() {
+        common::ForgetProcessCaches();  // the data folder is cached once per process
+        os.system.appDataFolder = folder.File(L"appdata");
+        os.system.tempFolder = folder.File(L"temp") + std::wstring(1, common::kPathSeparator);
+        std::filesystem::create_directories(folder.Path() / "appdata");
+        std::filesystem::create_directories(folder.Path() / "temp");
+        os.windows.RegisterAppClass({L"QuenTessal", &PlainWindowProc, 0, 0, 0});
+        host.backdrop = os.windows.NewWindow(0, L"QuenTessal", L"", 0, 0, 0, 1200, 800, nullptr);
+        host.login = os.windows.NewWindow(0, L"QuenTessal", L"", 0, 0, 0, 1200, 800, host.backdrop);
+        os.windows.ShowWin(host.backdrop, platform::sw::Show);
+        os.windows.ShowWin(host.login, platform::sw::Show);
+        host.queue = &queue;
+    }
+
+    ~UpdateTest() override { queue.StopWorkers(); }
+
+    // The update INI as the version check stored it.
+    HttpJob FinishedIni(const std::string& ini) {
+        HttpJob job;
+        job.target = common::GetUpgradeFolder() + L"app.ini";
+        nettest::WriteAll(job.target, ini);
+        job.jobType = JOB_VERSION_CHECK;
+        return job;
+    }
+
+    HttpJob FinishedInstaller() {
+        HttpJob job;
+        job.target = common::GetUpgradeExePath();
+        nettest::WriteAll(job.target, "installer bytes");
+        job.jobType = JOB_UPGRADE_DOWNLOAD;
+        return job;
+    }
+
+    void WriteRecord(const std::string& version) {
+        nettest::WriteAll(common::GetLastUpgradeIniPath(),
+                          "[version]\r\nlastUpgradeVer=" + version + "\r\n");
+    }
+
+    std::string Record() { return nettest::ReadAll(common::GetLastUpgradeIniPath()); }
+
+    static void Finish(TestHost& host, const HttpJob& job, int result) {
+        OnRequestFinished(&host, job.jobType, JOB_PHASE_FINISHED, result,
+                          reinterpret_cast<std::intptr_t>(&job));
+    }
+
+    bool Visible(platform::Hwnd hwnd) { return os.windows.IsVisible(hwnd); }
+
+    // UM_EXIT_APP messages that reached the login window.
+    int ExitMessages() {
+        os.windows.PumpPending();
+        const auto& received = os.windows.Find(host.login)->received;
+        return static_cast<int>(std::count(received.begin(), received.end(), UM_EXIT_APP));
+    }
+
+    headless::HeadlessPlatform os;
+    nettest::TempFolder folder;
+    RequestQueue queue;
+    TestHost host;
+};
+
+TEST(UpgradeRange, AdmitsTheClientAsTheItemsSay) {
+    struct Case {
+        const wchar_t* range;
+        bool admitted;
+    };
+    const Case cases[] = {
+        {L"", true},
+        {L"3000", true},
+        {L"3100,2000-2999", false},
+        {L"1000-3000,4000", true},
+        {L"3000-", false},  // one piece: skipped
+        {L"-3000", true},   // the low end reads as 0
+        {L"2.0.0.0-3.0.0.0", false},
+        {L"2000-3000", true},
+        {L"3000-4000", true},
+        {L"3001-4000", false},
+        {L"1-2-3000", false},
+        {L",3000", true},
+        {L"2999,,3000", true},
+        {L"abc", false},
+        {L" 3000", true},  // leading blanks are skipped by the number reader
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsVersionInUpgradeRange(c.range), c.admitted) << std::wstring(c.range).size();
+}
+
+TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient) {
+    struct Case {
+        std::string served;
+        std::string record;  // empty: no record
+        std::string range;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"3.0.0.1", "", "", true},
+        {"3.0.0.0", "", "", false},
+        {"2.9.9.9", "", "", false},
+        {"3.1", "", "", false},  // 31: the dots are removed, not separators
+        {"3.0.0.1", "3.0.0.1", "", false},
+        {"3.0.0.2", "3.0.0.1", "", true},
+        {"3.0.0.1", "3.0.0.2", "", false},
+        {"3.0.0.1", "garbage", "", true},  // an unreadable record counts as 0
+        {"3.0.0.1", "", "3100,2000-2999", false},
+        {"3.0.0.1", "", "3000", true},
+        {"3.0.0.1", "", "1000-3000,4000", true},
+        {"3.0.0.1", "", "3000-", false},
+        {"3.0.0.1", "", "-3000", true},
+        {"4000", "", "", true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        TestHost probe = host;
+        RequestQueue probeQueue;
+        probe.queue = &probeQueue;
+        os.ui.messageBoxes.clear();
+        os.windows.ShowWin(host.backdrop, platform::sw::Show);
+        os.windows.ShowWin(host.login, platform::sw::Show);
+        std::filesystem::remove(platform::NativePath(common::GetLastUpgradeIniPath()));
+        if (!c.record.empty())
+            WriteRecord(c.record);
+        // The installer download stays in flight, so the test sees the windows as the
+        // offer left them.
+        ScriptedReply held = ScriptedReply::Ok("");
+        held.holdAt = HttpStep::Send;
+        os.http.Reply(kExePath, held);
+        const std::size_t requestsBefore = os.http.Requests().size();
+
+        const HttpJob ini = FinishedIni("[version]\r\ncurrentversion=" + c.served +
+                                        "\r\nupgraderange=" + c.range + "\r\n");
+        Finish(probe, ini, HTTP_OK);
+        EXPECT_EQ(probe.newestVersion, std::wstring(c.served.begin(), c.served.end()));
+        if (c.offered) {
+            ASSERT_EQ(os.ui.messageBoxes.size(), 1u);
+            const headless::MessageBoxCall& box = os.ui.messageBoxes[0];
+            EXPECT_EQ(box.owner, host.login);
+            EXPECT_EQ(box.text, L"检测到最新版本[" + probe.newestVersion + L"]，确认更新！");
+            EXPECT_EQ(box.caption, L"升级提醒");
+            EXPECT_EQ(box.style, platform::mb::Ok);
+            EXPECT_FALSE(Visible(host.login));
+            EXPECT_FALSE(Visible(host.backdrop));
+            ASSERT_TRUE(os.http.WaitForHeld(1, milliseconds(5000)));
+            const auto requests = os.http.Requests();
+            ASSERT_EQ(requests.size(), requestsBefore + 1);
+            EXPECT_EQ(requests.back().path, kExePath);
+        } else {
+            EXPECT_TRUE(os.ui.messageBoxes.empty());
+            EXPECT_TRUE(Visible(host.login));
+            EXPECT_TRUE(Visible(host.backdrop));
+            EXPECT_EQ(os.http.Requests().size(), requestsBefore);
+        }
+        probeQueue.StopWorkers();
+    }
+}
+
+TEST_F(UpdateTest, IniWithoutAUsableVersionKeepsItsTextAndOffersNothing) {
+    for (const std::string& ini : {std::string("[version]\r\ncurrentversion=abc\r\n"),
+                                   std::string("[other]\r\ncurrentversion=3.0.0.1\r\n"),
+                                   std::string("not an ini file \x01\x02")}) {
+        host.newestVersion = L"before";
+        Finish(host, FinishedIni(ini), HTTP_OK);
+        EXPECT_NE(host.newestVersion, L"before");
+        EXPECT_TRUE(os.ui.messageBoxes.empty());
+    }
+    EXPECT_EQ(host.newestVersion, L"");
+    Finish(host, FinishedIni("[version]\r\ncurrentversion=abc\r\n"), HTTP_OK);
+    EXPECT_EQ(host.newestVersion, L"abc");
+}
+
+TEST_F(UpdateTest, FailedVersionCheckChangesNothing) {
+    host.newestVersion = L"before";
+    Finish(host, FinishedIni("[version]\r\ncurrentversion=3.0.0.1\r\n"), HTTP_BAD_RESPONSE);
+    EXPECT_EQ(host.newestVersion, L"before");
+    EXPECT_TRUE(os.ui.messageBoxes.empty());
+    EXPECT_TRUE(os.http.Requests().empty());
+}
+
+TEST_F(UpdateTest, VerifiedInstallerStartsSilentlyThenTheVersionIsRecordedAndTheClientExits) {
+    for (bool elevated : {false, true}) {
+        SCOPED_TRACE(elevated);
+        os.system.startedPrograms.clear();
+        os.system.verifiedSignatures.clear();
+        os.system.elevated = elevated;
+        os.system.signatureValid = true;
+        host.newestVersion = L"3.0.0.1";
+        os.windows.ShowWin(host.login, platform::sw::Hide);
+        os.windows.ShowWin(host.backdrop, platform::sw::Hide);
+        const HttpJob installer = FinishedInstaller();
+        Finish(host, installer, HTTP_OK);
+
+        ASSERT_EQ(os.system.verifiedSignatures.size(), 1u);
+        EXPECT_EQ(os.system.verifiedSignatures[0].first, installer.target);
+        EXPECT_EQ(os.system.verifiedSignatures[0].second, L"3.0.0.1");
+        ASSERT_EQ(os.system.startedPrograms.size(), 1u);
+        EXPECT_EQ(os.system.startedPrograms[0].path, installer.target);
+        EXPECT_EQ(os.system.startedPrograms[0].parameters, L"/S /RIZIDOVUV");
+        EXPECT_EQ(os.system.startedPrograms[0].elevated, elevated);
+        EXPECT_EQ(Record(), "[version]\r\nlastUpgradeVer=3.0.0.1\r\n");
+        EXPECT_EQ(ExitMessages(), elevated ? 2 : 1);
+        EXPECT_FALSE(Visible(host.login));
+    }
+}
+
+TEST_F(UpdateTest,
+       InstallerThatFailsToArriveVerifyOrStartStartsNothingRecordsNothingAndShowsTheClient) {
+    struct Case {
+        int result;
+        bool signatureValid;
+        bool startSucceeds;
+        std::size_t verified;
+        std::size_t started;
+    };
+    const Case cases[] = {
+        {HTTP_READ_FAILED, true, true, 0, 0},
+        {HTTP_OK, false, true, 1, 0},
+        {HTTP_OK, true, false, 1, 1},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        os.system.verifiedSignatures.clear();
+        os.system.startedPrograms.clear();
+        os.system.signatureValid = c.signatureValid;
+        os.system.startProgramSucceeds = c.startSucceeds;
+        host.newestVersion = L"3.0.0.1";
+        os.windows.ShowWin(host.login, platform::sw::Hide);
+        os.windows.ShowWin(host.backdrop, platform::sw::Hide);
+        Finish(host, FinishedInstaller(), c.result);
+        EXPECT_EQ(os.system.verifiedSignatures.size(), c.verified);
+        EXPECT_EQ(os.system.startedPrograms.size(), c.started);
+        EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
+        EXPECT_EQ(ExitMessages(), 0);
+        EXPECT_TRUE(Visible(host.login));
+        EXPECT_TRUE(Visible(host.backdrop));
+    }
+}
+
+TEST_F(UpdateTest, InstallAndUninstallReportsEndTheProcessWhateverTheResult) {
+    HttpJob report;
+    report.target = folder.File(L"temp/InstallStat.tmp");
+    int expected = 0;
+    for (int type : {JOB_INSTALL_REPORT, JOB_UNINSTALL_REPORT}) {
+        for (int result : {HTTP_OK, HTTP_CONNECT_FAILED}) {
+            report.jobType = type;
+            Finish(host, report, result);
+            EXPECT_EQ(ExitMessages(), ++expected);
+        }
+    }
+    report.jobType = JOB_ACTIVE_REPORT;
+    Finish(host, report, HTTP_OK);
+    EXPECT_EQ(ExitMessages(), expected);
+    // Only the finished phase acts.
+    report.jobType = JOB_INSTALL_REPORT;
+    OnRequestFinished(&host, JOB_INSTALL_REPORT, JOB_PHASE_STARTED, 0, 0);
+    OnRequestFinished(&host, JOB_INSTALL_REPORT, JOB_PHASE_PROGRESS, 0, 50);
+    EXPECT_EQ(ExitMessages(), expected);
+}
+
+TEST_F(UpdateTest, WholeUpgradeRunsThroughTheQueue) {
+    os.http.Reply(kIniPath,
+                  ScriptedReply::Ok("[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=\r\n"));
+    os.http.Reply(kExePath, ScriptedReply::Ok("signed installer"));
+    os.system.signatureValid = true;
+    StartUpdateCheck(host);
+    StartUpdateCheck(host);  // once per process
+    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, kIniPath);
+    EXPECT_EQ(requests[1].path, kExePath);
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeFolder() + L"app.ini"),
+              "[version]\r\ncurrentversion=3.0.0.1\r\nupgraderange=\r\n");
+    EXPECT_EQ(os.ui.messageBoxes.size(), 1u);
+    ASSERT_EQ(os.system.startedPrograms.size(), 1u);
+    EXPECT_EQ(os.system.startedPrograms[0].path, common::GetUpgradeExePath());
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()), "signed installer");
+    EXPECT_EQ(Record(), "[version]\r\nlastUpgradeVer=3.0.0.1\r\n");
+    EXPECT_EQ(ExitMessages(), 1);
+}
+
+TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
+    // Without a file name the body lands under the URL's tail (here one that is a valid
+    // file name on Windows too).
+    os.http.Reply(L"/active/ps.gif", ScriptedReply::Ok("GIF89a"));
+    os.http.Reply(L"/ps.gif?id=2&at=3", ScriptedReply::Ok("GIF89a-install"));
+    PostReportRequest(host, L"http://localhost:48105/active/ps.gif", JOB_ACTIVE_REPORT, L"");
+    PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=3", JOB_INSTALL_REPORT,
+                      L"InstallStat.tmp");
+    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    for (int i = 0; i < 500 && !nettest::Exists(folder.File(L"temp/ps.gif")); ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/ps.gif")), "GIF89a");
+    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/InstallStat.tmp")), "GIF89a-install");
+    EXPECT_EQ(ExitMessages(), 1);
+}
+
+TEST_F(UpdateTest, NoQueueMeansNothingIsPosted) {
+    host.queue = nullptr;
+    StartUpgradeDownload(host);
+    PostReportRequest(host, L"http://localhost:48105/ps.gif", JOB_INSTALL_REPORT, L"x");
+    EXPECT_EQ(queue.PendingCount(), 0u);
+    EXPECT_TRUE(os.http.Requests().empty());
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The Linux resource table: every skin picture the forms load exists with its size and
+// alpha kind, the login buttons match the backdrop beneath them, and the strings, menus
+// and icon are there.
+#include <string>
+#include <vector>
+
+#include "platform/gtk/linux_resources.h"
+#include "skin/form_back.h"
+#include "skin_test_support.h"
+
+namespace {
+using namespace platform;
+
+struct Expected {
+    int id, width, height;
+    bool alpha;
+};
+
+// The pictures and sizes the forms rely on; "alpha" marks the two with an alpha channel.
+const Expected kPictures[] = {
+    {170, 1200, 800, true}, {183, 29, 30, false},  {188, 45, 41, false},   {189, 45, 41, false},
+    {190, 123, 55, false},  {191, 123, 55, false}, {192, 33, 34, false},   {193, 33, 34, false},
+    {194, 139, 55, false},  {195, 139, 55, false}, {198, 110, 55, false},  {199, 110, 55, false},
+    {200, 136, 55, false},  {201, 136, 55, false}, {219, 1500, 27, false}, {204, 25, 25, false},
+    {186, 27, 27, false},   {187, 27, 27, false},  {205, 27, 27, false},   {206, 27, 27, false},
+    {209, 27, 27, false},   {210, 27, 27, false},  {207, 28, 27, false},   {208, 28, 27, false},
+    {184, 27, 27, false},   {185, 27, 27, false},  {217, 38, 18, false},   {218, 38, 18, false},
+    {202, 38, 18, false},   {203, 38, 18, false},  {211, 38, 18, false},   {212, 38, 18, false},
+    {213, 59, 18, false},   {214, 59, 18, false},  {215, 38, 18, false},   {216, 38, 18, false},
+    {221, 1500, 27, false}, {222, 3, 359, false},  {223, 469, 4, false},   {224, 27, 27, false},
+    {225, 27, 27, false},   {228, 440, 4, true},   {229, 30, 30, false},   {230, 30, 30, false},
+    {231, 30, 30, false},
+};
+
+class ResourceTableTest : public skin_test::SkinTest {
+  protected:
+    // Loads a picture of the table through the skin loader.
+    bool Load(int id, CSkinImage& image) {
+        const ResourceBytes bytes = table.FindPng(id);
+        if (!bytes.Found())
+            return false;
+        hp.resources.pngs[id].assign(bytes.data, bytes.data + bytes.size);
+        return LoadSkinImage(image, id);
+    }
+    gtkbackend::LinuxResources table;
+};
+
+TEST_F(ResourceTableTest, EverySkinPictureHasItsSizeAndAlphaKind) {
+    for (const Expected& e : kPictures) {
+        SCOPED_TRACE(e.id);
+        CSkinImage image;
+        ASSERT_TRUE(Load(e.id, image));
+        EXPECT_EQ(image.Width(), e.width);
+        EXPECT_EQ(image.Height(), e.height);
+        EXPECT_EQ(image.HasAlpha(), e.alpha);
+        EXPECT_EQ(image.BitsPerPixel(), e.alpha ? 32 : 24);
+    }
+    EXPECT_FALSE(table.FindPng(171).Found());
+    EXPECT_FALSE(table.FindBitmap(183).Found());
+}
+
+TEST_F(ResourceTableTest, TheLoginBackgroundIsTheKeyColourThroughout) {
+    CSkinImage key;
+    ASSERT_TRUE(Load(183, key));
+    for (int y = 0; y < key.Height(); ++y) {
+        for (int x = 0; x < key.Width(); ++x)
+            ASSERT_EQ(key.Pixels().At(x, y), 0xFFFF80FFu);
+    }
+}
+
+TEST_F(ResourceTableTest, TheBackdropHasSoftEdgesAndAnOpaquePanel) {
+    CSkinImage art;
+    ASSERT_TRUE(Load(170, art));
+    EXPECT_EQ(AlphaOf(art.Pixels().At(0, 0)), 0);
+    EXPECT_EQ(AlphaOf(art.Pixels().At(1199, 799)), 0);
+    EXPECT_EQ(AlphaOf(art.Pixels().At(600, 3)), 0);
+    // Partly transparent somewhere along the edge, opaque over the whole panel.
+    bool partial = false;
+    for (int x = 0; x < 1200 && !partial; ++x) {
+        const int a = AlphaOf(art.Pixels().At(x, 30));
+        partial = a > 0 && a < 255;
+    }
+    EXPECT_TRUE(partial);
+    for (int y = 125; y < 690; y += 7) {
+        for (int x = 385; x < 1070; x += 7)
+            ASSERT_EQ(AlphaOf(art.Pixels().At(x, y)), 255) << x << "," << y;
+    }
+}
+
+TEST_F(ResourceTableTest, TheLoginButtonsMatchTheBackdropBeneathThem) {
+    CSkinImage art;
+    ASSERT_TRUE(Load(170, art));
+    const struct {
+        int id;
+        Point at;
+    } buttons[] = {{188, {1024, 135}}, {192, {993, 136}}, {194, {391, 182}},
+                   {198, {530, 182}},  {200, {928, 182}}, {190, {805, 182}}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.id);
+        CSkinImage normal, hover;
+        ASSERT_TRUE(Load(b.id, normal));
+        ASSERT_TRUE(Load(b.id + 1, hover));
+        int different = 0;
+        for (int y = 0; y < normal.Height(); ++y) {
+            for (int x = 0; x < normal.Width(); ++x) {
+                ASSERT_EQ(normal.Pixels().At(x, y), art.Pixels().At(b.at.x + x, b.at.y + y));
+                different += hover.Pixels().At(x, y) != normal.Pixels().At(x, y);
+            }
+        }
+        EXPECT_GT(different, normal.Width() * normal.Height() / 10);  // a distinct hover face
+    }
+}
+
+TEST_F(ResourceTableTest, StringsMenusAndIcon) {
+    EXPECT_EQ(table.LoadText(103, 100), L"Velmora");
+    EXPECT_EQ(table.LoadText(109, 100), L"QuenTessal");
+    EXPECT_EQ(table.LoadText(109, 5), L"Quen");
+    EXPECT_EQ(table.LoadText(109, 0), L"");
+    EXPECT_EQ(table.LoadText(104, 100), L"");
+
+    const std::vector<MenuPopup> settings = table.LoadMenuPopups(149);
+    ASSERT_EQ(settings.size(), 1u);
+    ASSERT_EQ(settings[0].items.size(), 3u);
+    EXPECT_EQ(settings[0].items[0].command, 32774);
+    EXPECT_EQ(settings[0].items[0].text, L"刷新");
+    EXPECT_EQ(settings[0].items[1].command, 32778);
+    EXPECT_EQ(settings[0].items[1].text, L"清理缓存");
+    EXPECT_EQ(settings[0].items[2].command, 32776);
+    EXPECT_EQ(settings[0].items[2].text, L"开机启动");
+    const std::vector<MenuPopup> tray = table.LoadMenuPopups(156);
+    ASSERT_EQ(tray.size(), 1u);
+    ASSERT_EQ(tray[0].items.size(), 2u);
+    EXPECT_EQ(tray[0].items[0].command, 32781);
+    EXPECT_EQ(tray[0].items[0].text, L"打开");
+    EXPECT_EQ(tray[0].items[1].command, 32782);
+    EXPECT_EQ(tray[0].items[1].text, L"退出");
+    EXPECT_TRUE(table.LoadMenuPopups(150).empty());
+
+    const ResourceBytes icon = table.FindIconPng(151);
+    ASSERT_TRUE(icon.Found());
+    CSkinImage image;
+    ASSERT_TRUE(DecodeSkinPicture(icon.data, icon.size, image));
+    EXPECT_EQ(image.Width(), 128);
+    EXPECT_TRUE(image.HasAlpha());
+    EXPECT_FALSE(table.FindIconPng(152).Found());
+}
+
+}  // namespace

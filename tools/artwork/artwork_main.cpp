@@ -1,0 +1,47 @@
+// quentessal-artwork: paints every skin picture and the application icon and writes them
+// as resources/png/<id>.png and resources/icon/151.png.
+//
+//   quentessal-artwork --out <resources folder> --cjk-font <file> --latin-font <file>
+#include <cstdio>
+#include <string>
+
+#include "artwork.h"
+
+int main(int argc, char** argv) {
+    std::string outDir, cjkPath, latinPath;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--out") {
+            outDir = argv[i + 1];
+        } else if (flag == "--cjk-font") {
+            cjkPath = argv[i + 1];
+        } else if (flag == "--latin-font") {
+            latinPath = argv[i + 1];
+        }
+    }
+    if (outDir.empty() || cjkPath.empty() || latinPath.empty()) {
+        std::fprintf(stderr, "usage: %s --out DIR --cjk-font FILE --latin-font FILE\n", argv[0]);
+        return 2;
+    }
+    const art::Font cjk(cjkPath);
+    const art::Font latin(latinPath);
+    if (!cjk.Ok() || !latin.Ok()) {
+        std::fprintf(stderr, "artwork: cannot load the fonts %s and %s\n", cjkPath.c_str(),
+                     latinPath.c_str());
+        return 1;
+    }
+    const art::Fonts fonts{cjk, latin};
+    art::PictureSet pictures;
+    art::PaintLoginScreen(fonts, pictures);
+    art::PaintWindowChrome(fonts, pictures);
+    bool ok = true;
+    for (const auto& [id, picture] : pictures) {
+        ok = picture.canvas.WritePng(outDir + "/png/" + std::to_string(id) + ".png",
+                                     picture.withAlpha) &&
+             ok;
+    }
+    ok = art::PaintAppIcon(128).WritePng(outDir + "/icon/151.png", true) && ok;
+    std::printf("artwork: %zu pictures and the icon written to %s\n", pictures.size(),
+                outDir.c_str());
+    return ok ? 0 : 1;
+}

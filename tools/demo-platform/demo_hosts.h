@@ -1,0 +1,34 @@
+// The hosts of the demo platform. Each host is a small handler file that adds its routes
+// to its own server; main() gives every host its own port (--<name>-port).
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+
+namespace demo {
+
+struct Settings {
+    std::string version = "3.0.0.0";  // "currentversion" of the update INI
+    std::string range;                // "upgraderange"; empty admits every version
+    std::string installerPath;        // the signed installer served for download
+};
+
+struct HostSpec {
+    const char* name;  // in the request log and the --<name>-port option
+    int defaultPort;
+    void (*addRoutes)(httplib::Server& server, const Settings& settings);
+};
+
+// download_host.cpp: the update INI and the installer.
+void AddDownloadRoutes(httplib::Server& server, const Settings& settings);
+// stats_host.cpp: the statistics image.
+void AddStatsRoutes(httplib::Server& server, const Settings& settings);
+
+// Every host this demo serves, on the client's default ports.
+inline constexpr HostSpec kHosts[] = {
+    {"download", 48104, &AddDownloadRoutes},
+    {"stats", 48105, &AddStatsRoutes},
+};
+
+}  // namespace demo

@@ -1,0 +1,133 @@
+// quentessal-demo-platform: a local stand-in for the platform's hosts, one port per host,
+// recording every request as a JSON line.
+//
+//   quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]
+//       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]
+//
+// --<host>-port for each host of demo_hosts.h (download 48104, stats 48105); 0 picks a free
+// port. --ready-file receives "<host>=<port>" lines once every host listens. SIGINT or
+// SIGTERM ends the program.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "demo_hosts.h"
+#include "request_log.h"
+
+namespace {
+
+void Usage() {
+    std::fputs(
+        "usage: quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]\n"
+        "       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]\n"
+        "hosts:",
+        stderr);
+    for (const demo::HostSpec& host : demo::kHosts)
+        std::fprintf(stderr, " %s (%d)", host.name, host.defaultPort);
+    std::fputs("\n", stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    demo::Settings settings;
+    settings.installerPath = QUENTESSAL_DEMO_INSTALLER;
+    std::string bind = "127.0.0.1";
+    std::string logPath;
+    std::string readyFile;
+    std::map<std::string, int> ports;
+    for (const demo::HostSpec& host : demo::kHosts)
+        ports[host.name] = host.defaultPort;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            Usage();
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (option == "--bind") {
+            bind = value;
+        } else if (option == "--version") {
+            settings.version = value;
+        } else if (option == "--range") {
+            settings.range = value;
+        } else if (option == "--installer") {
+            settings.installerPath = value;
+        } else if (option == "--log") {
+            logPath = value;
+        } else if (option == "--ready-file") {
+            readyFile = value;
+        } else if (option.size() > 7 && option.compare(0, 2, "--") == 0 &&
+                   option.compare(option.size() - 5, 5, "-port") == 0 &&
+                   ports.count(option.substr(2, option.size() - 7)) != 0) {
+            ports[option.substr(2, option.size() - 7)] = std::atoi(value.c_str());
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    demo::RequestLog log;
+    if (!log.Open(logPath)) {
+        std::fprintf(stderr, "cannot open the request log %s\n", logPath.c_str());
+        return 1;
+    }
+
+    // The servers' threads inherit a blocked SIGINT and SIGTERM; this thread waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::vector<std::unique_ptr<httplib::Server>> servers;
+    std::string ready;
+    for (const demo::HostSpec& host : demo::kHosts) {
+        auto server = std::make_unique<httplib::Server>();
+        host.addRoutes(*server, settings);
+        const std::string name = host.name;
+        server->set_logger(
+            [&log, name](const httplib::Request& request, const httplib::Response& response) {
+                log.Record(name, request, response);
+            });
+        int port = ports[name];
+        if (port == 0) {
+            port = server->bind_to_any_port(bind);
+        } else if (!server->bind_to_port(bind, port)) {
+            port = -1;
+        }
+        if (port <= 0) {
+            std::fprintf(stderr, "cannot listen for the %s host on %s:%d\n", host.name,
+                         bind.c_str(), ports[name]);
+            return 1;
+        }
+        ready += name + "=" + std::to_string(port) + "\n";
+        servers.push_back(std::move(server));
+    }
+
+    std::vector<std::thread> threads;
+    for (const std::unique_ptr<httplib::Server>& server : servers)
+        threads.emplace_back([&server] { server->listen_after_bind(); });
+    if (!readyFile.empty()) {
+        const std::string temporary = readyFile + ".part";
+        std::ofstream(temporary) << ready;
+        std::rename(temporary.c_str(), readyFile.c_str());
+    }
+    std::fputs(ready.c_str(), stderr);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    for (const std::unique_ptr<httplib::Server>& server : servers)
+        server->stop();
+    for (std::thread& thread : threads)
+        thread.join();
+    return 0;
+}

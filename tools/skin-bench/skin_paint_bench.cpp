@@ -1,0 +1,117 @@
+// The cost of a full repaint of a login-sized form (1200 x 800: the key-colour background
+// as a stretched nine-grid, six buttons blended at constant alpha 254, a status label)
+// with the skin's blits, against a memcpy of the same number of bytes. Prints both times
+// and their ratio. Built with the tests, not run by ctest: timing is not a pass or fail.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/win_constants.h"
+#include "skin/zr_button.h"
+#include "skin/zr_form.h"
+#include "skin/zr_image.h"
+#include "skin/zr_label.h"
+#include "support/headless_platform.h"
+
+namespace {
+using namespace platform;
+
+CZRForm* g_form = nullptr;
+
+LResult BenchProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (g_form != nullptr && g_form->GetHwnd() == hwnd &&
+        g_form->WindowProc(hwnd, message, wParam, lParam) == 0) {
+        return 0;
+    }
+    return Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
+}
+
+// An opaque picture with some variation, as the button faces have.
+void Picture(CSkinImage& image, int w, int h, bool keyColour) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            s.At(x, y) = keyColour ? 0xFFFF80FFu
+                                   : PackArgb(255, static_cast<std::uint8_t>(x * 3),
+                                              static_cast<std::uint8_t>(y * 4), 120);
+        }
+    }
+    image.Assign(std::move(s), 24, false);
+}
+
+template <typename F>
+double MedianMicroseconds(int runs, F f) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    headless::HeadlessPlatform hp;
+    WindowClassInfo info;
+    info.className = L"QuenTessal";
+    info.proc = &BenchProc;
+    hp.windows.RegisterAppClass(info);
+
+    CZRForm form;
+    form.SetRect(Rect{0, 0, 1200, 800});
+    if (!form.Create(L"QuenTessal", L"bench", nullptr))
+        return 1;
+    g_form = &form;
+
+    CZRImage background;
+    Picture(background.m_image, 29, 30, true);
+    background.m_skinned = false;
+    background.m_margins = SkinMargins{5, 5, 5, 5};
+    background.SetRect(Rect{0, 0, 1200, 800});
+    form.AddControl(&background);
+
+    const Rect spots[] = {{993, 136, 1026, 170}, {1024, 135, 1069, 176}, {391, 182, 530, 237},
+                          {530, 182, 640, 237},  {928, 182, 1064, 237},  {805, 182, 928, 237}};
+    CZRButton buttons[6];
+    for (int i = 0; i < 6; ++i) {
+        Picture(buttons[i].m_normalImage, spots[i].Width(), spots[i].Height(), false);
+        buttons[i].m_currentImage = &buttons[i].m_normalImage;
+        buttons[i].m_alphaImages = true;
+        buttons[i].SetRect(spots[i]);
+        form.AddControl(&buttons[i]);
+    }
+    CZRLabel status;
+    status.SetRect(Rect{567, 443, 887, 469});
+    status.SetTextColor(Rgb(255, 255, 0), false);
+    status.SetFontSize(26, 0, false);
+    status.SetText(L"检测到您的网络异常，点击这里重试！", false);
+    form.AddControl(&status);
+
+    const Hwnd hwnd = form.GetHwnd();
+    const int runs = 200;
+    for (int i = 0; i < 10; ++i)
+        hp.windows.RedrawNow(hwnd, nullptr);
+    const double paint = MedianMicroseconds(runs, [&] { hp.windows.RedrawNow(hwnd, nullptr); });
+
+    const std::size_t bytes = 1200u * 800u * 4u;
+    std::vector<unsigned char> from(bytes, 1), to(bytes, 0);
+    for (int i = 0; i < 10; ++i)
+        std::memcpy(to.data(), from.data(), bytes);
+    const double copy = MedianMicroseconds(runs, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        // Keep the copy from being optimised away.
+        from[to[bytes / 2] % bytes] ^= 1;
+    });
+
+    std::printf("full repaint of a 1200 x 800 form (background, six buttons, a label): %.1f us\n",
+                paint);
+    std::printf("memcpy of the same %zu bytes: %.1f us\n", bytes, copy);
+    std::printf("ratio: %.2fx\n", paint / copy);
+    return 0;
+}
