@@ -1,9 +1,10 @@
 // Presentation of a window's content and its shapes: plain windows show their painted
 // surface opaque; colour-keyed windows show it with key-coloured pixels transparent;
-// layered windows show their premultiplied content with per-pixel alpha. The input shape
-// lets the pointer through where a window is transparent (key colour, alpha 0), as layered
-// windows do on Windows; the bounding shape carries the window region, and the
-// transparency too where no compositor runs (an RGBA visual would show black there).
+// layered windows show their premultiplied content with per-pixel alpha. Where a layered
+// window is transparent (key colour, alpha 0) it is cut out of both its input shape (the
+// pointer goes through, as on Windows) and its bounding shape (a reparenting window
+// manager copies only that one to its frame, and without a compositor it is what keeps
+// those pixels from showing black). The bounding shape also carries the window region.
 #include <algorithm>
 
 #include "platform/gtk/gtk_window_system.h"
@@ -70,8 +71,12 @@ void GtkWindowSystem::UpdateShapes(LinuxWindow& w) {
         g_list_free(children);
         input = RegionOf(rects);
     }
+    // The transparent pixels leave the bounding shape too. That looks the same (they are
+    // invisible anyway), shows the transparency where no compositor runs, and is what a
+    // reparenting window manager copies to its frame: it copies no input shape, and its
+    // frame would catch the clicks meant for the window beneath.
     cairo_region_t* bounding = w.hasRegion ? RegionOf(w.region) : nullptr;
-    if (masked && !gdk_screen_is_composited(gtk_widget_get_screen(w.toplevel))) {
+    if (masked) {
         if (bounding == nullptr)
             bounding = cairo_region_copy(input);
         else

@@ -45,6 +45,7 @@ bool IsInputMessage(std::uint32_t message) {
 constexpr std::uint32_t kClassBrushArgb = 0xFFFFFFFF;  // COLOR_WINDOW: white
 constexpr std::uint32_t kClassDoubleClicks = 0x0008;   // CS_DBLCLKS
 constexpr std::size_t kMaxPendingMoves = 64;
+constexpr gint64 kPendingMoveLifeUs = 500000;  // how long a move of ours may take to arrive
 
 int SettingInt(const char* name, int fallback) {
     GtkSettings* settings = gtk_settings_get_default();
@@ -280,10 +281,39 @@ void GtkWindowSystem::MoveTo(LinuxWindow& w, int x, int y) {
     w.bounds = Rect{x, y, x + w.bounds.Width(), y + w.bounds.Height()};
     // The configure events of these moves come later; they must not read as moves made by
     // a window manager (a stale one would pull the window back during a drag).
-    w.pendingMoves.push_back(Point{x, y});
+    w.pendingMoves.push_back(PendingMove{Point{x, y}, g_get_monotonic_time()});
     if (w.pendingMoves.size() > kMaxPendingMoves)
         w.pendingMoves.pop_front();
     gtk_window_move(GTK_WINDOW(w.toplevel), x, y);
+    SyncMapped(w);  // a move from the parking place onto a screen maps it
+}
+
+bool GtkWindowSystem::OnSomeMonitor(const Rect& r) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr)
+        return true;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        GdkRectangle m;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &m);
+        if (r.left < m.x + m.width && r.right > m.x && r.top < m.y + m.height && r.bottom > m.y)
+            return true;
+    }
+    return false;
+}
+
+void GtkWindowSystem::SyncMapped(LinuxWindow& w) {
+    // A window parked off every screen (the system shows its windows at (-2000, -2000)
+    // until their page is ready) stays unmapped: a window manager would pull it back into
+    // view. It counts as visible all the same, as it does on Windows.
+    const bool map = w.visible && !w.unmappedMinimized && OnSomeMonitor(w.bounds);
+    if (map == (gtk_widget_get_visible(w.toplevel) != 0))
+        return;
+    if (map) {
+        gtk_window_move(GTK_WINDOW(w.toplevel), w.bounds.left, w.bounds.top);
+        gtk_widget_show(w.toplevel);
+    } else {
+        gtk_widget_hide(w.toplevel);
+    }
 }
 
 bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int height,
@@ -332,12 +362,12 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
     if ((flags & swp::ShowWindow) != 0 && !w->visible) {
         w->visible = true;
         w->hiddenWithOwner = false;
-        gtk_widget_show(w->toplevel);
+        SyncMapped(*w);
         InvalidateArea(hwnd, nullptr, true);
     }
     if ((flags & swp::HideWindow) != 0 && w->visible) {
         w->visible = false;
-        gtk_widget_hide(w->toplevel);
+        SyncMapped(*w);
     }
     if ((flags & swp::NoZOrder) == 0 && w->visible) {
         if (insertAfter == kHwndBottom) {
@@ -389,7 +419,8 @@ void GtkWindowSystem::Activate(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return;
-    gtk_window_present(GTK_WINDOW(w->toplevel));
+    if (gtk_widget_get_visible(w->toplevel))
+        gtk_window_present(GTK_WINDOW(w->toplevel));  // it would map a parked window
     Restack(hwnd);
     MarkForeground(hwnd);
 }
@@ -411,7 +442,7 @@ void GtkWindowSystem::HideOwnedForMinimize(Hwnd owner) {
             continue;
         o->visible = false;
         o->hiddenWithOwner = true;
-        gtk_widget_hide(o->toplevel);
+        SyncMapped(*o);
         if (foreground_ == other)
             foreground_ = nullptr;
     }
@@ -424,8 +455,7 @@ void GtkWindowSystem::ShowOwnedAfterRestore(Hwnd owner) {
             continue;
         o->hiddenWithOwner = false;
         o->visible = true;
-        gtk_widget_show(o->toplevel);
-        gtk_window_move(GTK_WINDOW(o->toplevel), o->bounds.left, o->bounds.top);
+        SyncMapped(*o);
         InvalidateArea(other, nullptr, true);
     }
     RaiseWithOwned(owner);
@@ -456,11 +486,11 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
         else
             gtk_window_deiconify(win);
     };
+    w->hiddenWithOwner = false;
     switch (command) {
         case sw::Hide:
             w->visible = false;
-            w->hiddenWithOwner = false;
-            gtk_widget_hide(w->toplevel);
+            SyncMapped(*w);
             if (foreground_ == hwnd)
                 foreground_ = nullptr;
             return wasVisible;
@@ -468,16 +498,13 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
         case sw::ShowMinimized:
         case sw::ShowMinNoActive:
             w->visible = true;
-            w->hiddenWithOwner = false;
             w->minimized = true;
-            if (HasWindowManager()) {
-                gtk_widget_show(w->toplevel);
+            // Without a window manager nobody would iconify it: it leaves the screen as a
+            // minimised window does.
+            w->unmappedMinimized = !HasWindowManager();
+            SyncMapped(*w);
+            if (!w->unmappedMinimized)
                 gtk_window_iconify(win);
-            } else {
-                // Nobody would iconify it: take it off the screen as a minimised window is.
-                w->unmappedMinimized = true;
-                gtk_widget_hide(w->toplevel);
-            }
             HideOwnedForMinimize(hwnd);
             if (foreground_ == hwnd)
                 foreground_ = nullptr;
@@ -487,7 +514,7 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
             restoreFromMinimized();
             w->maximized = true;
             gtk_window_maximize(win);
-            gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             Activate(hwnd);
             break;
         case sw::ShowNormal:
@@ -497,14 +524,13 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
             if (w->maximized)
                 gtk_window_unmaximize(win);
             w->maximized = false;
-            gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             Activate(hwnd);
             break;
         case sw::Show:
             // SW_SHOW keeps a minimised window minimised.
             w->visible = true;
-            if (!w->unmappedMinimized)
-                gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             if (!w->minimized)
                 Activate(hwnd);
             break;
@@ -512,14 +538,11 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
             w->visible = true;
             restoreFromMinimized();
             gtk_window_set_focus_on_map(win, FALSE);
-            gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             gtk_window_set_focus_on_map(win, TRUE);
             Restack(hwnd);
             break;
     }
-    w->hiddenWithOwner = false;
-    // GTK may map at its own idea of the position; keep the system's.
-    gtk_window_move(win, w->bounds.left, w->bounds.top);
     if (wasMinimized && !w->minimized)
         ShowOwnedAfterRestore(hwnd);
     if (!wasVisible || wasMinimized)
@@ -857,20 +880,30 @@ void GtkWindowSystem::EndPainting(Hwnd hwnd) {
 
 // --- GTK window signals --------------------------------------------------------------
 
-gboolean GtkWindowSystem::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+gboolean GtkWindowSystem::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
-    if (!w->alive)
+    // Only a window manager moves windows behind our back (a drag it runs, or keeping a
+    // window on the screen); without one, configure events only echo our own moves.
+    if (!w->alive || !w->visible || !HasWindowManager())
         return FALSE;
-    const Point at{event->x, event->y};
-    auto asked = std::find(w->pendingMoves.begin(), w->pendingMoves.end(), at);
+    GdkWindow* gdk = gtk_widget_get_window(w->toplevel);
+    if (gdk == nullptr)
+        return FALSE;
+    // The window's real place: the synthetic events window managers send do not always
+    // carry it (openbox reports (0, 0) for undecorated windows).
+    Point at;
+    gdk_window_get_origin(gdk, &at.x, &at.y);
+    auto asked = std::find_if(w->pendingMoves.begin(), w->pendingMoves.end(),
+                              [&](const PendingMove& m) { return m.at == at; });
     if (asked != w->pendingMoves.end()) {
         w->pendingMoves.erase(w->pendingMoves.begin(), asked + 1);
         return FALSE;
     }
-    // Only a window manager moves windows behind our back (a drag by its frame or our
-    // move request); without one, configure events only echo our own moves.
-    if (!w->visible || !HasWindowManager())
+    // A move of ours still on its way: this event shows an older place.
+    if (!w->pendingMoves.empty() &&
+        g_get_monotonic_time() - w->pendingMoves.back().time < kPendingMoveLifeUs)
         return FALSE;
+    w->pendingMoves.clear();
     if (at.x != w->bounds.left || at.y != w->bounds.top) {
         const int width = w->bounds.Width();
         const int height = w->bounds.Height();

@@ -78,6 +78,11 @@ struct QueuedMessage {
     std::shared_ptr<HeldInput> held;
 };
 
+struct PendingMove {
+    platform::Point at;
+    gint64 time = 0;  // g_get_monotonic_time() when it was asked for
+};
+
 struct LinuxWindow {
     GtkWindowSystem* system = nullptr;
     std::wstring className;
@@ -94,7 +99,7 @@ struct LinuxWindow {
     bool hiddenWithOwner = false;    // hidden because its owner is minimised
     bool unmappedMinimized = false;  // "minimised" by unmapping: no window manager runs
     platform::Rect bounds;           // screen coordinates; the client area is the whole window
-    std::deque<platform::Point> pendingMoves;  // positions asked of X, not yet configured
+    std::deque<PendingMove> pendingMoves;  // positions asked of X, not yet configured
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;   // holds the canvas and the web views
     GtkWidget* canvas = nullptr;  // presents the window's content
@@ -232,6 +237,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void Restack(platform::Hwnd raised);
     void RaiseWithOwned(platform::Hwnd hwnd);
     void MoveTo(LinuxWindow& w, int x, int y);
+    static bool OnSomeMonitor(const platform::Rect& r);
+    void SyncMapped(LinuxWindow& w);
     void HideOwnedForMinimize(platform::Hwnd owner);
     void ShowOwnedAfterRestore(platform::Hwnd owner);
     void Enqueue(QueuedMessage&& queued);

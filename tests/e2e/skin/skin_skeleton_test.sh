@@ -3,14 +3,23 @@
 # beneath, key-coloured areas of the form show the backdrop, a button hovers and clicks,
 # dragging the backdrop moves the form with it, minimising takes both off the screen.
 # Usage (under with_xvfb.sh --compositor): skin_skeleton_test.sh <skin_skeleton>
+# With E2E_WM=openbox it runs under that window manager (exit 77, skipped, without it).
 set -euo pipefail
 program="$1"
 source "$(dirname "$0")/e2e_helpers.sh"
 
 log="$E2E_SCRATCH/skeleton.log"
+wm_pid=
+if [[ -n ${E2E_WM:-} ]]; then
+  # The same under a reparenting window manager: it places, frames and drags windows.
+  command -v "$E2E_WM" >/dev/null || { echo "no $E2E_WM installed: skipped"; exit 77; }
+  "$E2E_WM" --sm-disable >"$E2E_SCRATCH/wm.log" 2>&1 &
+  wm_pid=$!
+  sleep 1
+fi
 "$program" >"$log" 2>"$E2E_SCRATCH/skeleton.err" &
 program_pid=$!
-trap 'kill $program_pid 2>/dev/null || true; wait $program_pid 2>/dev/null || true' EXIT
+trap 'kill $program_pid $wm_pid 2>/dev/null || true; wait $program_pid $wm_pid 2>/dev/null || true' EXIT
 
 wait_for ready 15 || { cat "$E2E_SCRATCH/skeleton.err"; exit 1; }
 sleep 1  # the compositor's next frames
@@ -67,27 +76,35 @@ check "clicking the status line changes its text ($changed pixels)" \
 # --- dragging the backdrop moves the pair ------------------------------------------
 mark
 xdotool mousemove 240 612 mousedown 1
-sleep 0.2
-for step in 1 2 3 4; do xdotool mousemove $((240 + 15 * step)) $((612 + 10 * step)); sleep 0.05; done
-sleep 0.2
+sleep 0.3
+for step in 1 2 3 4; do xdotool mousemove $((240 + 15 * step)) $((612 + 10 * step)); sleep 0.1; done
+sleep 0.3
 xdotool mouseup 1
 sleep 0.6
-check "the backdrop follows the pointer" 'new_lines | grep -q "^move backdrop 100 152"'
-check "the form moves with it" 'new_lines | grep -q "^move login 100 152"'
+read -r bx by <<<"$(new_lines | grep '^move backdrop' | tail -1 | cut -d' ' -f3-)"
+read -r lx ly <<<"$(new_lines | grep '^move login' | tail -1 | cut -d' ' -f3-)"
+dx=$(( ${bx:-40} - 40 )) dy=$(( ${by:-112} - 112 ))
+if [[ -n ${E2E_WM:-} ]]; then
+  # The window manager runs the drag; it starts once the pointer passes its threshold.
+  check "the backdrop follows the pointer (by $dx, $dy)" '[[ $dx -gt 20 && $dy -gt 10 ]]'
+else
+  check "the backdrop follows the pointer (by $dx, $dy)" '[[ $dx == 60 && $dy == 40 ]]'
+fi
+check "the form moves with it (to $lx, $ly)" '[[ $lx == "$bx" && $ly == "$by" ]]'
 check "the press on the artwork is not a click of the form" '! new_lines | grep -q "^click "'
 shot dragged
-moved=$(crop_difference first "$home" dragged "139x55+491+334")
+moved=$(crop_difference first "$home" dragged "139x55+$((431 + dx))+$((294 + dy))")
 check "the button is drawn at its new place ($moved pixels differ)" '[[ $moved -lt 50 ]]'
 while read -r _ what x y r g b; do
   [[ $what == soft ]] || continue
-  check_pixel "soft edge moved along, ($((x + 60)),$((y + 40)))" dragged $((x + 60)) $((y + 40)) "$r $g $b" 3
+  check_pixel "soft edge moved along, ($((x + dx)),$((y + dy)))" dragged $((x + dx)) $((y + dy)) "$r $g $b" 3
   break
 done < <(grep '^expect' "$log")
 
 # --- minimise: both leave the screen -------------------------------------------------
 read -r mx my <<<"$(target minimise)"
 mark
-xdotool mousemove $((mx + 60)) $((my + 40)) click 1  # where the drag has put it
+xdotool mousemove $((mx + dx)) $((my + dy)) click 1  # where the drag has put it
 wait_for_new '^click ' 3
 sleep 0.5
 shot minimised
