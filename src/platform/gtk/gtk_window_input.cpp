@@ -2,6 +2,7 @@
 // messages; every GDK event first passes OnGdkEvent, which holds input aimed at web views
 // (and all keys) in the application's queue so the message filter sees it before GTK
 // does. Mouse tracking, cursors, capture and the system move live here too.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gtk/gtk_window_system.h"
@@ -440,18 +441,19 @@ void GtkWindowSystem::ReleaseMouse() {
 
 // --- the system move ------------------------------------------------------------------
 
-void GtkWindowSystem::StartSystemMove(Hwnd hwnd) {
+void GtkWindowSystem::StartSystemDrag(Hwnd hwnd, int edge) {
     LinuxWindow* w = Live(hwnd);
-    if (w == nullptr || !w->visible || drag_.hwnd != nullptr)
+    if (w == nullptr || !w->visible || drag_.hwnd != nullptr || edge < 0 || edge > 8)
         return;
     const Point pointer = GetCursorPosition();
-    if (WmSupports("_NET_WM_MOVERESIZE")) {
+    if (edge == 0 && WmSupports("_NET_WM_MOVERESIZE")) {
         const guint32 time = lastButton_ != nullptr ? gdk_event_get_time(lastButton_)
                                                     : static_cast<guint32>(GDK_CURRENT_TIME);
         gtk_window_begin_move_drag(GTK_WINDOW(w->toplevel), 1, pointer.x, pointer.y, time);
         return;
     }
-    // No window manager to drag it: follow the pointer until the left button is released.
+    // No window manager to move it, or a size (the window manager would fight the fixed
+    // size hints): the window follows the pointer until the left button is released.
     GdkSeat* seat = DefaultSeat();
     GdkWindow* gdk = gtk_widget_get_window(w->canvas);
     if (seat == nullptr || gdk == nullptr || !gdk_window_is_viewable(gdk))
@@ -459,9 +461,9 @@ void GtkWindowSystem::StartSystemMove(Hwnd hwnd) {
     GdkModifierType mask = static_cast<GdkModifierType>(0);
     gdk_window_get_device_position(gdk, gdk_seat_get_pointer(seat), nullptr, nullptr, &mask);
     if ((mask & GDK_BUTTON1_MASK) == 0)
-        return;  // the button is already up: the drag is over before it began
+        return;  // the button is already up (or it is the keyboard's move): nothing to follow
     ReleaseMouse();
-    drag_ = MoveDrag{hwnd, pointer, Point{w->bounds.left, w->bounds.top}};
+    drag_ = MoveDrag{hwnd, edge, pointer, w->bounds};
     gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, lastButton_, nullptr,
                   nullptr);
 }
@@ -472,12 +474,32 @@ void GtkWindowSystem::FollowMoveDrag(double rootX, double rootY) {
         EndMoveDrag();
         return;
     }
-    const int x = drag_.windowStart.x + (Floor(rootX) - drag_.pointerStart.x);
-    const int y = drag_.windowStart.y + (Floor(rootY) - drag_.pointerStart.y);
-    if (x == w->bounds.left && y == w->bounds.top)
+    const int dx = Floor(rootX) - drag_.pointerStart.x;
+    const int dy = Floor(rootY) - drag_.pointerStart.y;
+    Rect r = drag_.boundsStart;
+    if (drag_.edge == 0) {
+        const int x = r.left + dx;
+        const int y = r.top + dy;
+        if (x == w->bounds.left && y == w->bounds.top)
+            return;
+        MoveTo(*w, x, y);
+        SendToWindow(drag_.hwnd, wm::Move, 0, PointLParam(x, y));
         return;
-    MoveTo(*w, x, y);
-    SendToWindow(drag_.hwnd, wm::Move, 0, PointLParam(x, y));
+    }
+    // WMSZ_LEFT 1, RIGHT 2, TOP 3, TOPLEFT 4, TOPRIGHT 5, BOTTOM 6, BOTTOMLEFT 7, BOTTOMRIGHT 8.
+    const int e = drag_.edge;
+    if (e == 1 || e == 4 || e == 7)
+        r.left = std::min(r.left + dx, r.right - 1);
+    if (e == 2 || e == 5 || e == 8)
+        r.right = std::max(r.right + dx, r.left + 1);
+    if (e == 3 || e == 4 || e == 5)
+        r.top = std::min(r.top + dy, r.bottom - 1);
+    if (e == 6 || e == 7 || e == 8)
+        r.bottom = std::max(r.bottom + dy, r.top + 1);
+    if (r == w->bounds)
+        return;
+    PlaceWindow(drag_.hwnd, nullptr, r.left, r.top, r.Width(), r.Height(),
+                swp::NoZOrder | swp::NoActivate);
 }
 
 void GtkWindowSystem::EndMoveDrag() {

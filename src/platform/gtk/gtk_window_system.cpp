@@ -812,7 +812,10 @@ LResult GtkWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wP
                     SendToWindow(hwnd, wm::Close, 0, 0);
                     return 0;
                 case sc::Move:
-                    StartSystemMove(hwnd);
+                    StartSystemDrag(hwnd, 0);
+                    return 0;
+                case sc::Size:
+                    StartSystemDrag(hwnd, static_cast<int>(wParam & 0xF));
                     return 0;
                 default:
                     return 0;

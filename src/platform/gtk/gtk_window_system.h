@@ -221,12 +221,13 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void ReleaseMouse() override;
 
   private:
-    // The system move where no window manager offers one: the window follows the pointer
-    // until the left button is released.
+    // A system move where no window manager offers one, and every system size: the
+    // window (or the edge) follows the pointer until the left button is released.
     struct MoveDrag {
         platform::Hwnd hwnd = nullptr;
+        int edge = 0;  // 0 moves; 1 to 8 are SC_SIZE's WMSZ_* edges
         platform::Point pointerStart;
-        platform::Point windowStart;
+        platform::Rect boundsStart;
     };
 
     // gtk_window_system.cpp: windows, placement, the queue, painting.
@@ -275,7 +276,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
                     platform::LParam lParam, std::shared_ptr<HeldInput> held = nullptr);
     void RestartHover(LinuxWindow& w, platform::Point at);
     void StopTracking(LinuxWindow& w);
-    void StartSystemMove(platform::Hwnd hwnd);
+    void StartSystemDrag(platform::Hwnd hwnd, int edge);
     void FollowMoveDrag(double rootX, double rootY);
     void EndMoveDrag();
     void ForgetInput(platform::Hwnd hwnd);

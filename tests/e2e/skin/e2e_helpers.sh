@@ -61,3 +61,17 @@ check_pixel_not() {
   got=$(pixel "$2" "$3" "$4")
   if [[ -n $got && $got != "$5" ]]; then echo "ok: $1 ($got)"; else echo "FAIL: $1 (pixel $3,$4 is '$got')"; fail=1; fi
 }
+
+# settle_on SHOT X Y "R G B" [SECONDS]: takes the screenshot SHOT again and again until the
+# pixel shows that colour (windows mapped, painted and composited), or the time is up.
+settle_on() {
+  local tries=$(( ${5:-8} * 4 ))
+  for _ in $(seq 1 "$tries"); do
+    shot "$1"
+    read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+    read -r er eg eb <<<"$4"
+    (( ${r:-999} >= er - 3 && r <= er + 3 && g >= eg - 3 && g <= eg + 3 && b >= eb - 3 && b <= eb + 3 )) && return 0
+    sleep 0.25
+  done
+  echo "(the screen never showed $4 at $2,$3)"
+}

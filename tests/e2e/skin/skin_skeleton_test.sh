@@ -22,7 +22,10 @@ program_pid=$!
 trap 'kill $program_pid $wm_pid 2>/dev/null || true; wait $program_pid $wm_pid 2>/dev/null || true' EXIT
 
 wait_for ready 15 || { cat "$E2E_SCRATCH/skeleton.err"; exit 1; }
-sleep 1  # the compositor's next frames
+# Mapping (through the window manager, if one runs) and compositing take their time.
+read -r _ _ x0 y0 r0 g0 b0 <<<"$(grep -m1 '^expect' "$log")"
+settle_on first "$x0" "$y0" "$r0 $g0 $b0"
+sleep 0.3
 shot first
 # For the documentation: the composited skeleton as it first appears.
 [[ -n ${SKELETON_SCREENSHOT:-} ]] && cp "$(shot_path first)" "$SKELETON_SCREENSHOT"

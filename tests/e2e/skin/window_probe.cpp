@@ -34,12 +34,16 @@ constexpr int kPairWidth = 400;
 constexpr int kPairHeight = 300;
 constexpr int kRampStart = 10;                 // columns 0 to 9 of the ramp are fully transparent
 constexpr std::uint32_t kClassStyle = 0x000B;  // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
+constexpr std::uint32_t kReportUnder = wm::User + 1;
+constexpr std::uint32_t kPinArgb = 0xFFE01010;          // the topmost window's colour
+constexpr std::uint32_t kSizeEdgeBottomRight = 0xF008;  // SC_SIZE + WMSZ_BOTTOMRIGHT
 
 struct Probe {
     gtkbackend::GtkWindowSystem* windows = nullptr;
     Hwnd under = nullptr;
     Hwnd layered = nullptr;
     Hwnd keyed = nullptr;
+    Hwnd pin = nullptr;  // a small topmost window
     bool tracking = false;
     bool hoverSeen = false;
     bool painted = false;
@@ -56,7 +60,11 @@ void Log(const char* format, ...) {
 }
 
 const char* NameOf(Hwnd h) {
-    return h == g.under ? "under" : h == g.layered ? "layered" : h == g.keyed ? "keyed" : "other";
+    return h == g.under     ? "under"
+           : h == g.layered ? "layered"
+           : h == g.keyed   ? "keyed"
+           : h == g.pin     ? "pin"
+                            : "other";
 }
 
 const char* MessageName(std::uint32_t m) {
@@ -141,6 +149,8 @@ void Paint(Hwnd h) {
     if (target.surface != nullptr) {
         if (h == g.under) {
             Fill(*target.surface, target.clip, kUnder);
+        } else if (h == g.pin) {
+            Fill(*target.surface, target.clip, kPinArgb);
         } else if (h == g.keyed) {
             Fill(*target.surface, target.clip, kKeyPixel);
             Fill(*target.surface, Intersect(target.clip, kBlockRect), kBlock);
@@ -171,9 +181,9 @@ void AskFromWorker() {
         Log("box %d", first);
         const int second = ui.ShowMessageBox(g.keyed, L"缓存清理完毕！", L"提示", mb::Ok);
         Log("box %d", second);
-        // Hiding a window from a worker is marshalled as well.
+        // Hiding a window from a worker is marshalled as well; the UI thread reports.
         Current().Windows().ShowWin(g.under, sw::Hide);
-        Log("worker hid under, visible=%d", Current().Windows().IsVisible(g.under) ? 1 : 0);
+        Current().Windows().PostToWindow(g.keyed, kReportUnder, 0, 0);
     });
 }
 
@@ -195,6 +205,12 @@ LResult ProbeProc(Hwnd h, std::uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
         case wm::Paint:
             Paint(h);
+            return 0;
+        case wm::Size:
+            Log("size %s %d %d", NameOf(h), x, y);
+            return 0;
+        case kReportUnder:
+            Log("under visible=%d", windows.IsVisible(g.under) ? 1 : 0);
             return 0;
         case wm::Move:
             Log("move %s %d %d", NameOf(h), x, y);
@@ -228,10 +244,20 @@ LResult ProbeProc(Hwnd h, std::uint32_t message, WParam wParam, LParam lParam) {
         case wm::LButtonDown:
             if (h == g.layered)
                 windows.SendToWindow(h, wm::SysCommand, sc::DragMove, 0);
-            if (h == g.keyed)
-                windows.SetKeyboardFocus(h);  // as the skinned form does
+            if (h == g.keyed) {
+                windows.SetKeyboardFocus(h);    // as the skinned form does
+                if ((wParam & mk::Shift) != 0)  // Shift: size it by its bottom-right corner
+                    windows.SendToWindow(h, wm::SysCommand, kSizeEdgeBottomRight, 0);
+            }
             return 0;
         case wm::KeyDown:
+            if (h == g.keyed && (wParam == 0x54 || wParam == 0x42)) {
+                // T and B: the plain window beneath to the top and back to the bottom; the
+                // topmost window stays above it.
+                windows.PlaceWindow(g.under, wParam == 0x54 ? kHwndTop : kHwndBottom, 0, 0, 0, 0,
+                                    swp::NoMove | swp::NoSize | swp::NoActivate);
+                Log("under %s", wParam == 0x54 ? "top" : "bottom");
+            }
             if (h == g.keyed && wParam == 0x4D) {  // M: minimise the pair, restore from a worker
                 windows.ShowWin(g.layered, sw::Minimize);
                 Log("minimized layered=%d keyed=%d", windows.IsMinimized(g.layered) ? 1 : 0,
@@ -291,7 +317,10 @@ void Build() {
     gtk_fixed_put(g.windows->ViewContainer(g.keyed), entry, 20, 20);
     gtk_widget_show(entry);
 
+    g.pin = windows.NewWindow(wsx::ToolWindow | wsx::TopMost, L"QuenTessal", L"pin", ws::Popup,
+                              1200, 940, 40, 40, nullptr);
     windows.ShowWin(g.under, sw::ShowNoActivate);
+    windows.ShowWin(g.pin, sw::ShowNoActivate);
     windows.ShowWin(g.layered, sw::ShowNormal);
     windows.ShowWin(g.keyed, sw::ShowNormal);
     windows.SetKeyboardFocus(g.keyed);

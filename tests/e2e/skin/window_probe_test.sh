@@ -15,7 +15,8 @@ trap 'kill $probe_pid 2>/dev/null || true; wait $probe_pid 2>/dev/null || true' 
 
 wait_for ready 10 || { cat "$E2E_SCRATCH/probe.err"; exit 1; }
 wait_for painted 10
-sleep 0.5  # the compositor's next frame
+settle_on first 400 200 "32 64 192"  # mapped, painted and composited
+sleep 0.3
 shot first
 
 # --- presentation -----------------------------------------------------------------------
@@ -25,6 +26,7 @@ done < <(grep '^expect ramp' "$log")
 check_pixel "solid block of the keyed window" first 400 200 "32 64 192" 1
 check_pixel "key colour shows the layered window beneath" first 450 350 "0 200 0" 1
 check_pixel "outside the pair: the window beneath" first 800 600 "0 96 160" 1
+check_pixel "the topmost window" first 1220 960 "224 16 16" 1
 check_pixel "web view stand-in drawn over key colour" first 150 135 "255 255 255" 20
 colours=$(/usr/bin/convert-im6.q16 "$(shot_path first)" -crop 340x28+120+342 +repage -format %k info:)
 check "text line is drawn (got $colours colours)" '[[ $colours -gt 20 ]]'
@@ -74,8 +76,14 @@ check "click on key colour reaches the layered window" 'new_lines | grep -q "^la
 check "  and not the keyed window" '! new_lines | grep -q "^keyed LBUTTON"'
 
 # --- the web view stand-in: input passes the filter, then GTK -------------------------
+xdotool mousemove 400 200
+sleep 0.3
 mark
-xdotool mousemove 150 135 click 1
+xdotool mousemove 150 135
+wait_for_new 'keyed MOUSELEAVE' 3
+check "moving onto the view is a leave, as onto a child window" 'new_lines | grep -q "keyed MOUSELEAVE"'
+mark
+xdotool click 1
 wait_for_new 'entry press' 3
 order=$(new_lines | grep -E '^(filter keyed LBUTTONDOWN|entry press|keyed LBUTTONDOWN)' | tr '\n' ' ')
 check "view click: filter first, then the view, not the form (got: $order)" \
@@ -112,6 +120,20 @@ sleep 0.5
 shot restored
 check_pixel "restored from a worker thread, owned window back" restored 400 200 "32 64 192" 1
 
+# --- z-order: topmost stays above ----------------------------------------------------
+mark
+xdotool mousemove 400 200 click 1
+sleep 0.2
+xdotool key t
+wait_for_new '^under top' 3
+sleep 0.4
+shot raised
+check_pixel "a plain window raised covers the pair" raised 400 200 "0 96 160" 1
+check_pixel "  but not the topmost window" raised 1220 960 "224 16 16" 1
+xdotool key b
+wait_for_new '^under bottom' 3
+sleep 0.4
+
 # --- the system move (our own drag: no window manager runs) ------------------------------
 mark
 xdotool mousemove 400 300 mousedown 1
@@ -124,6 +146,16 @@ check "owned window followed through WM_MOVE" 'new_lines | grep -q "^move keyed 
 check "the drag eats the button release" '! new_lines | grep -q "^layered LBUTTONUP"'
 shot dragged
 check_pixel "block drawn at its new place" dragged 480 270 "32 64 192" 1
+
+# --- the system size (SC_SIZE + WMSZ_BOTTOMRIGHT) -------------------------------------
+mark
+xdotool mousemove 480 270 keydown shift mousedown 1
+sleep 0.2
+xdotool mousemove 500 290; sleep 0.1; xdotool mousemove 510 300; sleep 0.2
+xdotool mouseup 1 keyup shift
+sleep 0.5
+check "the window's corner followed the pointer" 'new_lines | grep -q "^size keyed 430 330"'
+check "  and its place stayed" '! new_lines | grep -q "^move keyed"'
 
 # --- message boxes from a worker thread ----------------------------------------------
 mark
@@ -138,9 +170,9 @@ wait_for_new '^box ' 5
 check "Yes/No box with No as default answers No" 'new_lines | grep -q "^box 7"'
 sleep 0.5
 xdotool key Return
-wait_for_new 'worker hid under' 5
+wait_for_new '^under visible' 5
 check "OK box answers OK" 'new_lines | grep -q "^box 1"'
-check "a window hidden from a worker" 'new_lines | grep -q "worker hid under, visible=0"'
+check "a window hidden from a worker" 'new_lines | grep -q "^under visible=0"'
 
 echo "probe log: $(wc -l <"$log") lines; screenshots in $E2E_SCRATCH"
 exit $fail
