@@ -4,9 +4,11 @@
 #include "common/ini_profile_store.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_pending.h"
+#include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/pango_text_renderer.h"
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
 
@@ -26,8 +28,8 @@ class GtkPlatform final : public platform::Platform {
 
   private:
     GtkWindowSystem windows_;
-    PendingTextRenderer text_;
-    PendingShellUi ui_;
+    PangoTextRenderer text_;
+    GtkShellUi ui_{windows_};
     PendingWebEngine web_;
     CurlHttpTransport http_;
     LinuxSystemFacts system_;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server: with_xvfb.sh [--compositor] [--size WxH] -- cmd...
-# Starts Xvfb on a free display, points HOME and the XDG folders at a fresh temporary
+# Runs Xvfb on a free display number, points HOME and the XDG folders at a fresh temporary
 # folder (WebKit, Mesa and GStreamer write there), optionally runs xcompmgr so per-pixel
 # alpha is composited, and stops everything it started, whatever the command does.
 set -euo pipefail
@@ -26,16 +26,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3, so parallel tests never
-# race for one.
+# Xvfb picks a display number nobody holds and reports it once it accepts clients
+# (-displayfd): choosing one ourselves raced with tests started at the same moment, which
+# then shared one server.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
+display=""
 for _ in $(seq 1 200); do
-  [[ -s "$scratch/display" ]] && break
+  display=$(head -n1 "$scratch/display" 2>/dev/null || true)
+  [[ -n "$display" ]] && break
   sleep 0.05
 done
-display=$(tr -dc '0-9' <"$scratch/display")
-[[ -n "$display" ]] || { echo "with_xvfb.sh: Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+[[ -n "$display" ]] || { cat "$scratch/xvfb.log" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export GDK_BACKEND=x11
