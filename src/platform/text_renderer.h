@@ -18,6 +18,7 @@ inline constexpr std::uint32_t VCenter = 0x0004;
 inline constexpr std::uint32_t Bottom = 0x0008;
 inline constexpr std::uint32_t WordBreak = 0x0010;
 inline constexpr std::uint32_t SingleLine = 0x0020;
+inline constexpr std::uint32_t NoClip = 0x0100;
 inline constexpr std::uint32_t CalcRect = 0x0400;
 inline constexpr std::uint32_t NoPrefix = 0x0800;
 inline constexpr std::uint32_t EndEllipsis = 0x8000;

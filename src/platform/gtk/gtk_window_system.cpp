@@ -1,9 +1,13 @@
+// Windows, placement and z-order, showing, the message queue and painting. Presentation
+// and shapes are in gtk_window_layered.cpp, input in gtk_window_input.cpp.
 #include "platform/gtk/gtk_window_system.h"
 
 #include <algorithm>
 
+#include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
+#include "platform/gtk/gtk_x11_wm.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -27,17 +31,76 @@ Rect Union(const Rect& a, const Rect& b) {
                 std::max(a.bottom, b.bottom)};
 }
 
+bool SameMessage(const Message& a, const Message& b) {
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
+           a.lParam == b.lParam;
+}
+
+bool IsInputMessage(std::uint32_t message) {
+    return (message >= wm::KeyDown && message <= 0x0109) ||
+           (message >= wm::MouseMove && message <= 0x020E) || message == wm::MouseHover ||
+           message == wm::MouseLeave;
+}
+
 constexpr std::uint32_t kClassBrushArgb = 0xFFFFFFFF;  // COLOR_WINDOW: white
+constexpr std::uint32_t kClassDoubleClicks = 0x0008;   // CS_DBLCLKS
+constexpr std::size_t kMaxPendingMoves = 64;
+constexpr gint64 kPendingMoveLifeUs = 500000;  // how long a move of ours may take to arrive
+
+int SettingInt(const char* name, int fallback) {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr)
+        return fallback;
+    int value = fallback;
+    g_object_get(settings, name, &value, nullptr);
+    return value;
+}
+
+// GTK's own handler, which OnGdkEvent stands in front of while this object lives.
+void GtkDefaultEventHandler(GdkEvent* event, gpointer) {
+    gtk_main_do_event(event);
+}
 
 }  // namespace
 
-GtkWindowSystem::GtkWindowSystem() = default;
+HeldInput::~HeldInput() {
+    for (GdkEvent* e : events)
+        gdk_event_free(e);
+}
+
+GtkWindowSystem::GtkWindowSystem()
+    : doubleClick_(static_cast<std::uint32_t>(SettingInt("gtk-double-click-time", 500)),
+                   SettingInt("gtk-double-click-distance", 4) / 2) {
+    gdk_event_handler_set(OnGdkEvent, this, nullptr);
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        arrowCursor_ = gdk_cursor_new_from_name(display, "default");
+        handCursor_ = gdk_cursor_new_from_name(display, "pointer");
+    }
+    if (GdkScreen* screen = gdk_screen_get_default()) {
+        compositedHandler_ =
+            g_signal_connect(screen, "composited-changed", G_CALLBACK(OnCompositedChanged), this);
+    }
+}
 
 GtkWindowSystem::~GtkWindowSystem() {
+    gdk_event_handler_set(GtkDefaultEventHandler, nullptr, nullptr);
+    if (compositedHandler_ != 0)
+        g_signal_handler_disconnect(gdk_screen_get_default(), compositedHandler_);
     for (auto& [h, w] : windows_) {
+        ForgetInput(h);
         if (w->alive && w->toplevel != nullptr)
             gtk_widget_destroy(w->toplevel);
+        if (w->inputShape != nullptr)
+            cairo_region_destroy(w->inputShape);
+        if (w->boundingShape != nullptr)
+            cairo_region_destroy(w->boundingShape);
     }
+    if (lastButton_ != nullptr)
+        gdk_event_free(lastButton_);
+    if (arrowCursor_ != nullptr)
+        g_object_unref(arrowCursor_);
+    if (handCursor_ != nullptr)
+        g_object_unref(handCursor_);
 }
 
 LinuxWindow* GtkWindowSystem::Live(Hwnd hwnd) {
@@ -45,6 +108,16 @@ LinuxWindow* GtkWindowSystem::Live(Hwnd hwnd) {
     if (it == windows_.end() || !it->second->alive)
         return nullptr;
     return it->second.get();
+}
+
+GtkFixed* GtkWindowSystem::ViewContainer(Hwnd hwnd) {
+    LinuxWindow* w = Live(hwnd);
+    return w != nullptr ? GTK_FIXED(w->fixed) : nullptr;
+}
+
+GtkWindow* GtkWindowSystem::ToplevelOf(Hwnd hwnd) {
+    LinuxWindow* w = Live(hwnd);
+    return w != nullptr ? GTK_WINDOW(w->toplevel) : nullptr;
 }
 
 bool GtkWindowSystem::RegisterAppClass(const WindowClassInfo& info) {
@@ -65,6 +138,7 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     w->system = this;
     w->className = className;
     w->proc = cls->second.proc;
+    w->doubleClicks = (cls->second.classStyle & kClassDoubleClicks) != 0;
     w->title = windowName;
     w->style = style & ~ws::Visible;
     w->exStyle = exStyle;
@@ -80,26 +154,45 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
         gtk_widget_set_visual(w->toplevel, rgba);
     }
     gtk_window_set_title(win, ToUtf8(windowName).c_str());
+    if (cls->second.iconId != 0) {
+        if (GdkPixbuf* icon = LoadIconPicture(cls->second.iconId)) {
+            gtk_window_set_icon(win, icon);
+            g_object_unref(icon);
+        }
+    }
     gtk_window_set_default_size(win, w->bounds.Width(), w->bounds.Height());
-    gtk_window_move(win, x, y);
+    // The window's size is the system's alone: a web view reaching past the client area
+    // must not grow the toplevel (GtkFixed asks for room for every child).
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = w->bounds.Width();
+    geometry.min_height = geometry.max_height = w->bounds.Height();
+    gtk_window_set_geometry_hints(
+        win, nullptr, &geometry,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
     if (w->owner != nullptr)
         gtk_window_set_transient_for(win, GTK_WINDOW(Live(w->owner)->toplevel));
     w->fixed = gtk_fixed_new();
     gtk_container_add(GTK_CONTAINER(w->toplevel), w->fixed);
     w->canvas = gtk_drawing_area_new();
     gtk_widget_set_size_request(w->canvas, w->bounds.Width(), w->bounds.Height());
+    gtk_widget_set_can_focus(w->canvas, TRUE);
     gtk_fixed_put(GTK_FIXED(w->fixed), w->canvas, 0, 0);
     gtk_widget_show_all(w->fixed);
     g_signal_connect(w->canvas, "draw", G_CALLBACK(OnDraw), w);
+    g_signal_connect_after(w->fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), w);
+    g_signal_connect_after(w->toplevel, "map", G_CALLBACK(OnMapped), w);
     g_signal_connect(w->toplevel, "configure-event", G_CALLBACK(OnConfigure), w);
     g_signal_connect(w->toplevel, "delete-event", G_CALLBACK(OnDelete), w);
     g_signal_connect(w->toplevel, "focus-in-event", G_CALLBACK(OnFocusIn), w);
     g_signal_connect(w->toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), w);
     g_signal_connect(w->toplevel, "window-state-event", G_CALLBACK(OnWindowState), w);
+    ConnectInput(*w);
     ApplyExStyle(*w);
+    MoveTo(*w, x, y);
 
     Hwnd h = HandleOf(w);
     windows_[h] = std::move(record);
+    order_.push_back(h);
     SendToWindow(h, wm::Create, 0, 0);
     if ((style & ws::Visible) != 0)
         ShowWin(h, sw::Show);
@@ -119,9 +212,10 @@ bool GtkWindowSystem::DestroyWin(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return false;
-    for (auto& [h, other] : windows_) {
-        if (other->alive && other->owner == hwnd)
-            DestroyWin(h);
+    for (Hwnd other : std::vector<Hwnd>(order_)) {
+        LinuxWindow* o = Live(other);
+        if (o != nullptr && o->owner == hwnd)
+            DestroyWin(other);
     }
     SendToWindow(hwnd, wm::Destroy, 0, 0);
     SendToWindow(hwnd, wm::NcDestroy, 0, 0);
@@ -131,6 +225,8 @@ bool GtkWindowSystem::DestroyWin(Hwnd hwnd) {
         foreground_ = nullptr;
     if (focus_ == hwnd)
         focus_ = nullptr;
+    ForgetInput(hwnd);
+    order_.erase(std::remove(order_.begin(), order_.end(), hwnd), order_.end());
     GtkWidget* toplevel = w->toplevel;
     w->toplevel = w->fixed = w->canvas = nullptr;
     gtk_widget_destroy(toplevel);
@@ -181,6 +277,45 @@ Hwnd GtkWindowSystem::GetOwner(Hwnd hwnd) {
     return w != nullptr ? w->owner : nullptr;
 }
 
+void GtkWindowSystem::MoveTo(LinuxWindow& w, int x, int y) {
+    w.bounds = Rect{x, y, x + w.bounds.Width(), y + w.bounds.Height()};
+    // The configure events of these moves come later; they must not read as moves made by
+    // a window manager (a stale one would pull the window back during a drag).
+    w.pendingMoves.push_back(PendingMove{Point{x, y}, g_get_monotonic_time()});
+    if (w.pendingMoves.size() > kMaxPendingMoves)
+        w.pendingMoves.pop_front();
+    gtk_window_move(GTK_WINDOW(w.toplevel), x, y);
+    SyncMapped(w);  // a move from the parking place onto a screen maps it
+}
+
+bool GtkWindowSystem::OnSomeMonitor(const Rect& r) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr)
+        return true;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        GdkRectangle m;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &m);
+        if (r.left < m.x + m.width && r.right > m.x && r.top < m.y + m.height && r.bottom > m.y)
+            return true;
+    }
+    return false;
+}
+
+void GtkWindowSystem::SyncMapped(LinuxWindow& w) {
+    // A window parked off every screen (the system shows its windows at (-2000, -2000)
+    // until their page is ready) stays unmapped: a window manager would pull it back into
+    // view. It counts as visible all the same, as it does on Windows.
+    const bool map = w.visible && !w.unmappedMinimized && OnSomeMonitor(w.bounds);
+    if (map == (gtk_widget_get_visible(w.toplevel) != 0))
+        return;
+    if (map) {
+        gtk_window_move(GTK_WINDOW(w.toplevel), w.bounds.left, w.bounds.top);
+        gtk_widget_show(w.toplevel);
+    } else {
+        gtk_widget_hide(w.toplevel);
+    }
+}
+
 bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width, int height,
                                   std::uint32_t flags) {
     LinuxWindow* w = Live(hwnd);
@@ -202,35 +337,45 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
             w->exStyle &= ~wsx::TopMost;
         ApplyExStyle(*w);
     }
-    w->bounds = next;
-    if (next.left != old.left || next.top != old.top) {
-        gtk_window_move(win, next.left, next.top);
-        SendToWindow(hwnd, wm::Move, 0,
-                     MakeLParam(static_cast<std::uint16_t>(next.left),
-                                static_cast<std::uint16_t>(next.top)));
-    }
     if (next.Width() != old.Width() || next.Height() != old.Height()) {
+        GdkGeometry geometry{};
+        geometry.min_width = geometry.max_width = next.Width();
+        geometry.min_height = geometry.max_height = next.Height();
+        gtk_window_set_geometry_hints(
+            win, nullptr, &geometry,
+            static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
         gtk_window_resize(win, next.Width(), next.Height());
         gtk_widget_set_size_request(w->canvas, next.Width(), next.Height());
+        w->bounds = Rect{old.left, old.top, old.left + next.Width(), old.top + next.Height()};
         w->surface = Surface(next.Width(), next.Height());
+        ResizeSurfaces(*w);
         InvalidateArea(hwnd, nullptr, true);
-        SendToWindow(hwnd, wm::Size, 0,
-                     MakeLParam(static_cast<std::uint16_t>(next.Width()),
-                                static_cast<std::uint16_t>(next.Height())));
     }
+    if (next.left != old.left || next.top != old.top) {
+        MoveTo(*w, next.left, next.top);
+        SendToWindow(hwnd, wm::Move, 0, PointLParam(next.left, next.top));
+    }
+    if (next.Width() != old.Width() || next.Height() != old.Height())
+        SendToWindow(hwnd, wm::Size, 0, PointLParam(next.Width(), next.Height()));
+    if (Live(hwnd) == nullptr)
+        return true;  // a handler destroyed it
     if ((flags & swp::ShowWindow) != 0 && !w->visible) {
         w->visible = true;
-        gtk_widget_show(w->toplevel);
+        w->hiddenWithOwner = false;
+        SyncMapped(*w);
         InvalidateArea(hwnd, nullptr, true);
     }
     if ((flags & swp::HideWindow) != 0 && w->visible) {
         w->visible = false;
-        gtk_widget_hide(w->toplevel);
+        SyncMapped(*w);
     }
-    if ((flags & swp::NoZOrder) == 0 && w->visible && insertAfter != kHwndBottom) {
-        // Raise without stealing focus unless activation is asked for.
-        if (GdkWindow* gdk = gtk_widget_get_window(w->toplevel))
-            gdk_window_raise(gdk);
+    if ((flags & swp::NoZOrder) == 0 && w->visible) {
+        if (insertAfter == kHwndBottom) {
+            if (GdkWindow* gdk = gtk_widget_get_window(w->toplevel))
+                gdk_window_lower(gdk);
+        } else {
+            Restack(hwnd);
+        }
     }
     if ((flags & swp::NoActivate) == 0 && w->visible)
         Activate(hwnd);
@@ -242,11 +387,45 @@ bool GtkWindowSystem::MoveWin(Hwnd hwnd, int x, int y, int width, int height, bo
                        swp::NoZOrder | swp::NoActivate | (repaint ? 0 : swp::NoRedraw));
 }
 
+void GtkWindowSystem::RaiseWithOwned(Hwnd hwnd) {
+    LinuxWindow* w = Live(hwnd);
+    if (w == nullptr || !w->visible)
+        return;
+    if (GdkWindow* gdk = gtk_widget_get_window(w->toplevel))
+        gdk_window_raise(gdk);
+    // Owned windows stay above their owner, as on Windows.
+    for (Hwnd other : order_) {
+        LinuxWindow* o = Live(other);
+        if (o != nullptr && o->owner == hwnd)
+            RaiseWithOwned(other);
+    }
+}
+
+void GtkWindowSystem::Restack(Hwnd raised) {
+    RaiseWithOwned(raised);
+    LinuxWindow* w = Live(raised);
+    if (w == nullptr || (w->exStyle & wsx::TopMost) != 0 || HasWindowManager())
+        return;
+    // Without a window manager nobody honours keep-above: put the topmost windows back on
+    // top of the one just raised.
+    for (Hwnd other : order_) {
+        LinuxWindow* o = Live(other);
+        if (o != nullptr && other != raised && (o->exStyle & wsx::TopMost) != 0)
+            RaiseWithOwned(other);
+    }
+}
+
 void GtkWindowSystem::Activate(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return;
-    gtk_window_present(GTK_WINDOW(w->toplevel));
+    if (gtk_widget_get_visible(w->toplevel))
+        gtk_window_present(GTK_WINDOW(w->toplevel));  // it would map a parked window
+    Restack(hwnd);
+    MarkForeground(hwnd);
+}
+
+void GtkWindowSystem::MarkForeground(Hwnd hwnd) {
     if (foreground_ != hwnd) {
         Hwnd previous = foreground_;
         foreground_ = hwnd;
@@ -256,16 +435,62 @@ void GtkWindowSystem::Activate(Hwnd hwnd) {
     }
 }
 
+void GtkWindowSystem::HideOwnedForMinimize(Hwnd owner) {
+    for (Hwnd other : order_) {
+        LinuxWindow* o = Live(other);
+        if (o == nullptr || o->owner != owner || !o->visible)
+            continue;
+        o->visible = false;
+        o->hiddenWithOwner = true;
+        SyncMapped(*o);
+        if (foreground_ == other)
+            foreground_ = nullptr;
+    }
+}
+
+void GtkWindowSystem::ShowOwnedAfterRestore(Hwnd owner) {
+    for (Hwnd other : order_) {
+        LinuxWindow* o = Live(other);
+        if (o == nullptr || o->owner != owner || !o->hiddenWithOwner)
+            continue;
+        o->hiddenWithOwner = false;
+        o->visible = true;
+        SyncMapped(*o);
+        InvalidateArea(other, nullptr, true);
+    }
+    RaiseWithOwned(owner);
+}
+
 bool GtkWindowSystem::ShowWin(Hwnd hwnd, int command) {
+    if (OnUiThread())
+        return ShowWinHere(hwnd, command);
+    // The update check hides windows from a worker; GTK is touched on the UI thread only.
+    bool wasVisible = false;
+    RunOnUiThread([&] { wasVisible = ShowWinHere(hwnd, command); });
+    return wasVisible;
+}
+
+bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return false;
     GtkWindow* win = GTK_WINDOW(w->toplevel);
     const bool wasVisible = w->visible;
+    const bool wasMinimized = w->minimized;
+    auto restoreFromMinimized = [&] {
+        if (!w->minimized)
+            return;
+        w->minimized = false;
+        if (w->unmappedMinimized)
+            w->unmappedMinimized = false;
+        else
+            gtk_window_deiconify(win);
+    };
+    w->hiddenWithOwner = false;
     switch (command) {
         case sw::Hide:
             w->visible = false;
-            gtk_widget_hide(w->toplevel);
+            SyncMapped(*w);
             if (foreground_ == hwnd)
                 foreground_ = nullptr;
             return wasVisible;
@@ -274,46 +499,53 @@ bool GtkWindowSystem::ShowWin(Hwnd hwnd, int command) {
         case sw::ShowMinNoActive:
             w->visible = true;
             w->minimized = true;
-            gtk_widget_show(w->toplevel);
-            gtk_window_iconify(win);
+            // Without a window manager nobody would iconify it: it leaves the screen as a
+            // minimised window does.
+            w->unmappedMinimized = !HasWindowManager();
+            SyncMapped(*w);
+            if (!w->unmappedMinimized)
+                gtk_window_iconify(win);
+            HideOwnedForMinimize(hwnd);
             if (foreground_ == hwnd)
                 foreground_ = nullptr;
-            break;
+            return wasVisible;
         case sw::ShowMaximized:
             w->visible = true;
-            w->minimized = false;
+            restoreFromMinimized();
             w->maximized = true;
-            gtk_window_deiconify(win);
             gtk_window_maximize(win);
-            gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             Activate(hwnd);
             break;
         case sw::ShowNormal:
         case sw::Restore:
             w->visible = true;
-            if (w->minimized)
-                gtk_window_deiconify(win);
+            restoreFromMinimized();
             if (w->maximized)
                 gtk_window_unmaximize(win);
-            w->minimized = w->maximized = false;
-            gtk_widget_show(w->toplevel);
+            w->maximized = false;
+            SyncMapped(*w);
             Activate(hwnd);
             break;
         case sw::Show:
+            // SW_SHOW keeps a minimised window minimised.
             w->visible = true;
-            gtk_widget_show(w->toplevel);
-            Activate(hwnd);
+            SyncMapped(*w);
+            if (!w->minimized)
+                Activate(hwnd);
             break;
         default:  // SW_SHOWNA, SW_SHOWNOACTIVATE and the rest: show without activating
             w->visible = true;
+            restoreFromMinimized();
             gtk_window_set_focus_on_map(win, FALSE);
-            gtk_widget_show(w->toplevel);
+            SyncMapped(*w);
             gtk_window_set_focus_on_map(win, TRUE);
+            Restack(hwnd);
             break;
     }
-    // GTK may map at its own idea of the position; keep the system's.
-    gtk_window_move(win, w->bounds.left, w->bounds.top);
-    if (!wasVisible)
+    if (wasMinimized && !w->minimized)
+        ShowOwnedAfterRestore(hwnd);
+    if (!wasVisible || wasMinimized)
         InvalidateArea(hwnd, nullptr, true);
     return wasVisible;
 }
@@ -397,18 +629,27 @@ Point GtkWindowSystem::GetCursorPosition() {
     return Point{x, y};
 }
 
-bool GtkWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.push_back(Message{hwnd, message, wParam, lParam});
+// --- the message queue ---------------------------------------------------------------
+
+void GtkWindowSystem::Enqueue(QueuedMessage&& queued) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    // Windows keeps one pending mouse move per window: a newer one replaces it.
+    if (queued.msg.message == wm::MouseMove && !queue_.empty()) {
+        QueuedMessage& last = queue_.back();
+        if (last.msg.message == wm::MouseMove && last.msg.hwnd == queued.msg.hwnd &&
+            (last.held != nullptr && !last.held->events.empty()) ==
+                (queued.held != nullptr && !queued.held->events.empty())) {
+            last = std::move(queued);
+            return;
+        }
     }
-    g_main_context_wakeup(nullptr);
-    return true;
+    queue_.push_back(std::move(queued));
 }
 
-void GtkWindowSystem::Enqueue(const Message& msg) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(msg);
+bool GtkWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    Enqueue(QueuedMessage{Message{hwnd, message, wParam, lParam}, nullptr});
+    g_main_context_wakeup(nullptr);
+    return true;
 }
 
 LResult GtkWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
@@ -422,14 +663,28 @@ LResult GtkWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam w
 void GtkWindowSystem::PostQuit(int exitCode) {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.push_back(Message{nullptr, wm::Quit, static_cast<WParam>(exitCode), 0});
+        queue_.push_back(
+            QueuedMessage{Message{nullptr, wm::Quit, static_cast<WParam>(exitCode), 0}, nullptr});
     }
     g_main_context_wakeup(nullptr);
 }
 
+bool GtkWindowSystem::TakeQueued(QueuedMessage& out, bool skipInput) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (skipInput && IsInputMessage(it->msg.message))
+            continue;
+        out = std::move(*it);
+        queue_.erase(it);
+        return true;
+    }
+    return false;
+}
+
 bool GtkWindowSystem::TakePaintMessage(Message& out) {
-    for (auto& [h, w] : windows_) {
-        if (w->alive && w->visible && !w->invalid.IsEmpty()) {
+    for (Hwnd h : order_) {
+        LinuxWindow* w = Live(h);
+        if (w != nullptr && w->visible && !w->invalid.IsEmpty()) {
             out = Message{h, wm::Paint, 0, 0};
             return true;
         }
@@ -438,31 +693,93 @@ bool GtkWindowSystem::TakePaintMessage(Message& out) {
 }
 
 int GtkWindowSystem::WaitMessage(Message& out) {
+    takenHeld_.reset();
+    taken_ = Message{};
     for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            if (!queue_.empty()) {
-                out = queue_.front();
-                queue_.pop_front();
-                if (out.message != wm::Quit)
-                    return 1;
+        QueuedMessage queued;
+        if (TakeQueued(queued, false)) {
+            out = queued.msg;
+            if (out.message == wm::Quit) {
                 // The loop ends here: workers must stop waiting on it.
                 CloseUiThread();
                 return 0;
             }
+            taken_ = out;
+            takenHeld_ = std::move(queued.held);
+            return 1;
         }
         // Pending GTK events first: they may queue input or invalidate windows.
         if (g_main_context_pending(nullptr)) {
             g_main_context_iteration(nullptr, FALSE);
             continue;
         }
-        if (TakePaintMessage(out))
+        if (TakePaintMessage(out)) {
+            taken_ = out;
             return 1;
+        }
         g_main_context_iteration(nullptr, TRUE);
     }
 }
 
+bool GtkWindowSystem::RunModalLoop(const std::function<bool()>& finished) {
+    for (;;) {
+        if (finished())
+            return true;
+        QueuedMessage queued;
+        if (TakeQueued(queued, true)) {
+            if (queued.msg.message == wm::Quit) {
+                std::lock_guard<std::mutex> lock(queueMutex_);
+                queue_.push_front(std::move(queued));
+                return false;
+            }
+            SendToWindow(queued.msg.hwnd, queued.msg.message, queued.msg.wParam, queued.msg.lParam);
+            continue;
+        }
+        if (g_main_context_pending(nullptr)) {
+            g_main_context_iteration(nullptr, FALSE);
+            continue;
+        }
+        Message paint;
+        if (TakePaintMessage(paint)) {
+            SendToWindow(paint.hwnd, paint.message, 0, 0);
+            continue;
+        }
+        g_main_context_iteration(nullptr, TRUE);
+    }
+}
+
+const GdkEvent* GtkWindowSystem::HeldEventOf(const Message& msg) {
+    if (takenHeld_ == nullptr || takenHeld_->events.empty() || !SameMessage(msg, taken_))
+        return nullptr;
+    return takenHeld_->events.front();
+}
+
+bool GtkWindowSystem::DeliverHeldInput(const Message& msg) {
+    if (HeldEventOf(msg) == nullptr)
+        return false;
+    std::vector<GdkEvent*> events;
+    events.swap(takenHeld_->events);  // once: a second dispatch finds nothing
+    for (GdkEvent* e : events) {
+        gtk_main_do_event(e);
+        gdk_event_free(e);
+    }
+    return true;
+}
+
+void GtkWindowSystem::TranslateKeys(const Message& msg) {
+    if (takenHeld_ == nullptr || !takenHeld_->events.empty() || takenHeld_->typedChar == 0 ||
+        msg.message != wm::KeyDown || !SameMessage(msg, taken_)) {
+        return;
+    }
+    // TranslateMessage: the character comes next, before anything queued after the key.
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_front(
+        QueuedMessage{Message{msg.hwnd, wm::Char, takenHeld_->typedChar, msg.lParam}, nullptr});
+}
+
 LResult GtkWindowSystem::DispatchToWindow(const Message& msg) {
+    if (DeliverHeldInput(msg))
+        return 0;  // input for a web view goes to GTK, not to the form
     return SendToWindow(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
@@ -495,7 +812,11 @@ LResult GtkWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wP
                     SendToWindow(hwnd, wm::Close, 0, 0);
                     return 0;
                 case sc::Move:
-                    platform::NotImplemented("GtkWindowSystem system move");
+                    StartSystemDrag(hwnd, 0);
+                    return 0;
+                case sc::Size:
+                    StartSystemDrag(hwnd, static_cast<int>(wParam & 0xF));
+                    return 0;
                 default:
                     return 0;
             }
@@ -504,9 +825,12 @@ LResult GtkWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wP
     }
 }
 
+// --- painting ------------------------------------------------------------------------
+
 void GtkWindowSystem::InvalidateArea(Hwnd hwnd, const Rect* rect, bool erase) {
     LinuxWindow* w = Live(hwnd);
-    if (w == nullptr)
+    // A window showing layered content is never painted (UpdateLayeredWindow's rule).
+    if (w == nullptr || w->hasLayeredContent)
         return;
     const Rect client{0, 0, w->bounds.Width(), w->bounds.Height()};
     w->invalid = Union(w->invalid, rect != nullptr ? Intersect(*rect, client) : client);
@@ -546,36 +870,48 @@ void GtkWindowSystem::EndPainting(Hwnd hwnd) {
         return;
     const Rect r = w->invalid;
     w->invalid = Rect{};
-    if (!r.IsEmpty())
-        gtk_widget_queue_draw_area(w->canvas, r.left, r.top, r.Width(), r.Height());
+    if (r.IsEmpty())
+        return;
+    w->painted = true;
+    if (w->keyed) {
+        PresentColorKeyed(w->surface, w->shown, r, w->keyRgb);
+        w->solid.UpdateRows(w->surface, r.top, r.bottom, SolidMask::Rule::NotKeyColor, w->keyRgb);
+        UpdateShapes(*w);
+    }
+    gtk_widget_queue_draw_area(w->canvas, r.left, r.top, r.Width(), r.Height());
 }
 
-gboolean GtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-    auto* w = static_cast<LinuxWindow*>(data);
-    if (!w->alive || w->surface.IsEmpty())
-        return TRUE;
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(w->surface.Data()), CAIRO_FORMAT_ARGB32,
-        w->surface.Width(), w->surface.Height(), w->surface.PitchBytes());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(image);
-    return TRUE;
-}
+// --- GTK window signals --------------------------------------------------------------
 
-gboolean GtkWindowSystem::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+gboolean GtkWindowSystem::OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
-    if (!w->alive || !w->visible)
+    // Only a window manager moves windows behind our back (a drag it runs, or keeping a
+    // window on the screen); without one, configure events only echo our own moves.
+    if (!w->alive || !w->visible || !HasWindowManager())
         return FALSE;
-    // The window manager moved the window (a drag): report it like Windows does.
-    if (event->x != w->bounds.left || event->y != w->bounds.top) {
+    GdkWindow* gdk = gtk_widget_get_window(w->toplevel);
+    if (gdk == nullptr)
+        return FALSE;
+    // The window's real place: the synthetic events window managers send do not always
+    // carry it (openbox reports (0, 0) for undecorated windows).
+    Point at;
+    gdk_window_get_origin(gdk, &at.x, &at.y);
+    auto asked = std::find_if(w->pendingMoves.begin(), w->pendingMoves.end(),
+                              [&](const PendingMove& m) { return m.at == at; });
+    if (asked != w->pendingMoves.end()) {
+        w->pendingMoves.erase(w->pendingMoves.begin(), asked + 1);
+        return FALSE;
+    }
+    // A move of ours still on its way: this event shows an older place.
+    if (!w->pendingMoves.empty() &&
+        g_get_monotonic_time() - w->pendingMoves.back().time < kPendingMoveLifeUs)
+        return FALSE;
+    w->pendingMoves.clear();
+    if (at.x != w->bounds.left || at.y != w->bounds.top) {
         const int width = w->bounds.Width();
         const int height = w->bounds.Height();
-        w->bounds = Rect{event->x, event->y, event->x + width, event->y + height};
-        w->system->SendToWindow(
-            GtkWindowSystem::HandleOf(w), wm::Move, 0,
-            MakeLParam(static_cast<std::uint16_t>(event->x), static_cast<std::uint16_t>(event->y)));
+        w->bounds = Rect{at.x, at.y, at.x + width, at.y + height};
+        w->system->SendToWindow(HandleOf(w), wm::Move, 0, PointLParam(at.x, at.y));
     }
     return FALSE;
 }
@@ -583,14 +919,16 @@ gboolean GtkWindowSystem::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpoi
 gboolean GtkWindowSystem::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
     if (w->alive)
-        w->system->PostToWindow(GtkWindowSystem::HandleOf(w), wm::Close, 0, 0);
+        w->system->PostToWindow(HandleOf(w), wm::Close, 0, 0);
     return TRUE;  // the window procedure decides
 }
 
 gboolean GtkWindowSystem::OnFocusIn(GtkWidget*, GdkEvent*, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
-    if (w->alive && w->system->foreground_ != HandleOf(w))
-        w->system->Activate(HandleOf(w));
+    // The focus came from X (a window manager, or our own present): only the bookkeeping
+    // and WM_ACTIVATE follow; presenting again would pull the focus back and forth.
+    if (w->alive)
+        w->system->MarkForeground(HandleOf(w));
     return FALSE;
 }
 
@@ -605,39 +943,17 @@ gboolean GtkWindowSystem::OnFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
 
 gboolean GtkWindowSystem::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
-    if (!w->alive)
+    if (!w->alive || w->unmappedMinimized)
         return FALSE;
+    const bool wasMinimized = w->minimized;
     w->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
     w->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    if (wasMinimized && !w->minimized && w->visible) {
+        // Restored by the window manager (the taskbar): owned windows come back with it.
+        w->system->ShowOwnedAfterRestore(HandleOf(w));
+        w->system->InvalidateArea(HandleOf(w), nullptr, true);
+    }
     return FALSE;
-}
-
-bool GtkWindowSystem::SetLayeredAttributes(Hwnd, ColorRef, std::uint8_t, std::uint32_t) {
-    platform::NotImplemented("GtkWindowSystem::SetLayeredAttributes");
-}
-
-bool GtkWindowSystem::UpdateLayeredContent(Hwnd, const Surface&, std::uint8_t) {
-    platform::NotImplemented("GtkWindowSystem::UpdateLayeredContent");
-}
-
-bool GtkWindowSystem::SetRoundRegion(Hwnd, const Rect&, int, int, bool) {
-    platform::NotImplemented("GtkWindowSystem::SetRoundRegion");
-}
-
-bool GtkWindowSystem::TrackMouse(Hwnd, std::uint32_t, std::uint32_t) {
-    platform::NotImplemented("GtkWindowSystem::TrackMouse");
-}
-
-void GtkWindowSystem::SetCursorShape(CursorShape) {
-    platform::NotImplemented("GtkWindowSystem::SetCursorShape");
-}
-
-void GtkWindowSystem::CaptureMouse(Hwnd) {
-    platform::NotImplemented("GtkWindowSystem::CaptureMouse");
-}
-
-void GtkWindowSystem::ReleaseMouse() {
-    platform::NotImplemented("GtkWindowSystem::ReleaseMouse");
 }
 
 }  // namespace gtkbackend

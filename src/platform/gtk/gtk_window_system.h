@@ -4,31 +4,90 @@
 // the application's own, drained by WaitMessage, which turns the GLib main loop while the
 // queue is empty; GTK events become window messages.
 //
-// Checklist: classes, windows, styles, owner, placement and z-order, show/hide/minimise,
-// foreground and focus, work area, cursor position, the queue (post from any thread,
-// re-entrant sends, quit), painting of the invalid rectangle.
-// Not here yet (platform::NotImplemented when called): layered content, colour key, window
-// regions, mouse tracking, cursors, capture and the system move of WM_SYSCOMMAND.
+// Checklist (implemented): classes, windows, styles, owner (owned windows stay above their
+// owner and hide while it is minimised), placement and z-order (topmost = keep-above, and
+// restacked by hand where no window manager runs), the taskbar hint of tool and app
+// windows, show / hide / minimise, foreground and focus, work area, cursor position; the
+// queue (post from any thread, re-entrant sends, quit, coalesced mouse moves) and modal
+// loops; painting of the invalid rectangle; per-pixel alpha layered content, colour key and
+// constant alpha, input shapes that let the pointer through transparent and key-coloured
+// pixels, round window regions; mouse messages with Win32 meanings (double clicks by
+// Windows' rule, wheel, key flags), mouse-leave and hover tracking, hand and arrow cursors,
+// capture; keyboard messages with Win32 virtual keys and WM_CHAR from TranslateKeys; the
+// system move of WM_SYSCOMMAND SC_MOVE (the window manager's drag, or our own drag where
+// no window manager offers one). ShowWin may be called from any thread.
+// Not implemented: the system size of SC_SIZE (nothing in the system starts one), the
+// middle-button and horizontal-wheel messages of the form's own canvas beyond their Win32
+// numbers, window-class cursors.
+//
+// Web views (for the browser backend):
+// - Put the view's widget into ViewContainer(hwnd) with gtk_fixed_put; it stacks above the
+//   canvas. While visible, its allocation counts as solid in the input shape of colour-keyed
+//   and layered windows, so it takes the pointer even over key-coloured pixels.
+// - Input aimed at a view passes the application's message filter before GTK sees it:
+//   pointer events on any widget of the window other than the canvas, and key events while
+//   such a widget has the window's focus, are held and queued as Win32 messages
+//   (WM_MOUSEMOVE, WM_xBUTTONDOWN / UP / DBLCLK, WM_MOUSEWHEEL, WM_KEYDOWN / UP,
+//   WM_SYSKEYDOWN / UP) whose hwnd is the form's window and whose points are in the form's
+//   client coordinates (there is no child window handle for a view). When the loop
+//   dispatches such a message, DispatchToWindow hands the held GTK event on to GTK, and
+//   the window procedure is not called; TranslateKeys makes no WM_CHAR for it (the page
+//   gets its text from the key event). A filter that consumes the message drops the event.
+//   A view's PreTranslateMessage that wants to handle such a message itself and answer
+//   nonzero can still pass the event on first with DeliverHeldInput(msg).
+// - The pointer moving from the canvas onto a view is a mouse leave for the form, as a
+//   child window is on Windows.
+// - While a GTK grab is active (a message box, a menu), events go to GTK directly.
+//
+// Threads: the UI thread (MarkUiThread before the first window), except PostToWindow and
+// ShowWin (any thread).
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "platform/gtk/gtk_input_rules.h"
+#include "platform/gtk/gtk_window_pixels.h"
 #include "platform/window_system.h"
 
 namespace gtkbackend {
 
 class GtkWindowSystem;
 
+// Input held back from GTK until the message loop has offered its message to the filter,
+// or the key character TranslateKeys needs for a key aimed at the form itself.
+struct HeldInput {
+    std::vector<GdkEvent*> events;  // owned copies; empty for input aimed at the form
+    std::uint32_t typedChar = 0;
+    HeldInput() = default;
+    HeldInput(const HeldInput&) = delete;
+    HeldInput& operator=(const HeldInput&) = delete;
+    ~HeldInput();
+};
+
+struct QueuedMessage {
+    platform::Message msg;
+    std::shared_ptr<HeldInput> held;
+};
+
+struct PendingMove {
+    platform::Point at;
+    gint64 time = 0;  // g_get_monotonic_time() when it was asked for
+};
+
 struct LinuxWindow {
     GtkWindowSystem* system = nullptr;
     std::wstring className;
     platform::WindowProcFn proc = nullptr;
+    bool doubleClicks = false;  // CS_DBLCLKS of the class
     std::wstring title;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
@@ -37,13 +96,41 @@ struct LinuxWindow {
     bool visible = false;
     bool minimized = false;
     bool maximized = false;
-    platform::Rect bounds;  // screen coordinates; the client area is the whole window
+    bool hiddenWithOwner = false;    // hidden because its owner is minimised
+    bool unmappedMinimized = false;  // "minimised" by unmapping: no window manager runs
+    platform::Rect bounds;           // screen coordinates; the client area is the whole window
+    std::deque<PendingMove> pendingMoves;  // positions asked of X, not yet configured
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;   // holds the canvas and the web views
-    GtkWidget* canvas = nullptr;  // presents `surface`
-    platform::Surface surface;
+    GtkWidget* canvas = nullptr;  // presents the window's content
+    platform::Surface surface;    // what WM_PAINT draws into
     platform::Rect invalid;
     bool erasePending = false;
+
+    // Layered windows: colour key / constant alpha, or per-pixel alpha content.
+    bool keyed = false;
+    std::uint32_t keyRgb = 0;
+    std::uint8_t constantAlpha = 255;
+    bool hasLayeredContent = false;
+    platform::Surface layered;  // UpdateLayeredContent's premultiplied picture
+    platform::Surface shown;    // the keyed surface as presented
+    bool painted = false;       // the first paint happened (the key is shown from then on)
+    SolidMask solid;            // pixels that take the pointer
+    // Window region (SetRoundRegion), when set.
+    bool hasRegion = false;
+    std::vector<platform::Rect> region;
+    // The shapes last given to X (owned; null: none set), to skip unchanged ones.
+    cairo_region_t* inputShape = nullptr;
+    cairo_region_t* boundingShape = nullptr;
+
+    // Mouse.
+    bool pointerInside = false;
+    bool trackLeave = false;
+    bool trackHover = false;
+    std::uint32_t hoverMs = 400;
+    platform::Point hoverAnchor;  // client point the hover time runs from
+    guint hoverTimer = 0;
+    platform::CursorShape cursor = platform::CursorShape::Arrow;
 };
 
 class GtkWindowSystem final : public platform::WindowSystem {
@@ -54,8 +141,24 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // The record behind a handle, or null for an unknown or destroyed window.
     LinuxWindow* Live(platform::Hwnd hwnd);
     static platform::Hwnd HandleOf(LinuxWindow* w) { return reinterpret_cast<platform::Hwnd>(w); }
-    // Queues a message from a GTK event (UI thread).
-    void Enqueue(const platform::Message& msg);
+
+    // --- for the other pieces of the Linux backend -------------------------------------
+    // The container web views go into (see the file comment), or null.
+    GtkFixed* ViewContainer(platform::Hwnd hwnd);
+    // The window's GTK toplevel, for dialogs and menus it owns; null when not live.
+    GtkWindow* ToplevelOf(platform::Hwnd hwnd);
+    // The GTK event held behind msg when msg is the message the loop took last and it came
+    // from input aimed at a web view; null otherwise.
+    const GdkEvent* HeldEventOf(const platform::Message& msg);
+    // Hands the GTK events held behind msg to GTK now (once); false when there are none.
+    bool DeliverHeldInput(const platform::Message& msg);
+    // Runs a modal loop (a message box's, a menu's) until finished() answers true: GTK
+    // events, posted messages and paints are handled; input messages already queued wait
+    // for the main loop. Answers false when the quit message arrived, which stays queued
+    // for the main loop, as on Windows.
+    bool RunModalLoop(const std::function<bool()>& finished);
+    // The last button press or release of any window, for grabs and menus; null if none.
+    GdkEvent* LastButtonEvent() { return lastButton_; }
 
     bool RegisterAppClass(const platform::WindowClassInfo& info) override;
     platform::Hwnd NewWindow(std::uint32_t exStyle, const std::wstring& className,
@@ -95,7 +198,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
                                    platform::WParam wParam, platform::LParam lParam) override;
     void PostQuit(int exitCode) override;
     int WaitMessage(platform::Message& out) override;
-    void TranslateKeys(const platform::Message&) override {}
+    void TranslateKeys(const platform::Message& msg) override;
     platform::LResult DispatchToWindow(const platform::Message& msg) override;
     platform::LResult DefaultProc(platform::Hwnd hwnd, std::uint32_t message,
                                   platform::WParam wParam, platform::LParam lParam) override;
@@ -118,25 +221,90 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void ReleaseMouse() override;
 
   private:
-    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    // A system move where no window manager offers one, and every system size: the
+    // window (or the edge) follows the pointer until the left button is released.
+    struct MoveDrag {
+        platform::Hwnd hwnd = nullptr;
+        int edge = 0;  // 0 moves; 1 to 8 are SC_SIZE's WMSZ_* edges
+        platform::Point pointerStart;
+        platform::Rect boundsStart;
+    };
+
+    // gtk_window_system.cpp: windows, placement, the queue, painting.
+    bool ShowWinHere(platform::Hwnd hwnd, int command);
+    void ApplyExStyle(LinuxWindow& w);
+    void Activate(platform::Hwnd hwnd);
+    void MarkForeground(platform::Hwnd hwnd);
+    void Restack(platform::Hwnd raised);
+    void RaiseWithOwned(platform::Hwnd hwnd);
+    void MoveTo(LinuxWindow& w, int x, int y);
+    static bool OnSomeMonitor(const platform::Rect& r);
+    void SyncMapped(LinuxWindow& w);
+    void HideOwnedForMinimize(platform::Hwnd owner);
+    void ShowOwnedAfterRestore(platform::Hwnd owner);
+    void Enqueue(QueuedMessage&& queued);
+    bool TakeQueued(QueuedMessage& out, bool skipInput);
+    bool TakePaintMessage(platform::Message& out);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnFocusIn(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnFocusOut(GtkWidget* widget, GdkEvent* event, gpointer data);
     static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* event, gpointer data);
 
-    bool TakePaintMessage(platform::Message& out);
-    void ApplyExStyle(LinuxWindow& w);
-    void Activate(platform::Hwnd hwnd);
+    // gtk_window_layered.cpp: presentation and shapes.
+    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    static void OnMapped(GtkWidget* widget, gpointer data);
+    static void OnFixedAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
+    static void OnCompositedChanged(GdkScreen* screen, gpointer data);
+    void ResizeSurfaces(LinuxWindow& w);
+    void UpdateShapes(LinuxWindow& w);
+
+    // gtk_window_input.cpp: GTK input to window messages.
+    static void OnGdkEvent(GdkEvent* event, gpointer data);
+    static gboolean OnCanvasButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
+    static gboolean OnCanvasMotion(GtkWidget* widget, GdkEventMotion* event, gpointer data);
+    static gboolean OnCanvasScroll(GtkWidget* widget, GdkEventScroll* event, gpointer data);
+    static gboolean OnCanvasCrossing(GtkWidget* widget, GdkEventCrossing* event, gpointer data);
+    static gboolean OnCanvasGrabBroken(GtkWidget* widget, GdkEvent* event, gpointer data);
+    static gboolean OnHoverTimer(gpointer data);
+    void ConnectInput(LinuxWindow& w);
+    bool InterceptEvent(GdkEvent* event);
+    LinuxWindow* WindowOfGdk(GdkWindow* gdk);
+    void QueueKey(LinuxWindow& w, GdkEventKey* event);
+    void QueueHeldPointer(LinuxWindow& w, GdkEvent* event);
+    void QueueMouse(LinuxWindow& w, std::uint32_t message, platform::WParam wParam,
+                    platform::LParam lParam, std::shared_ptr<HeldInput> held = nullptr);
+    void RestartHover(LinuxWindow& w, platform::Point at);
+    void StopTracking(LinuxWindow& w);
+    void StartSystemDrag(platform::Hwnd hwnd, int edge);
+    void FollowMoveDrag(double rootX, double rootY);
+    void EndMoveDrag();
+    void ForgetInput(platform::Hwnd hwnd);
+    bool DoubleClickFor(LinuxWindow& w, const GdkEventButton& event);
 
     std::map<std::wstring, platform::WindowClassInfo> classes_;
     std::map<platform::Hwnd, std::unique_ptr<LinuxWindow>> windows_;  // records outlive windows
+    std::vector<platform::Hwnd> order_;                               // creation order
     platform::Hwnd foreground_ = nullptr;
     platform::Hwnd focus_ = nullptr;
     bool dragFullWindows_ = true;
 
     std::mutex queueMutex_;
-    std::deque<platform::Message> queue_;
+    std::deque<QueuedMessage> queue_;
+    // The message WaitMessage answered last, with what it holds (Windows' "current message").
+    platform::Message taken_{};
+    std::shared_ptr<HeldInput> takenHeld_;
+
+    // Input.
+    DoubleClickRule doubleClick_;
+    std::set<std::uint16_t> keysDown_;  // hardware keycodes, for the repeat bit
+    GdkEvent* lastButton_ = nullptr;
+    platform::Hwnd pointerWindow_ = nullptr;  // the window under the pointer
+    platform::Hwnd capture_ = nullptr;
+    MoveDrag drag_;
+    GdkCursor* arrowCursor_ = nullptr;
+    GdkCursor* handCursor_ = nullptr;
+    gulong compositedHandler_ = 0;
 };
 
 }  // namespace gtkbackend

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server: with_xvfb.sh [--compositor] [--size WxH] -- cmd...
-# Picks a free display number, points HOME and the XDG folders at a fresh temporary
+# Runs Xvfb on a free display number, points HOME and the XDG folders at a fresh temporary
 # folder (WebKit, Mesa and GStreamer write there), optionally runs xcompmgr so per-pixel
 # alpha is composited, and stops everything it started, whatever the command does.
 set -euo pipefail
@@ -26,20 +26,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody holds: no lock file and no socket.
-display=""
-for n in $(seq 90 190); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n "$display" ]] || { echo "with_xvfb.sh: no free display" >&2; exit 1; }
-
-Xvfb ":$display" -screen 0 "${size}x24" -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+# Xvfb picks a display number nobody holds and reports it once it accepts clients
+# (-displayfd): choosing one ourselves raced with tests started at the same moment, which
+# then shared one server.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do
-  [[ -e /tmp/.X11-unix/X$display ]] && break
+display=""
+for _ in $(seq 1 200); do
+  display=$(head -n1 "$scratch/display" 2>/dev/null || true)
+  [[ -n "$display" ]] && break
   sleep 0.05
 done
-[[ -e /tmp/.X11-unix/X$display ]] || { cat "$scratch/xvfb.log" >&2; exit 1; }
+[[ -n "$display" ]] || { cat "$scratch/xvfb.log" >&2; exit 1; }
 
 export DISPLAY=":$display"
 export GDK_BACKEND=x11

@@ -1,0 +1,218 @@
+// Presentation of a window's content and its shapes: plain windows show their painted
+// surface opaque; colour-keyed windows show it with key-coloured pixels transparent;
+// layered windows show their premultiplied content with per-pixel alpha. Where a layered
+// window is transparent (key colour, alpha 0) it is cut out of both its input shape (the
+// pointer goes through, as on Windows) and its bounding shape (a reparenting window
+// manager copies only that one to its frame, and without a compositor it is what keeps
+// those pixels from showing black). The bounding shape also carries the window region.
+#include <algorithm>
+
+#include "platform/gtk/gtk_window_system.h"
+#include "platform/win_constants.h"
+
+namespace gtkbackend {
+using namespace platform;
+
+namespace {
+
+cairo_region_t* RegionOf(const std::vector<Rect>& rects) {
+    std::vector<cairo_rectangle_int_t> list;
+    list.reserve(rects.size());
+    for (const Rect& r : rects) {
+        if (!r.IsEmpty())
+            list.push_back(cairo_rectangle_int_t{r.left, r.top, r.Width(), r.Height()});
+    }
+    return cairo_region_create_rectangles(list.data(), static_cast<int>(list.size()));
+}
+
+// Replaces *last by next (taking ownership) and answers whether they differ.
+bool Changed(cairo_region_t*& last, cairo_region_t* next) {
+    const bool differ = (last == nullptr) != (next == nullptr) ||
+                        (last != nullptr && next != nullptr && !cairo_region_equal(last, next));
+    if (last != nullptr)
+        cairo_region_destroy(last);
+    last = next;
+    return differ;
+}
+
+}  // namespace
+
+void GtkWindowSystem::ResizeSurfaces(LinuxWindow& w) {
+    const int width = w.bounds.Width();
+    const int height = w.bounds.Height();
+    w.shown = w.keyed ? Surface(width, height) : Surface();  // transparent until painted
+    w.solid.Reset(width, height);
+    w.painted = false;
+    UpdateShapes(w);
+}
+
+void GtkWindowSystem::UpdateShapes(LinuxWindow& w) {
+    if (w.toplevel == nullptr)
+        return;
+    const bool masked = w.keyed || w.hasLayeredContent;
+    cairo_region_t* input = nullptr;
+    if (masked) {
+        std::vector<Rect> rects = w.solid.Rectangles();
+        // Web views are solid wherever they lie.
+        const Rect client{0, 0, w.bounds.Width(), w.bounds.Height()};
+        GList* children = gtk_container_get_children(GTK_CONTAINER(w.fixed));
+        for (GList* c = children; c != nullptr; c = c->next) {
+            GtkWidget* child = GTK_WIDGET(c->data);
+            if (child == w.canvas || !gtk_widget_get_visible(child))
+                continue;
+            GtkAllocation a;
+            gtk_widget_get_allocation(child, &a);
+            const Rect r{std::max(a.x, client.left), std::max(a.y, client.top),
+                         std::min(a.x + a.width, client.right),
+                         std::min(a.y + a.height, client.bottom)};
+            if (!r.IsEmpty())
+                rects.push_back(r);
+        }
+        g_list_free(children);
+        input = RegionOf(rects);
+    }
+    // The transparent pixels leave the bounding shape too. That looks the same (they are
+    // invisible anyway), shows the transparency where no compositor runs, and is what a
+    // reparenting window manager copies to its frame: it copies no input shape, and its
+    // frame would catch the clicks meant for the window beneath.
+    cairo_region_t* bounding = w.hasRegion ? RegionOf(w.region) : nullptr;
+    if (masked) {
+        if (bounding == nullptr)
+            bounding = cairo_region_copy(input);
+        else
+            cairo_region_intersect(bounding, input);
+    }
+    const bool inputChanged = Changed(w.inputShape, input);
+    const bool boundingChanged = Changed(w.boundingShape, bounding);
+    // GTK keeps copies and applies them itself whenever it resets the window's shapes.
+    if (inputChanged)
+        gtk_widget_input_shape_combine_region(w.toplevel, w.inputShape);
+    if (boundingChanged)
+        gtk_widget_shape_combine_region(w.toplevel, w.boundingShape);
+}
+
+void GtkWindowSystem::OnMapped(GtkWidget* widget, gpointer data) {
+    // GTK resets a toplevel's shapes while realizing and mapping it: give X ours again.
+    auto* w = static_cast<LinuxWindow*>(data);
+    GdkWindow* gdk = gtk_widget_get_window(widget);
+    if (!w->alive || gdk == nullptr)
+        return;
+    gdk_window_input_shape_combine_region(gdk, w->inputShape, 0, 0);
+    gdk_window_shape_combine_region(gdk, w->boundingShape, 0, 0);
+}
+
+bool GtkWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::uint8_t alpha,
+                                           std::uint32_t flags) {
+    LinuxWindow* w = Live(hwnd);
+    if (w == nullptr || (w->exStyle & wsx::Layered) == 0)
+        return false;
+    const bool painted = w->painted;
+    w->keyed = (flags & lwa::ColorKey) != 0;
+    w->keyRgb = KeyRgbOf(key);
+    w->constantAlpha = (flags & lwa::Alpha) != 0 ? alpha : 255;
+    w->hasLayeredContent = false;
+    w->layered = Surface();
+    ResizeSurfaces(*w);
+    if (w->keyed && painted) {
+        const Rect all{0, 0, w->surface.Width(), w->surface.Height()};
+        PresentColorKeyed(w->surface, w->shown, all, w->keyRgb);
+        w->solid.UpdateRows(w->surface, 0, all.bottom, SolidMask::Rule::NotKeyColor, w->keyRgb);
+        w->painted = true;
+        UpdateShapes(*w);
+    }
+    gtk_widget_queue_draw(w->canvas);
+    return true;
+}
+
+bool GtkWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
+                                           std::uint8_t constantAlpha) {
+    LinuxWindow* w = Live(hwnd);
+    if (w == nullptr || (w->exStyle & wsx::Layered) == 0 || content.IsEmpty())
+        return false;
+    // UpdateLayeredWindow sizes the window to its content.
+    if (content.Width() != w->bounds.Width() || content.Height() != w->bounds.Height()) {
+        PlaceWindow(hwnd, nullptr, 0, 0, content.Width(), content.Height(),
+                    swp::NoMove | swp::NoZOrder | swp::NoActivate);
+        if (Live(hwnd) == nullptr)
+            return false;
+    }
+    w->keyed = false;
+    w->hasLayeredContent = true;
+    w->layered = content;
+    w->constantAlpha = constantAlpha;
+    w->invalid = Rect{};
+    w->erasePending = false;
+    w->shown = Surface();
+    w->solid.Reset(content.Width(), content.Height());
+    w->solid.UpdateRows(content, 0, content.Height(), SolidMask::Rule::NonZeroAlpha, 0);
+    UpdateShapes(*w);
+    gtk_widget_queue_draw(w->canvas);
+    return true;
+}
+
+bool GtkWindowSystem::SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth,
+                                     int ellipseHeight, bool redraw) {
+    LinuxWindow* w = Live(hwnd);
+    if (w == nullptr)
+        return false;
+    w->hasRegion = true;
+    w->region = RoundRectRegion(rect, ellipseWidth, ellipseHeight);
+    UpdateShapes(*w);
+    if (redraw)
+        InvalidateArea(hwnd, nullptr, true);
+    return true;
+}
+
+gboolean GtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+    auto* w = static_cast<LinuxWindow*>(data);
+    if (!w->alive)
+        return TRUE;
+    const Surface* source = &w->surface;
+    cairo_format_t format = CAIRO_FORMAT_RGB24;  // a plain window ignores its alpha bytes
+    if (w->hasLayeredContent) {
+        source = &w->layered;
+        format = CAIRO_FORMAT_ARGB32;
+    } else if (w->keyed) {
+        source = &w->shown;
+        format = CAIRO_FORMAT_ARGB32;
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    if (source->IsEmpty()) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        return TRUE;
+    }
+    // Cairo only reads the pixels here.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source->Data())), format,
+        source->Width(), source->Height(), source->PitchBytes());
+    if (w->constantAlpha == 255) {
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+    } else {
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint_with_alpha(cr, w->constantAlpha / 255.0);
+    }
+    cairo_surface_destroy(image);
+    return TRUE;
+}
+
+void GtkWindowSystem::OnFixedAllocate(GtkWidget*, GdkRectangle*, gpointer data) {
+    auto* w = static_cast<LinuxWindow*>(data);
+    // A web view moved, appeared or went away: it changes what takes the pointer.
+    if (w->alive && (w->keyed || w->hasLayeredContent))
+        w->system->UpdateShapes(*w);
+}
+
+void GtkWindowSystem::OnCompositedChanged(GdkScreen*, gpointer data) {
+    auto* self = static_cast<GtkWindowSystem*>(data);
+    for (Hwnd h : self->order_) {
+        if (LinuxWindow* w = self->Live(h))
+            self->UpdateShapes(*w);
+    }
+}
+
+}  // namespace gtkbackend
