@@ -2,17 +2,58 @@
 
 #include "app/app_messages.h"
 #include "app/global_module.h"
+#include "app/host_urls.h"
+#include "common/open_url.h"
+#include "common/settings.h"
+#include "common/text_ops.h"
+#include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
+#include "telemetry/usage_stats.h"
 
 using namespace platform;
+
+namespace {
+
+// WM_SYSCOMMAND: move the window with the mouse (SC_MOVE + 1).
+constexpr WParam kMoveByMouse = 0xF011;
+constexpr WParam kVkControl = 0x11;
+constexpr WParam kVkDelete = 0x2E;
+
+const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
+const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
+
+WindowSystem& Windows() {
+    return Current().Windows();
+}
+
+void SetUpButton(CZRButton& button, int normal, int hover, const Rect& rect) {
+    button.SetImages(normal, hover, hover);
+    button.SetRect(rect);
+    button.m_cursor = CursorShape::Hand;
+}
+
+// A platform link with the player's server and user id in its query.
+std::wstring PlatformLink(const wchar_t* path) {
+    const CGlobalModule& module = CGlobalModule::Instance();
+    return HostUrl(build_config::kWebHost, std::wstring(path) + L"?gid=1091&sid=" +
+                                               module.m_serverId + L"&uid=" + module.m_userId +
+                                               L"&role_id=");
+}
+
+// The QQ-login gateway's redirect address that a page's new-window request may carry.
+std::wstring QqRedirectAddress() {
+    return HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php");
+}
+
+}  // namespace
 
 bool CFormLogin::CreateLogin(Hwnd owner) {
     CGlobalModule& module = CGlobalModule::Instance();
     if (!Create(module.m_windowClass, module.m_title, owner))
         return false;
-    WindowSystem& windows = Current().Windows();
+    WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0x7F30FF7F) | 0x000A0000);
     std::uint32_t ex = (windows.GetExStyle(hwnd) & ~0x181u) | wsx::Layered;
@@ -20,7 +61,208 @@ bool CFormLogin::CreateLogin(Hwnd owner) {
         ex |= wsx::TopMost;
     windows.SetExStyle(hwnd, ex);
     windows.SetLayeredAttributes(hwnd, kSkinKeyColor, 0, lwa::ColorKey);
+    CreateControls();
     return true;
+}
+
+void CFormLogin::CreateControls() {
+    // A block of the key colour stretched over the whole form: the artwork shows through.
+    background.m_alphaImage = LoadSkinImage(background.m_image, 183);
+    background.SetRect(Rect{0, 0, 1200, 800});
+    background.m_skinned = false;  // a plain stretched copy
+    background.m_margins = SkinMargins{5, 5, 5, 5};
+    background.m_fillRect = true;
+    AddControl(&background);
+
+    SetUpButton(minimise, 192, 193, Rect{993, 136, 1026, 170});
+    AddControl(&minimise);
+    SetUpButton(close, 188, 189, Rect{1024, 135, 1069, 176});
+    AddControl(&close);
+    SetUpButton(homePage, 194, 195, Rect{391, 182, 530, 237});
+    AddControl(&homePage);
+    SetUpButton(topUp, 198, 199, Rect{530, 182, 640, 237});
+    AddControl(&topUp);
+    SetUpButton(customerService, 200, 201, Rect{928, 182, 1064, 237});
+    AddControl(&customerService);
+    SetUpButton(forum, 190, 191, Rect{805, 182, 928, 237});
+    AddControl(&forum);
+
+    // Hidden outside the client area until the page has loaded.
+    view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+    view.FocusDocument();
+
+    statusLine.SetRect(Rect{567, 443, 887, 469});
+    statusLine.SetTextColor(0x00FFFF, false);
+    statusLine.SetUnderline(1, false);
+    statusLine.SetFontSize(26, 0, false);
+    statusLine.m_cursor = CursorShape::Hand;
+    AddControl(&statusLine);
+}
+
+void CFormLogin::ShowPage(bool error) {
+    CGlobalModule& module = CGlobalModule::Instance();
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    std::uint32_t ex = (windows.GetExStyle(hwnd) & ~wsx::AppWindow) | wsx::ToolWindow;
+    if (module.m_topMost == 1)
+        ex |= wsx::TopMost;
+    windows.SetExStyle(hwnd, ex);
+    if (error) {
+        view.MoveWin(-100, -100, 50, 50);
+        statusLine.SetText(kErrorText, true);
+        statusLine.m_cursor = CursorShape::Hand;
+    } else {
+        view.MoveWin(390, 237, 674, 439);
+    }
+    int x = 0;
+    int y = 0;
+    std::uint32_t flags = swp::ShowWindow | swp::NoRedraw | swp::NoSize;
+    if (retrying) {
+        flags |= swp::NoMove;
+    } else {
+        windows.ShowWin(hwnd, sw::Hide);
+        const Rect work = windows.GetWorkArea();
+        const Rect client = windows.GetClientArea(hwnd);
+        x = (work.right - client.Width()) / 2;
+        y = (work.bottom - client.Height()) / 2;
+    }
+    windows.PlaceWindow(hwnd, module.m_topMost == 1 ? kHwndTopMost : kHwndTop, x, y, 0, 0, flags);
+    windows.ShowWin(hwnd, sw::ShowNormal);
+}
+
+void CFormLogin::ReloadStartPage() {
+    returnedFromGame = true;
+    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+}
+
+void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
+    CGlobalModule& module = CGlobalModule::Instance();
+    switch (code) {
+        case WN_DOCUMENT_COMPLETE:
+            telemetry::SendActiveReport(module.m_clientInfo, module, module.GetReportSource());
+            if (!module.IsActiveReported())
+                module.SetActiveReported();
+            break;
+        case WN_NAVIGATE_ERROR:
+            if (returnedFromGame)
+                break;
+            common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
+            ShowPage(true);
+            module.m_formBack.RevealCentered(retrying);
+            break;
+        case WN_BEFORE_NAVIGATE:
+            OnBeforeNavigate();
+            break;
+        case WN_NAVIGATE_COMPLETE:
+            if (returnedFromGame)
+                break;
+            ShowPage(false);
+            module.m_formBack.RevealCentered(retrying);
+            StartUpdateCheck(module);
+            break;
+        case WN_EXTERNAL_NAVIGATE:
+            OnExternalNavigate();
+            break;
+        default:
+            break;
+    }
+}
+
+void CFormLogin::OnBeforeNavigate() {
+    CGlobalModule& module = CGlobalModule::Instance();
+    lastUrl = view.GetUrl();
+    const std::wstring userId = common::GetQueryValue(L"wd_username", lastUrl);
+    if (!userId.empty())
+        module.m_userId = userId;
+    module.m_serverId.clear();
+    if (lastUrl.find(L"wd_entergame=1") == std::wstring::npos)
+        return;
+    const std::wstring serverId = common::GetQueryValue(L"wd_server", lastUrl);
+    if (!serverId.empty())
+        module.m_serverId = serverId;
+    // The login view never loads the game page; the game form does.
+    view.cancelNavigation = true;
+    gameUrl = lastUrl;
+    Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
+}
+
+void CFormLogin::OnExternalNavigate() {
+    const std::wstring url = view.GetUrl();
+    if (url.find(QqRedirectAddress()) != std::wstring::npos) {
+        view.cancelNavigation = true;
+        qqLoginUrl = url;
+        Windows().PostToWindow(GetHwnd(), UM_OPEN_QQ_LOGIN, 0, 0);
+        return;
+    }
+    common::OpenUrlInBrowser(url);
+}
+
+bool CFormLogin::OnLButtonDown(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == &background) {
+        Windows().SendToWindow(GetHwnd(), wm::SysCommand, kMoveByMouse, 0);
+        return true;
+    }
+    if (control != nullptr)
+        control->OnLButtonDown(keyFlags, point);
+    return true;
+}
+
+bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return true;
+    control->OnLButtonUp(keyFlags, point);
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (control == &minimise) {
+        Windows().ShowWin(module.m_formBack.GetHwnd(), sw::Minimize);
+    } else if (control == &close) {
+        if (ConfirmExit())
+            Close();
+    } else if (control == &statusLine) {
+        if (statusLine.GetText().find(L"异常") == std::wstring::npos)
+            return true;
+        retrying = true;
+        view.Navigate(module.m_startUrl, std::string());
+        statusLine.SetText(kCheckingText, true);
+        statusLine.m_cursor = CursorShape::Arrow;
+    } else if (control == &homePage) {
+        common::OpenUrlInBrowser(HostUrl(build_config::kWebHost, L"/vlmr/"));
+    } else if (control == &topUp) {
+        common::OpenUrlInBrowser(module.BuildPayUrl());
+    } else if (control == &customerService) {
+        common::OpenUrlInBrowser(PlatformLink(L"/action/redirect_kf.php"));
+    } else if (control == &forum) {
+        common::OpenUrlInBrowser(PlatformLink(L"/action/redirect_bbs.php"));
+    }
+    return true;
+}
+
+int CFormLogin::PreTranslate(const Message& message) {
+    if (message.message >= wm::KeyDown && message.message <= 0x0109) {
+        if (message.wParam == kVkControl &&
+            (message.message == wm::KeyDown || message.message == wm::KeyUp))
+            m_ctrlDown = message.message == wm::KeyDown;
+        const WParam key = message.wParam;
+        const bool editKey = key == vk::Tab || key == vk::Return || key == kVkDelete;
+        const bool clipboardKey =
+            m_ctrlDown && (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
+        if (message.message == wm::KeyUp || editKey || clipboardKey) {
+            Message copy = message;
+            return view.PreTranslateMessage(&copy);
+        }
+        return 0;
+    }
+    if (message.message == wm::LButtonDown || message.message == wm::RButtonDown) {
+        WindowSystem& windows = Windows();
+        const Point origin = windows.ClientToScreenPoint(GetHwnd(), Point{0, 0});
+        windows.PlaceWindow(CGlobalModule::Instance().m_formBack.GetHwnd(), nullptr, origin.x,
+                            origin.y, 0, 0, swp::NoSize | swp::NoZOrder);
+    }
+    return 0;
 }
 
 bool CFormLogin::ConfirmExit() {
@@ -33,18 +275,19 @@ LResult CFormLogin::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, 
         return 0;
     switch (message) {
         case wm::Destroy:
-            Current().Windows().PostQuit(0);
+            Windows().PostQuit(0);
             return 0;
         case UM_EXIT_APP:
             Close();
             return 0;
         case UM_CONFIRM_EXIT:
             if (ConfirmExit()) {
-                Current().Windows().PostQuit(0);
+                Windows().PostQuit(0);
                 Close();
             }
             return 0;
         default:
-            return Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
+            // UM_OPEN_GAME and UM_OPEN_QQ_LOGIN end here until their forms exist.
+            return Windows().DefaultProc(hwnd, message, wParam, lParam);
     }
 }

@@ -1,19 +1,59 @@
-// The login window: a colour-keyed window laid over the backdrop. It lives for the whole
-// run; destroying it ends the message loop and the client.
+// The login window: a colour-keyed window laid over the backdrop, with its link buttons,
+// a retry line and the browser view that shows the platform's login page. It reads the
+// player's user and server id from the page's navigations, turns the page's enter-game and
+// QQ-login requests into application messages and shows a retry line when the page fails.
+// It lives for the whole run; destroying it ends the message loop and the client.
+// UI thread only.
 #pragma once
 
 #include <string>
 
+#include "browser/browser_view.h"
+#include "skin/zr_button.h"
 #include "skin/zr_form.h"
+#include "skin/zr_image.h"
+#include "skin/zr_label.h"
 
 class CFormLogin : public CZRForm {
   public:
+    bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
+    bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
-    // Creates the window, owned by the backdrop window, with its styles and colour key.
+    int PreTranslate(const platform::Message& message) override;
+    // Creates the window, owned by the backdrop window, its controls and the hidden view,
+    // which starts loading the start page.
     virtual bool CreateLogin(platform::Hwnd owner);
+
+    // Brings the form on screen, with the page or (error) with the retry line instead.
+    void ShowPage(bool error);
+    void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
+    std::wstring GetGameUrl() const { return gameUrl; }
+    std::wstring GetQQLoginUrl() const { return qqLoginUrl; }
+    // After the game window closed: loads the start page again, in place.
+    void ReloadStartPage();
+
+    CZRImage background;
+    CZRButton close;
+    CZRButton minimise;
+    CZRButton homePage;
+    CZRButton customerService;
+    CZRButton topUp;
+    CZRButton forum;
+    CBrowserView view;
+    CZRLabel statusLine;
+    bool retrying = false;
+    std::wstring gameUrl;
+    bool returnedFromGame = false;
+    std::wstring lastUrl;
+    std::wstring qqLoginUrl;
 
   private:
     // "This will leave the game; continue?" with Yes and No, No preselected.
     bool ConfirmExit();
+    void CreateControls();
+    void OnBeforeNavigate();
+    void OnExternalNavigate();
+    // Whether Ctrl is held, as the keyboard messages through the filter tell.
+    bool m_ctrlDown = false;
 };
