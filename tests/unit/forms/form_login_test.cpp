@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/app_main.h"
+#include "app/app_messages.h"
+#include "app/global_module.h"
+#include "app/host_urls.h"
+#include "app_fixture.h"
+#include "common/settings.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr std::int32_t kNotFound = static_cast<std::int32_t>(0x800C0005u);
+
+// A login form built as the normal start builds it, over its backdrop, with the page of
+// its view ready to be scripted.
+class LoginFormTest : public AppTest {
+  protected:
+    void Start() {
+        const std::size_t pages = platform.web.PageCount();
+        module = std::make_unique<CGlobalModule>();
+        module->m_title = L"Velmora";
+        module->m_windowClass = L"QuenTessal";
+        RegisterAppWindowClass();  // once per process: later cases find it registered
+        platform.windows.SetWorkArea(Rect{0, 0, 1600, 900});
+        module->m_formBack.SetContext(
+            BackdropContext{module->m_windowClass, module->m_title, module->m_topMost, &Login()});
+        module->m_formBack.SetRect(Rect{0, 0, 1200, 800});
+        module->m_formBack.CreateBackdrop();
+        Login().SetRect(Rect{0, 0, 1200, 800});
+        ASSERT_TRUE(Login().CreateLogin(module->m_formBack.GetHwnd()));
+        ASSERT_EQ(platform.web.PageCount(), pages + 1);
+    }
+
+    CFormLogin& Login() { return module->m_formLogin; }
+    headless::HeadlessWebPage& Page() { return platform.web.LastPage(); }
+    const headless::HeadlessWindow& LoginWindow() {
+        return *platform.windows.Find(Login().GetHwnd());
+    }
+    const headless::HeadlessWindow& BackWindow() {
+        return *platform.windows.Find(module->m_formBack.GetHwnd());
+    }
+    // Whether message reached the login window's procedure (after the queue ran).
+    bool Received(std::uint32_t message) {
+        platform.windows.PumpPending();
+        const auto& got = LoginWindow().received;
+        return std::find(got.begin(), got.end(), message) != got.end();
+    }
+    void Click(CZRBaseControl& control) {
+        const Rect r = control.GetRect();
+        const LParam at = MakeLParam(static_cast<std::uint16_t>(r.left + 2),
+                                     static_cast<std::uint16_t>(r.top + 2));
+        platform.windows.SendToWindow(Login().GetHwnd(), wm::LButtonDown, mk::LButton, at);
+        platform.windows.SendToWindow(Login().GetHwnd(), wm::LButtonUp, 0, at);
+    }
+    std::vector<std::wstring> OpenedUrls() {
+        std::vector<std::wstring> out;
+        for (const auto& call : platform.system.shellOpens)
+            out.push_back(call.file == L"iexplore" ? call.parameters : call.file);
+        return out;
+    }
+
+    std::unique_ptr<CGlobalModule> module;
+};
+
+TEST_F(LoginFormTest, CreationStacksTheControlsAndLoadsTheStartPageInAHiddenView) {
+    Start();
+    CFormLogin& login = Login();
+    const std::vector<CZRBaseControl*> expected{
+        &login.background, &login.minimise,        &login.close, &login.homePage,
+        &login.topUp,      &login.customerService, &login.forum, &login.statusLine};
+    EXPECT_EQ(login.m_controls, expected);
+    EXPECT_EQ(login.close.GetRect(), (Rect{1024, 135, 1069, 176}));
+    EXPECT_EQ(login.forum.GetRect(), (Rect{805, 182, 928, 237}));
+    EXPECT_EQ(login.close.m_cursor, CursorShape::Hand);
+    EXPECT_EQ(login.statusLine.GetText(), L"");
+    EXPECT_EQ(Page().bounds, (Rect{-100, -100, -50, -50}));
+    EXPECT_TRUE(login.view.blockNewWindows);
+    ASSERT_FALSE(Page().navigations.empty());
+    EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
+    EXPECT_GE(Page().focusRequests, 1);
+    EXPECT_EQ(LoginWindow().owner, module->m_formBack.GetHwnd());
+    EXPECT_NE(LoginWindow().exStyle & wsx::Layered, 0u);
+    EXPECT_EQ(LoginWindow().layeredKey, 0x00FF80FFu);
+}
+
+TEST_F(LoginFormTest, FirstCommitCentresBothWindowsShowsThePageAndReportsActivityOnce) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending(L"登录"));
+    EXPECT_EQ(Page().bounds, (Rect{390, 237, 390 + 674, 237 + 439}));
+    EXPECT_TRUE(LoginWindow().visible);
+    EXPECT_EQ(LoginWindow().bounds.left, 200);
+    EXPECT_EQ(LoginWindow().bounds.top, 50);
+    EXPECT_NE(LoginWindow().exStyle & wsx::ToolWindow, 0u);
+    EXPECT_TRUE(BackWindow().visible);
+    EXPECT_EQ(BackWindow().bounds.left, 200);
+    EXPECT_TRUE(module->m_clientInfo.activeSent);
+    EXPECT_TRUE(module->IsActiveReported());
+    EXPECT_EQ(Login().m_controls.size(), 8u);
+}
+
+TEST_F(LoginFormTest, TopMostSettingKeepsTheFormAboveOtherWindowsAfterShowing) {
+    WriteSettings("[Common]\r\nTopMost=1\r\n");
+    Start();
+    EXPECT_NE(LoginWindow().exStyle & wsx::TopMost, 0u);
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_NE(LoginWindow().exStyle & wsx::TopMost, 0u);
+    EXPECT_NE(BackWindow().exStyle & wsx::TopMost, 0u);
+}
+
+TEST_F(LoginFormTest, AnnouncedUserNameUpdatesTheUserAndClearsTheServer) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    module->m_userId = L"old";
+    module->m_serverId = L"7";
+    EXPECT_TRUE(Page().PageNavigate(L"http://localhost/vlmr/wd/next.html?wd_username=alice&x=1"));
+    EXPECT_EQ(module->m_userId, L"alice");
+    EXPECT_EQ(module->m_serverId, L"");
+    module->m_serverId = L"7";
+    EXPECT_TRUE(Page().PageNavigate(L"http://localhost/vlmr/wd/other.html?wd_server=3"));
+    EXPECT_EQ(module->m_userId, L"alice") << "a URL without a user name keeps the user";
+    EXPECT_EQ(module->m_serverId, L"") << "wd_server counts only on the enter-game URL";
+    EXPECT_EQ(Login().lastUrl, L"http://localhost/vlmr/wd/other.html?wd_server=3");
+    EXPECT_FALSE(Received(UM_OPEN_GAME));
+}
+
+TEST_F(LoginFormTest, EnterGameLinkIsCancelledKeptForTheGameFormAndOpensTheGame) {
+    const struct {
+        const wchar_t* url;
+        const wchar_t* server;
+    } cases[] = {
+        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_server=12&wd_entergame=1", L"12"},
+        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_entergame=1", L""},
+        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_server=&wd_entergame=1", L""},
+    };
+    for (const auto& c : cases) {
+        Start();
+        ASSERT_TRUE(Page().LoadPending());
+        const std::size_t requests = Page().Requests().size();
+        EXPECT_FALSE(Page().PageNavigate(c.url)) << "cancelled: " << c.url;
+        EXPECT_EQ(Page().Requests().size(), requests) << "the login view never loads it";
+        EXPECT_EQ(Login().GetGameUrl(), c.url);
+        EXPECT_EQ(module->m_userId, L"bob");
+        EXPECT_EQ(module->m_serverId, c.server);
+        EXPECT_TRUE(Received(UM_OPEN_GAME)) << c.url;
+        module.reset();
+    }
+}
+
+TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInPlace) {
+    Start();
+    Page().FailPending(kNotFound);
+    EXPECT_EQ(common::ReadIniString(L"Error", L"ErrorUrl", L""), module->GetStartUrl());
+    EXPECT_EQ(Login().statusLine.GetText(), L"检测到您的网络异常，点击这里重试！");
+    EXPECT_EQ(Page().bounds, (Rect{-100, -100, -50, -50}));
+    EXPECT_TRUE(LoginWindow().visible);
+    EXPECT_TRUE(BackWindow().visible);
+    EXPECT_EQ(LoginWindow().bounds.left, 200);
+
+    platform.windows.SetWorkArea(Rect{0, 0, 1400, 1000});  // a retry must not move the pair
+    const std::size_t loads = Page().navigations.size();
+    Click(Login().statusLine);
+    EXPECT_TRUE(Login().retrying);
+    EXPECT_EQ(Page().navigations.size(), loads + 1);
+    EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
+    EXPECT_EQ(Login().statusLine.GetText(), L"正在检测您的网络环境，请稍后...");
+    EXPECT_EQ(Login().statusLine.m_cursor, CursorShape::Arrow);
+
+    Click(Login().statusLine);  // while it waits, a click does nothing
+    EXPECT_EQ(Page().navigations.size(), loads + 1);
+    EXPECT_EQ(Login().statusLine.GetText(), L"正在检测您的网络环境，请稍后...");
+
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(Page().bounds, (Rect{390, 237, 390 + 674, 237 + 439}));
+    EXPECT_EQ(LoginWindow().bounds.left, 200) << "stays where it is";
+    EXPECT_EQ(BackWindow().bounds.left, 200);
+}
+
+TEST_F(LoginFormTest, AfterReturningFromTheGameErrorsAndCommitsNeitherMoveNorShowTheForm) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    platform.windows.ShowWin(Login().GetHwnd(), sw::Hide);
+    Login().ReloadStartPage();
+    EXPECT_TRUE(Login().returnedFromGame);
+    EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
+    Page().FailPending(kNotFound);
+    EXPECT_EQ(common::ReadIniString(L"Error", L"ErrorUrl", L"none"), L"none");
+    EXPECT_EQ(Login().statusLine.GetText(), L"");
+    EXPECT_FALSE(LoginWindow().visible);
+}
+
+TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    // The request comes back as the view's own navigation, which the policy diverts.
+    Page().OpenWindow(L"http://localhost/vlmr/news.html");
+    EXPECT_FALSE(Page().LoadPending());
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/vlmr/news.html"});
+    EXPECT_FALSE(Received(UM_OPEN_QQ_LOGIN));
+
+    const std::wstring qq =
+        HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php?site=vlmr");
+    Page().OpenWindow(qq);
+    EXPECT_FALSE(Page().LoadPending());
+    EXPECT_EQ(OpenedUrls().size(), 1u) << "the QQ redirect does not open a browser";
+    EXPECT_EQ(Login().GetQQLoginUrl(), qq);
+    EXPECT_TRUE(Received(UM_OPEN_QQ_LOGIN));
+}
+
+TEST_F(LoginFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    module->m_userId = L"alice";
+    module->m_serverId = L"3";
+    Click(Login().homePage);
+    Click(Login().topUp);
+    Click(Login().customerService);
+    Click(Login().forum);
+    const std::wstring query = L"?gid=1091&sid=3&uid=alice&role_id=";
+    const std::vector<std::wstring> expected{
+        HostUrl(build_config::kWebHost, L"/vlmr/"),
+        HostUrl(build_config::kWebHost, L"/action/redirect_pay.php" + query),
+        HostUrl(build_config::kWebHost, L"/action/redirect_kf.php" + query),
+        HostUrl(build_config::kWebHost, L"/action/redirect_bbs.php" + query),
+    };
+    EXPECT_EQ(OpenedUrls(), expected);
+}
+
+TEST_F(LoginFormTest, MinimiseAndCloseButtons) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    Click(Login().minimise);
+    EXPECT_TRUE(BackWindow().minimized);
+
+    platform.ui.messageBoxAnswers = {mb::IdNo};
+    Click(Login().close);
+    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"此操作将退出游戏，是否继续？");
+    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+    EXPECT_TRUE(LoginWindow().alive);
+
+    platform.ui.messageBoxAnswers = {mb::IdYes};
+    const Hwnd window = Login().GetHwnd();
+    Click(Login().close);
+    EXPECT_FALSE(platform.windows.Find(window)->alive);
+    EXPECT_TRUE(platform.windows.PumpPending()) << "destroying the window ends the loop";
+    EXPECT_EQ(platform.windows.QuitCode(), 0);
+}
+
+TEST_F(LoginFormTest, KeyboardRoutingToThePage) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    const Hwnd page = Page().Handle();
+    const auto key = [&](std::uint32_t message, WParam code) {
+        return Login().PreTranslate(Message{page, message, code, 0});
+    };
+    Page().forwardAnswer = 1;
+    const struct {
+        std::uint32_t message;
+        WParam key;
+        bool routed;
+    } cases[] = {
+        {wm::KeyDown, 'A', false},       {wm::KeyUp, 'A', true},    {wm::KeyDown, vk::Tab, true},
+        {wm::KeyDown, vk::Return, true}, {wm::KeyDown, 0x2E, true}, {wm::KeyDown, 'V', false},
+        {wm::KeyDown, 0x11, false},      {wm::KeyDown, 'V', true},  {wm::KeyDown, 'C', true},
+        {wm::KeyUp, 0x11, true},         {wm::KeyDown, 'X', false},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = Page().forwarded.size();
+        const int consumed = key(c.message, c.key);
+        EXPECT_EQ(Page().forwarded.size() > before, c.routed) << c.message << " " << c.key;
+        EXPECT_EQ(consumed != 0, c.routed) << c.message << " " << c.key;
+    }
+}
+
+TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheForm) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    platform.windows.PlaceWindow(module->m_formBack.GetHwnd(), nullptr, 10, 20, 0, 0,
+                                 swp::NoSize | swp::NoZOrder);
+    const Rect login = LoginWindow().bounds;
+    EXPECT_EQ(Login().PreTranslate(Message{Login().GetHwnd(), wm::LButtonDown, 0, 0}), 0);
+    EXPECT_EQ(BackWindow().bounds.left, login.left);
+    EXPECT_EQ(BackWindow().bounds.top, login.top);
+    EXPECT_EQ(BackWindow().bounds.Width(), 1200);
+}
+
+}  // namespace
