@@ -22,11 +22,14 @@ struct HostSpec {
 
 // download_host.cpp: the update INI and the installer.
 void AddDownloadRoutes(httplib::Server& server, const Settings& settings);
+// web_host.cpp: the login page, the game page, the home page and the redirects.
+void AddWebRoutes(httplib::Server& server, const Settings& settings);
 // stats_host.cpp: the statistics image.
 void AddStatsRoutes(httplib::Server& server, const Settings& settings);
 
 // Every host this demo serves, on the client's default ports.
 inline constexpr HostSpec kHosts[] = {
+    {"web", 48101, &AddWebRoutes},
     {"download", 48104, &AddDownloadRoutes},
     {"stats", 48105, &AddStatsRoutes},
 };

@@ -4,9 +4,9 @@
 //   quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]
 //       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]
 //
-// --<host>-port for each host of demo_hosts.h (download 48104, stats 48105); 0 picks a free
-// port. --ready-file receives "<host>=<port>" lines once every host listens. SIGINT or
-// SIGTERM ends the program.
+// --<host>-port for each host of demo_hosts.h (web 48101, download 48104, stats 48105);
+// 0 picks a free port. --ready-file receives "<host>=<port>" lines once every host listens. SIGINT
+// or SIGTERM ends the program.
 #include <signal.h>
 
 #include <cstdio>

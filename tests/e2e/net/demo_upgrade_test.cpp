@@ -123,6 +123,8 @@ class DemoUpgradeTest : public ::testing::Test {
     // Starts the demo platform on free ports and the client's two windows.
     void Start(const std::string& version, const std::string& installer = {}) {
         std::vector<std::string> args = {QUENTESSAL_DEMO_PLATFORM,
+                                         "--web-port",
+                                         "0",
                                          "--download-port",
                                          "0",
                                          "--stats-port",

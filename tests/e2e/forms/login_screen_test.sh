@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# A normal start against the demo platform: the client loads the start page with its start
+# query, sends the activity report, and brings the login screen from (-2000, -2000) onto
+# the screen; a screenshot of it is kept as $E2E_SCRATCH/login-screen.png (and copied to
+# $QUENTESSAL_SCREENSHOT_OUT when set). Then the client is asked to close and ended.
+# Usage (under with_xvfb.sh --compositor): login_screen_test.sh <quentessal> <demo-platform>
+set -euo pipefail
+client="$1"
+demo="$2"
+log="$E2E_SCRATCH/requests.jsonl"
+ready="$E2E_SCRATCH/ready"
+shot="$E2E_SCRATCH/login-screen.png"
+ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" <<<"$2"; }
+param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+
+"$demo" --log "$log" --ready-file "$ready" >"$E2E_SCRATCH/demo.out" 2>&1 &
+demo_pid=$!
+client_pid=""
+stop_all() {
+    [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
+    kill "$demo_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap stop_all EXIT
+for _ in $(seq 1 100); do [[ -s "$ready" ]] && break; sleep 0.05; done
+check "demo platform listens" '[[ -s "$ready" ]]'
+
+"$client" >"$E2E_SCRATCH/client.out" 2>&1 &
+client_pid=$!
+
+# The login window: titled Velmora, 1200 x 800, no longer at the off-screen position.
+on_screen=""
+for _ in $(seq 1 300); do
+    for id in $(xdotool search --name '^Velmora$' 2>/dev/null || true); do
+        geometry=$(xwininfo -id "$id" 2>/dev/null || true)
+        x=$(sed -n 's/.*Absolute upper-left X: *\(-\?[0-9]*\).*/\1/p' <<<"$geometry")
+        y=$(sed -n 's/.*Absolute upper-left Y: *\(-\?[0-9]*\).*/\1/p' <<<"$geometry")
+        w=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$geometry")
+        state=$(sed -n 's/.*Map State: *\([A-Za-z]*\).*/\1/p' <<<"$geometry")
+        if [[ $state == IsViewable && $w == 1200 && -n $x && $x -gt -1000 && $y -gt -1000 ]]; then
+            on_screen="$id $x $y"
+        fi
+    done
+    [[ -n "$on_screen" ]] && break
+    sleep 0.1
+done
+check "login screen on screen ($on_screen)" '[[ -n "$on_screen" ]]'
+read -r _ sx sy <<<"${on_screen:-0 0 0}"
+# Centred on the 1280 x 1024 screen (the work area without panels).
+check "centred at (40, 112) (got $sx, $sy)" '[[ $sx == 40 && $sy == 112 ]]'
+
+# WebKit paints the page a moment after the view moved into the frame: take pictures until
+# the page's gold enter-game button shows at its place, (300, 310) of the 674 x 439 frame
+# at (390, 237) of the login window.
+bx=$((sx + 390 + 190)); by=$((sy + 237 + 300))
+button=""
+for _ in $(seq 1 40); do
+    /usr/bin/import-im6.q16 -window root "$shot"
+    button=$(/usr/bin/convert-im6.q16 "$shot" -format "%[fx:int(255*p{$bx,$by}.r)] %[fx:int(255*p{$bx,$by}.b)]" info: 2>/dev/null || true)
+    read -r red blue <<<"${button:-0 0}"
+    (( red > 180 && blue < 140 )) && break
+    sleep 0.25
+done
+check "screenshot taken" '[[ -s "$shot" ]]'
+check "the login page shows in the frame (button pixel r b: $button)" '(( red > 180 && blue < 140 ))'
+if [[ -n "${QUENTESSAL_SCREENSHOT_OUT:-}" ]]; then cp "$shot" "$QUENTESSAL_SCREENSHOT_OUT"; fi
+
+start_line=$(grep '"path":"/vlmr/wd/index.html"' "$log" | head -n1 || true)
+query=$(field query "$start_line")
+check "start page requested at the web host" '[[ -n "$start_line" && $(field host "$start_line") == web ]]'
+check "start query ($query)" '[[ $query == referer=Zazodovir\&frm=vlmr\&version=3000\&installtime=*\&runcount=1\&curtime=*\&showlogintype=3\&regtimes=1 ]]'
+for _ in $(seq 1 50); do grep -q '"host":"stats"' "$log" && break; sleep 0.1; done
+report=$(grep '"host":"stats"' "$log" | head -n1 || true)
+report_query=$(field query "$report")
+check "activity report at the statistics host ($report_query)" '[[ $(field path "$report") == /ps.gif && $(param at "$report_query") == 5 ]]'
+check "activity recorded in the settings" 'grep -q "^ActiveCount=1" "$ini"'
+check "no load error recorded" '! grep -q "^ErrorUrl=" "$ini"'
+
+# A close request from outside; the login window asks first, so the client is ended here.
+if [[ -n "$on_screen" ]]; then
+    xdotool windowclose "${on_screen%% *}" 2>/dev/null || true
+fi
+sleep 0.5
+kill -TERM "$client_pid" 2>/dev/null || true
+wait "$client_pid" 2>/dev/null || true
+client_pid=""
+exit $fail
