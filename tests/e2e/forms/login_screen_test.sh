@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A normal start against the demo platform: the client loads the start page with its start
 # query, sends the activity report, and brings the login screen from (-2000, -2000) onto
-# the screen; a screenshot of it is kept as $E2E_SCRATCH/login-screen.png (and copied to
-# $QUENTESSAL_SCREENSHOT_OUT when set). Then the client is asked to close and ended.
+# the screen; the page's enter-game link is not loaded in the login view. A screenshot is
+# kept as $E2E_SCRATCH/login-screen.png (and copied to $QUENTESSAL_SCREENSHOT_OUT when set).
+# Then the client is asked to close and ended.
 # Usage (under with_xvfb.sh --compositor): login_screen_test.sh <quentessal> <demo-platform>
 set -euo pipefail
 client="$1"
@@ -78,6 +79,15 @@ report_query=$(field query "$report")
 check "activity report at the statistics host ($report_query)" '[[ $(field path "$report") == /ps.gif && $(param at "$report_query") == 5 ]]'
 check "activity recorded in the settings" 'grep -q "^ActiveCount=1" "$ini"'
 check "no load error recorded" '! grep -q "^ErrorUrl=" "$ini"'
+
+# The page's enter-game button: the login view cancels that navigation (the game window
+# loads it), so the demo platform never sees the game page requested.
+if (( red > 180 )); then
+    xdotool mousemove "$bx" "$by" click 1
+    sleep 1.5
+fi
+check "the enter-game page is not loaded by the login view" '! grep -q "/vlmr/wd/game.html" "$log"'
+check "the client still runs" 'kill -0 "$client_pid" 2>/dev/null'
 
 # A close request from outside; the login window asks first, so the client is ended here.
 if [[ -n "$on_screen" ]]; then
