@@ -19,9 +19,9 @@
 // NavigateComplete2 / DocumentComplete names the view's top-level browser.
 //
 // Placement: the WebKitWebView sits in a GtkLayout that the view puts into the window's
-// view container above the canvas; the layout has the part of the view's rectangle inside the
-// client area, so a view partly or wholly outside is clipped like a child window and
-// never makes the form's window grow.
+// view container, above the canvas. The layout covers the part of the view's rectangle
+// inside the client area, so a view partly or wholly outside is clipped like a child
+// window and never makes the form's window grow.
 //
 // Input: the window system holds a view's keys and clicks back from GTK and queues them as
 // the form's messages, so the message loop's filter sees them first; TargetsView tells a
