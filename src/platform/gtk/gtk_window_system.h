@@ -4,21 +4,23 @@
 // the application's own, drained by WaitMessage, which turns the GLib main loop while the
 // queue is empty; GTK events become window messages.
 //
-// Checklist (implemented): classes, windows, styles, owner (owned windows stay above their
-// owner and hide while it is minimised), placement and z-order (topmost = keep-above, and
-// restacked by hand where no window manager runs), the taskbar hint of tool and app
-// windows, show / hide / minimise, foreground and focus, work area, cursor position; the
-// queue (post from any thread, re-entrant sends, quit, coalesced mouse moves) and modal
-// loops; painting of the invalid rectangle; per-pixel alpha layered content, colour key and
-// constant alpha, input shapes that let the pointer through transparent and key-coloured
-// pixels, round window regions; mouse messages with Win32 meanings (double clicks by
-// Windows' rule, wheel, key flags), mouse-leave and hover tracking, hand and arrow cursors,
-// capture; keyboard messages with Win32 virtual keys and WM_CHAR from TranslateKeys; the
-// system move of WM_SYSCOMMAND SC_MOVE (the window manager's drag, or our own drag where
-// no window manager offers one). ShowWin may be called from any thread.
-// Not implemented: the system size of SC_SIZE (nothing in the system starts one), the
-// middle-button and horizontal-wheel messages of the form's own canvas beyond their Win32
-// numbers, window-class cursors.
+// Checklist (implemented): classes (with the class icon as window icon), windows, styles,
+// owner (owned windows stay above their owner and hide while it is minimised), exact
+// placement (windows parked off every screen stay unmapped, so no window manager pulls them
+// into view) and z-order (topmost = keep-above, restacked by hand where no window manager
+// runs), the taskbar hint of tool and app windows, show / hide / minimise, foreground and
+// focus, work area, cursor position; the queue (post from any thread, re-entrant sends,
+// quit, coalesced mouse moves) and modal loops; painting of the invalid rectangle;
+// per-pixel alpha layered content, colour key and constant alpha, with transparent pixels
+// cut out of the input and bounding shapes; round window regions; mouse messages with Win32
+// meanings (double clicks by Windows' rule, wheel, key flags), mouse-leave and hover
+// tracking, hand and arrow cursors, capture; keyboard messages with Win32 virtual keys and
+// WM_CHAR from TranslateKeys; the system move of SC_MOVE (the window manager's drag, or our
+// own where none offers one) and the system size of SC_SIZE (our own drag). ShowWin may be
+// called from any thread.
+// Not implemented: SW_SHOWMAXIMIZED without a window manager (nobody maximises; the system
+// maximises its game window itself), the keyboard move and size of SC_MOVE / SC_SIZE
+// without a held button, WM_SYSCHAR.
 //
 // Web views (for the browser backend):
 // - Put the view's widget into ViewContainer(hwnd) with gtk_fixed_put; it stacks above the
@@ -38,6 +40,8 @@
 // - The pointer moving from the canvas onto a view is a mouse leave for the form, as a
 //   child window is on Windows.
 // - While a GTK grab is active (a message box, a menu), events go to GTK directly.
+// - DestroyWin destroys the toplevel with every widget in it: a view that outlives its
+//   window holds its own reference to its widget.
 //
 // Threads: the UI thread (MarkUiThread before the first window), except PostToWindow and
 // ShowWin (any thread).
