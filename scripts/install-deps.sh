@@ -12,7 +12,7 @@ RUN_PACKAGES=(
     libgtk-3-dev libwebkit2gtk-4.1-dev    # the Linux backend: windows and the web view
     libgl1-mesa-dri                       # WebKit's GL; only a Recommends of its runtime
     libcurl4-openssl-dev                  # HTTP transport
-    libssl-dev                            # update signatures (Ed25519)
+    libssl-dev openssl                    # update signatures (Ed25519); the demo key
     libstb-dev                            # PNG decoding of the skin pictures
     libcpp-httplib-dev                    # the demo platform server
     fonts-wqy-microhei                    # a CJK font for the system's Chinese texts

@@ -7,6 +7,7 @@
 #include "common/data_folder.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "telemetry/usage_stats.h"
 
 using namespace platform;
 
@@ -37,10 +38,15 @@ bool RegisterAppWindowClass() {
 
 int RunApp() {
     CGlobalModule& module = CGlobalModule::Instance();
+    // The report paths end when their request has finished: its completion posts
+    // UM_EXIT_APP to the login window, whatever the result. The window exists before the
+    // request is queued, so a quick answer cannot post to a window not yet made.
     if (HasSetupSuccessSwitch()) {
         CreateLoginToolWindow(module.m_formLogin);
+        telemetry::SendInstallReport(module.m_clientInfo, module, module.GetReportSource());
     } else if (HasUninstallSuccessSwitch()) {
         CreateLoginToolWindow(module.m_formLogin);
+        telemetry::SendUninstallReport(module.m_clientInfo, module, module.GetReportSource());
     } else if (HasShowDesktopSwitch()) {
         CreateLoginToolWindow(module.m_formLogin);
         ShowDesktop();

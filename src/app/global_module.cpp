@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/host_urls.h"
 #include "app/switches.h"
@@ -39,9 +40,15 @@ CGlobalModule::CGlobalModule() {
     }
     g_instance = this;
     InitSettings();
+    m_requestQueue.reset(new (std::nothrow) RequestQueue());
 }
 
 CGlobalModule::~CGlobalModule() {
+    // The workers go first: their completions reach the forms and the module.
+    if (m_requestQueue) {
+        m_requestQueue->StopWorkers();
+        m_requestQueue.reset();
+    }
     g_instance = nullptr;
 }
 

@@ -4,14 +4,19 @@
 // CGlobalModule::Instance() reaches it from everywhere.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/client_version.h"
 #include "app/message_filter.h"
 #include "forms/form_login.h"
+#include "net/request_queue.h"
+#include "net/update_host.h"
 #include "skin/form_back.h"
+#include "telemetry/client_info.h"
+#include "telemetry/usage_report_url.h"
 
-class CGlobalModule : public CMessageFilter {
+class CGlobalModule : public CMessageFilter, public UpdateHost {
   public:
     CGlobalModule();
     ~CGlobalModule() override;
@@ -22,6 +27,14 @@ class CGlobalModule : public CMessageFilter {
 
     int PreTranslateMessage(platform::Message* msg) override;
 
+    // What the request posters and the update check use.
+    std::wstring& NewestVersion() override { return m_newestVersion; }
+    std::wstring VersionCheckUrl() override { return m_versionCheckUrl; }
+    std::wstring VersionDownloadUrl() override { return m_versionDownloadUrl; }
+    RequestQueue* Queue() override { return m_requestQueue.get(); }
+    platform::Hwnd LoginWindow() override { return m_formLogin.GetHwnd(); }
+    platform::Hwnd BackdropWindow() override { return m_formBack.GetHwnd(); }
+
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }
     std::wstring GetRefer() const { return m_refer; }
@@ -29,6 +42,8 @@ class CGlobalModule : public CMessageFilter {
     std::wstring GetUserId() const { return m_userId; }
     std::wstring GetServerId() const { return m_serverId; }
     std::wstring BuildPayUrl() const;
+    // The channel and source the statistics report.
+    telemetry::ReportSource GetReportSource() const { return {m_refer, m_uid}; }
     bool IsActiveReported() const;
     void SetActiveReported();
 
@@ -37,6 +52,11 @@ class CGlobalModule : public CMessageFilter {
     std::wstring m_windowClass;
     CFormBack m_formBack;
     CFormLogin m_formLogin;
+    // Made after the settings are read and not started until the first request; null when
+    // it cannot be allocated (the posters then post nothing).
+    std::unique_ptr<RequestQueue> m_requestQueue;
+    // The statistics identity, gathered when the first report is prepared.
+    telemetry::ClientInfo m_clientInfo;
     // The update INI's version text, written when the update check finishes and read when
     // the installer download that it queued finishes.
     std::wstring m_newestVersion;

@@ -58,7 +58,7 @@ void ShowWindowsAgain(UpdateHost& module) {
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
     platform::SystemFacts& system = platform::Current().System();
     if (result != HTTP_OK || !system.VerifyInstallerSignature(job.target, module.NewestVersion()) ||
-        !system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated())) {
+        !system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated() == 0)) {
         ShowWindowsAgain(module);
         return;
     }

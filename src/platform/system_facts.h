@@ -19,24 +19,54 @@ struct Guid {
 
 enum class RegistryRoot { LocalMachine, CurrentUser };
 
-// One network adapter as GetAdaptersInfo lists it, with what decides "physical Ethernet".
+// One network adapter as GetAdaptersInfo lists it, with the two registry values of its
+// "...\Network\{4D36E972-...}\<name>\Connection" key that decide "physical Ethernet".
 struct NetAdapter {
     std::wstring name;  // AdapterName (a GUID text on Windows, the interface on Linux)
     std::wstring description;
-    std::vector<std::uint8_t> address;  // the MAC address bytes
-    std::uint32_t type = 0;             // MIB_IF_TYPE_* (6 = Ethernet)
-    std::wstring pnpInstanceId;         // the adapter's device instance path, "PCI\..." when on PCI
-    bool wireless = false;
+    std::vector<std::uint8_t> address;  // the hardware address bytes (AddressLength of them)
+    std::uint32_t type = 0;             // MIB_IF_TYPE_* (6 = Ethernet, 71 = IEEE 802.11)
+    // "PnpInstanceID": the adapter's device instance path, "PCI\..." when it sits on PCI;
+    // empty when the Connection key or the value cannot be read.
+    std::wstring pnpInstanceId;
+    std::uint32_t mediaSubType = 0;  // "MediaSubType" (1 = wired), 0 when it cannot be read
 };
 
-// What a disk can tell about itself.
+// The four registers that CPUID leaf 1 returns.
+struct CpuidRegisters {
+    std::uint32_t eax = 0;
+    std::uint32_t ebx = 0;
+    std::uint32_t ecx = 0;
+    std::uint32_t edx = 0;
+};
+
+// The device queries through which the machine id asks the disks for a serial number.
+enum class DiskQuery {
+    // "\\.\PhysicalDrive<device>": SMART_GET_VERSION, then SMART_RCV_DRIVE_DATA with ATA
+    // IDENTIFY (IDENTIFY PACKET DEVICE for ATAPI drives). Needs administrator rights.
+    // Linux: ATA IDENTIFY through HDIO_GET_IDENTITY or SG_IO ATA PASS-THROUGH (root).
+    Smart,
+    // "\\.\Scsi<device>:": IOCTL_SCSI_MINIPORT_IDENTIFY for drive <target> (0 or 1).
+    // Linux: no such device; every query fails.
+    Miniport,
+    // "\\.\PhysicalDrive<device>" opened without access rights: IOCTL_STORAGE_QUERY_PROPERTY,
+    // the narrow text at the descriptor's serial-number offset. Linux: the serial that sysfs
+    // or udev knows, as plain text.
+    StorageProperty,
+    // The same device: IOCTL_STORAGE_GET_MEDIA_SERIAL_NUMBER, the narrow text at byte 16 of
+    // the output. Linux: every query fails.
+    MediaSerial,
+};
+
+// What one disk query returned.
 struct DiskIdentity {
-    // The 256 words of ATA IDENTIFY DEVICE, when the disk answered it.
-    bool hasIdentify = false;
+    // Smart and Miniport: the 256 words of ATA IDENTIFY (DEVICE or PACKET DEVICE).
     std::array<std::uint16_t, 256> identify{};
-    // The serial text of the storage device property query (or sysfs / NVMe on Linux),
-    // as the system gives it, possibly hex-encoded with swapped bytes.
-    std::string serialProperty;
+    // StorageProperty and MediaSerial: the narrow text, up to its terminator.
+    std::string serialText;
+    // StorageProperty only: serialText is the serial itself (Linux), not the hex-encoded,
+    // byte-swapped form that the core decodes (Windows).
+    bool serialIsPlain = false;
 };
 
 class SystemFacts {
@@ -61,9 +91,11 @@ class SystemFacts {
     // instance result, greater than 32 for success.
     virtual std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                                     const std::wstring& parameters, int showCommand) = 0;
-    // Starts a program detached from this process; elevated uses the "runas" verb.
+    // Starts a program detached from this process. askElevation: through the "runas" verb,
+    // which asks the user to elevate it (ShellExecuteExW); otherwise a plain start that
+    // inherits this process's rights (CreateProcessW). False when it did not start.
     virtual bool StartProgram(const std::wstring& path, const std::wstring& parameters,
-                              bool elevated) = 0;
+                              bool askElevation) = 0;
     virtual void ToggleDesktop() = 0;  // Shell.Application ToggleDesktop
     // WinVerifyTrust plus the build's publisher on Windows; on Linux the installer's
     // Ed25519 trailer over its bytes and expectedVersion.
@@ -79,13 +111,17 @@ class SystemFacts {
     virtual bool DeleteAutoRunValue(const std::wstring& name) = 0;
 
     // --- the machine ------------------------------------------------------------------
-    // One process snapshot: the executable name of every running process.
+    // One process snapshot (CreateToolhelp32Snapshot): the executable file name of every
+    // running process. Empty when the snapshot fails.
     virtual std::vector<std::wstring> ProcessNames() = 0;
-    // CPUID leaf 1 EAX, run with the process pinned to the first CPU of its affinity mask
-    // and the mask restored afterwards. False when it cannot run.
-    virtual bool CpuSignature(std::uint32_t& eax) = 0;
-    // Physical disk number index (0, 1, ...); false when there is no such disk.
-    virtual bool QueryDisk(int index, DiskIdentity& out) = 0;
+    // CPUID leaf 1. False, without running it, when the process affinity mask differs from
+    // the system mask; otherwise the process is pinned to processor 0 (when its mask holds
+    // it) for the instruction and its mask restored afterwards.
+    virtual bool CpuSignature(CpuidRegisters& out) = 0;
+    // One disk query (see DiskQuery) on device number device (0, 1, ...); target is the
+    // drive on a miniport and 0 otherwise. False when the device cannot be opened or the
+    // query fails.
+    virtual bool QueryDisk(DiskQuery query, int device, int target, DiskIdentity& out) = 0;
     virtual std::vector<NetAdapter> NetworkAdapters() = 0;  // GetAdaptersInfo order
     // GetVersionExW: major and minor version of the OS (6.x is Vista and later).
     virtual void OsVersion(std::uint32_t& major, std::uint32_t& minor) = 0;

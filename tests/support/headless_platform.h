@@ -11,6 +11,7 @@
 #include "support/headless_shell_ui.h"
 #include "support/headless_system.h"
 #include "support/headless_text.h"
+#include "support/headless_web_engine.h"
 #include "support/headless_window_system.h"
 
 namespace headless {
@@ -29,13 +30,14 @@ class HeadlessPlatform final : public platform::Platform {
     platform::StdFileSystem files;  // real files: tests give each case its own folder
     HeadlessResources resources;
     ScriptedHttpTransport http;
+    HeadlessWebEngine web;
     // When set, Http() answers this transport instead (tests that talk to real servers).
     platform::HttpTransport* httpOverride = nullptr;
 
     platform::WindowSystem& Windows() override { return windows; }
     platform::TextRenderer& Text() override { return text; }
     platform::ShellUi& Ui() override { return ui; }
-    platform::WebEngine& Web() override;
+    platform::WebEngine& Web() override { return web; }
     platform::HttpTransport& Http() override;
     platform::SystemFacts& System() override { return system; }
     platform::FileSystem& Files() override { return files; }
@@ -43,7 +45,6 @@ class HeadlessPlatform final : public platform::Platform {
     platform::Resources& Res() override { return resources; }
 
   private:
-    std::unique_ptr<platform::WebEngine> web_;
     std::unique_ptr<platform::ProfileStore> profiles_;
 };
 

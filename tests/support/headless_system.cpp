@@ -62,9 +62,9 @@ std::intptr_t HeadlessSystemFacts::ShellOpen(const std::wstring& verb, const std
 }
 
 bool HeadlessSystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
-                                       bool elevatedStart) {
+                                       bool askElevation) {
     std::lock_guard<std::mutex> lock(mutex_);
-    startedPrograms.push_back(StartProgramCall{path, parameters, elevatedStart});
+    startedPrograms.push_back(StartProgramCall{path, parameters, askElevation});
     return startProgramSucceeds;
 }
 
@@ -107,18 +107,23 @@ std::vector<std::wstring> HeadlessSystemFacts::ProcessNames() {
     return processes;
 }
 
-bool HeadlessSystemFacts::CpuSignature(std::uint32_t& eax) {
+bool HeadlessSystemFacts::CpuSignature(CpuidRegisters& out) {
     if (!hasCpuSignature)
         return false;
-    eax = cpuSignature;
+    out = cpuSignature;
     return true;
 }
 
-bool HeadlessSystemFacts::QueryDisk(int index, DiskIdentity& out) {
-    if (index < 0 || static_cast<std::size_t>(index) >= disks.size())
-        return false;
-    out = disks[static_cast<std::size_t>(index)];
-    return true;
+bool HeadlessSystemFacts::QueryDisk(DiskQuery query, int device, int target, DiskIdentity& out) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++diskQueries;
+    for (const DiskAnswer& answer : disks) {
+        if (answer.query == query && answer.device == device && answer.target == target) {
+            out = answer.identity;
+            return true;
+        }
+    }
+    return false;
 }
 
 void HeadlessSystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {

@@ -23,10 +23,18 @@ struct ShellOpenCall {
     int showCommand = 0;
 };
 
+// The answer to one disk query: QueryDisk(query, device, target) gives identity.
+struct DiskAnswer {
+    platform::DiskQuery query = platform::DiskQuery::Smart;
+    int device = 0;
+    int target = 0;
+    platform::DiskIdentity identity;
+};
+
 struct StartProgramCall {
     std::wstring path;
     std::wstring parameters;
-    bool elevated = false;
+    bool askElevation = false;
 };
 
 class HeadlessSystemFacts final : public platform::SystemFacts {
@@ -47,9 +55,9 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     std::set<std::pair<platform::RegistryRoot, std::wstring>> registryKeys;  // view ignored
     std::map<std::wstring, std::wstring> autoRunValues;
     std::vector<std::wstring> processes;
-    bool hasCpuSignature = true;
-    std::uint32_t cpuSignature = 0x000906EA;
-    std::vector<platform::DiskIdentity> disks;
+    bool hasCpuSignature = true;  // false: a process with a restricted affinity mask
+    platform::CpuidRegisters cpuSignature{0x000906EA, 0x05100800, 0x7FFAFBBF, 0xBFEBFBFF};
+    std::vector<DiskAnswer> disks;  // queries not listed fail
     std::vector<platform::NetAdapter> adapters;
     std::uint32_t osMajor = 10;
     std::uint32_t osMinor = 0;
@@ -61,6 +69,7 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     std::vector<std::pair<std::wstring, std::wstring>> verifiedSignatures;  // path, version
     int desktopToggles = 0;
     int processSnapshots = 0;
+    int diskQueries = 0;
     int guidsMade = 0;
 
     // --- platform::SystemFacts -----------------------------------------------------------
@@ -75,7 +84,7 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                             const std::wstring& parameters, int showCommand) override;
     bool StartProgram(const std::wstring& path, const std::wstring& parameters,
-                      bool elevatedStart) override;
+                      bool askElevation) override;
     void ToggleDesktop() override;
     bool VerifyInstallerSignature(const std::wstring& path,
                                   const std::wstring& expectedVersion) override;
@@ -85,8 +94,9 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
     bool DeleteAutoRunValue(const std::wstring& name) override;
     std::vector<std::wstring> ProcessNames() override;
-    bool CpuSignature(std::uint32_t& eax) override;
-    bool QueryDisk(int index, platform::DiskIdentity& out) override;
+    bool CpuSignature(platform::CpuidRegisters& out) override;
+    bool QueryDisk(platform::DiskQuery query, int device, int target,
+                   platform::DiskIdentity& out) override;
     std::vector<platform::NetAdapter> NetworkAdapters() override { return adapters; }
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;

@@ -369,8 +369,11 @@ Hwnd HeadlessWindowSystem::SetKeyboardFocus(Hwnd hwnd) {
 
 bool HeadlessWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(Message{hwnd, message, wParam, lParam});
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(Message{hwnd, message, wParam, lParam});
+    }
+    queueChanged_.notify_all();
     return true;
 }
 
@@ -384,8 +387,11 @@ LResult HeadlessWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WPa
 }
 
 void HeadlessWindowSystem::PostQuit(int exitCode) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(Message{nullptr, wm::Quit, static_cast<WParam>(exitCode), 0});
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queue_.push_back(Message{nullptr, wm::Quit, static_cast<WParam>(exitCode), 0});
+    }
+    queueChanged_.notify_all();
 }
 
 bool HeadlessWindowSystem::TakePaintMessage(Message& out) {
@@ -401,7 +407,11 @@ bool HeadlessWindowSystem::TakePaintMessage(Message& out) {
 
 int HeadlessWindowSystem::WaitMessage(Message& out) {
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        std::unique_lock<std::mutex> lock(queueMutex_);
+        if (queue_.empty() && idleWaitMs > 0 && !HasInvalidWindow()) {
+            queueChanged_.wait_for(lock, std::chrono::milliseconds(idleWaitMs),
+                                   [&] { return !queue_.empty(); });
+        }
         if (!queue_.empty()) {
             out = queue_.front();
             queue_.pop_front();
@@ -417,6 +427,11 @@ int HeadlessWindowSystem::WaitMessage(Message& out) {
         return 1;
     out = Message{nullptr, wm::Quit, static_cast<WParam>(kIdleExitCode), 0};
     return 0;
+}
+
+bool HeadlessWindowSystem::HasInvalidWindow() {
+    Message ignored;
+    return TakePaintMessage(ignored);
 }
 
 LResult HeadlessWindowSystem::DispatchToWindow(const Message& msg) {

@@ -4,6 +4,7 @@
 // except PostToWindow, which any thread may call.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -82,6 +83,9 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     // The exit code WaitMessage reports when the queue runs dry without a quit message:
     // a real loop would wait forever there.
     static constexpr int kIdleExitCode = -999;
+    // How long WaitMessage waits for another thread's post before it reports the idle
+    // exit; 0 by default, so single-threaded tests never wait.
+    int idleWaitMs = 0;
 
     // --- platform::WindowSystem ----------------------------------------------------------
     bool RegisterAppClass(const platform::WindowClassInfo& info) override;
@@ -151,6 +155,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     void RaiseToTop(platform::Hwnd hwnd);
     void Activate(platform::Hwnd hwnd);
     bool TakePaintMessage(platform::Message& out);
+    bool HasInvalidWindow();
     void ResizeSurface(HeadlessWindow& w);
 
     std::map<std::wstring, platform::WindowClassInfo> classes_;
@@ -168,6 +173,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     std::unique_ptr<HeadlessWindow> foreign_;
 
     std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
     std::deque<platform::Message> queue_;
     bool quitPosted_ = false;
     int quitCode_ = 0;

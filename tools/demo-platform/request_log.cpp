@@ -88,21 +88,28 @@ void RequestLog::Record(const std::string& host, const httplib::Request& request
         if (IsServerAddedHeader(name))
             continue;
         std::string& joined = headers[name];
-        joined += joined.empty() ? value : ", " + value;
+        if (!joined.empty())
+            joined.append(", ");
+        joined.append(value);
     }
-    std::string line =
-        "{\"time\":" + JsonString(UtcTime(now)) + ",\"t_ms\":" +
-        std::to_string(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()) +
-        ",\"host\":" + JsonString(host) + ",\"method\":" + JsonString(request.method) +
-        ",\"path\":" + JsonString(request.path) + ",\"query\":" + JsonString(query) +
-        ",\"headers\":{";
+    const long long millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::string line;
+    line.append("{\"time\":").append(JsonString(UtcTime(now)));
+    line.append(",\"t_ms\":").append(std::to_string(millis));
+    line.append(",\"host\":").append(JsonString(host));
+    line.append(",\"method\":").append(JsonString(request.method));
+    line.append(",\"path\":").append(JsonString(request.path));
+    line.append(",\"query\":").append(JsonString(query));
+    line.append(",\"headers\":{");
     bool first = true;
     for (const auto& [name, value] : headers) {
-        line += (first ? "" : ",") + JsonString(name) + ":" + JsonString(value);
+        if (!first)
+            line.append(1, ',');
+        line.append(JsonString(name)).append(1, ':').append(JsonString(value));
         first = false;
     }
-    line += "},\"status\":" + std::to_string(response.status) + "}\n";
+    line.append("},\"status\":").append(std::to_string(response.status)).append("}\n");
 
     std::lock_guard<std::mutex> lock(m_lock);
     std::fputs(line.c_str(), m_out);

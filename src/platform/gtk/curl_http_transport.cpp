@@ -118,15 +118,19 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     bool OpenRequest(const std::wstring& verb, const std::wstring& path) override {
         if (!Usable() || !m_connected)
             return false;
-        std::string host = ToUtf8(m_url.host);
-        if (host.find(':') != std::string::npos)
-            host = "[" + host + "]";
+        const std::string host = ToUtf8(m_url.host);
+        const bool literalIpv6 = host.find(':') != std::string::npos;
         const bool defaultPort = (m_url.scheme == L"http" && m_url.port == 80) ||
                                  (m_url.scheme == L"https" && m_url.port == 443);
+        std::string url = ToUtf8(m_url.scheme);
+        url.append("://");
+        if (literalIpv6)
+            url.append(1, '[').append(host).append(1, ']');
+        else
+            url.append(host);
         if (!defaultPort)
-            host += ":" + std::to_string(m_url.port);
-        const std::string url =
-            ToUtf8(m_url.scheme) + "://" + host + EncodeRequestPath(ToUtf8(path));
+            url.append(1, ':').append(std::to_string(m_url.port));
+        url.append(EncodeRequestPath(ToUtf8(path)));
         m_post = verb == L"POST";
         bool ok = Set(CURLOPT_URL, url.c_str());
         if (ok && m_post)

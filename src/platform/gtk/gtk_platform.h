@@ -3,12 +3,12 @@
 
 #include "common/ini_profile_store.h"
 #include "platform/gtk/curl_http_transport.h"
-#include "platform/gtk/gtk_pending.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/pango_text_renderer.h"
+#include "platform/gtk/webkit_web_engine.h"
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
 
@@ -26,11 +26,14 @@ class GtkPlatform final : public platform::Platform {
     platform::ProfileStore& Profiles() override { return profiles_; }
     platform::Resources& Res() override { return resources_; }
 
+    // The Linux engine itself (its tests drive pages through it).
+    WebkitWebEngine& WebKit() { return web_; }
+
   private:
     GtkWindowSystem windows_;
     PangoTextRenderer text_;
     GtkShellUi ui_{windows_};
-    PendingWebEngine web_;
+    WebkitWebEngine web_{windows_};
     CurlHttpTransport http_;
     LinuxSystemFacts system_;
     platform::StdFileSystem files_;

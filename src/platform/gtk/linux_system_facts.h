@@ -7,7 +7,9 @@
 //   time: time() and localtime_r; GUIDs: the kernel's random source (version 4);
 //   shell open: URLs through the desktop's default handler (GIO), executables started
 //   detached, "iexplore" never exists; programs start detached in their own session;
-//   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11).
+//   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11);
+//   processes, CPU signature, disks, network adapters, registry and OS version: see
+//   linux_machine_facts.h.
 // Not yet (platform::NotImplemented): see linux_system_facts_pending.cpp.
 #pragma once
 
@@ -38,8 +40,9 @@ class LinuxSystemFacts final : public platform::SystemFacts {
     bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
     bool DeleteAutoRunValue(const std::wstring& name) override;
     std::vector<std::wstring> ProcessNames() override;
-    bool CpuSignature(std::uint32_t& eax) override;
-    bool QueryDisk(int index, platform::DiskIdentity& out) override;
+    bool CpuSignature(platform::CpuidRegisters& out) override;
+    bool QueryDisk(platform::DiskQuery query, int device, int target,
+                   platform::DiskIdentity& out) override;
     std::vector<platform::NetAdapter> NetworkAdapters() override;
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;

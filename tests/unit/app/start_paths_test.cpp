@@ -72,3 +72,35 @@ TEST_F(StartPathTest, NormalStartRunsTheAnimationProgramWhenPresent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartPathTest, ReportPathsEndOnceTheirReportHasFinished) {
+    const struct {
+        const wchar_t* commandLine;
+        const wchar_t* reportType;
+        const char* runCount;
+    } cases[] = {
+        {L"quentessal /setupsucc", L"&at=2", "RunCount=5"},
+        {L"quentessal /uninstallsucc", L"&at=6", "RunCount=6"},
+    };
+    platform.windows.idleWaitMs = 5000;  // the report's completion comes from a worker
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        WriteSettings("[Common]\r\nRunCount=5\r\n");
+        platform.system.commandLine = c.commandLine;
+        const std::size_t before = platform.http.Requests().size();
+        EXPECT_EQ(AppMain(), 0);
+        const auto requests = platform.http.Requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        const std::wstring& path = requests.back().path;
+        EXPECT_EQ(path.rfind(L"/ps.gif?id=2&gid=1091&e1=wd&e2=Zazodovir&e3=vlmr&", 0), 0u) << path;
+        EXPECT_NE(path.find(c.reportType), std::wstring::npos) << path;
+        EXPECT_NE(ReadSettings().find(c.runCount), std::string::npos);
+        for (platform::Hwnd h : platform.windows.AllWindows()) {
+            EXPECT_FALSE(platform.windows.IsVisible(h));
+        }
+    }
+}
+
+}  // namespace

@@ -248,7 +248,8 @@ TEST_F(UpdateTest, VerifiedInstallerStartsSilentlyThenTheVersionIsRecordedAndThe
         ASSERT_EQ(os.system.startedPrograms.size(), 1u);
         EXPECT_EQ(os.system.startedPrograms[0].path, installer.target);
         EXPECT_EQ(os.system.startedPrograms[0].parameters, L"/S /RIZIDOVUV");
-        EXPECT_EQ(os.system.startedPrograms[0].elevated, elevated);
+        // A client without rights asks for them; an elevated one passes its own on.
+        EXPECT_EQ(os.system.startedPrograms[0].askElevation, !elevated);
         EXPECT_EQ(Record(), "[version]\r\nlastUpgradeVer=3.0.0.1\r\n");
         EXPECT_EQ(ExitMessages(), elevated ? 2 : 1);
         EXPECT_FALSE(Visible(host.login));

@@ -1,0 +1,203 @@
+#include "browser/browser_view.h"
+
+#include "browser/navigation_policy.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+// The input messages a form's filter may hand to the view (WM_KEYFIRST..WM_KEYLAST and
+// WM_MOUSEFIRST..WM_MOUSELAST as the system counts them).
+constexpr std::uint32_t kKeyFirst = 0x0100;
+constexpr std::uint32_t kKeyLast = 0x0109;
+constexpr std::uint32_t kMouseFirst = 0x0200;
+constexpr std::uint32_t kMouseLast = 0x020E;
+
+// What every committed document asks of its host beyond the engine's defaults: no help
+// menu, no 3-D borders.
+constexpr std::uint32_t kDocumentHostFlags = platform::dochost::DisableHelpMenu |
+                                             platform::dochost::No3dBorder |
+                                             platform::dochost::No3dOuterBorder;
+
+}  // namespace
+
+CBrowserView::CBrowserView() : m_life(std::make_shared<char>()) {}
+
+CBrowserView::~CBrowserView() = default;
+
+bool CBrowserView::Create(platform::Hwnd parent, const platform::Rect& rect,
+                          const std::wstring& text) {
+    m_web.reset();
+    m_documentHandler = false;
+    m_web = platform::Current().Web().CreateView(parent, rect, text, *this);
+    if (!m_web)
+        return false;
+    m_web->SetRegisterAsDropTarget(false);
+    return true;
+}
+
+bool CBrowserView::Navigate(const std::wstring& url, const std::string& body) {
+    currentUrl = url;
+    if (!m_web)
+        return false;
+    // The engine may announce the navigation before it returns, and a handler may then
+    // destroy this view.
+    const std::weak_ptr<char> life = m_life;
+    platform::WebView* web = m_web.get();
+    const bool started = web->Navigate(url, body);
+    if (life.expired())
+        return started;
+    if (!started)
+        return false;
+    m_web->SetSilent(true);
+    awaitingCommit = true;
+    topLevelBrowser = 0;
+    return true;
+}
+
+void CBrowserView::Refresh() {
+    if (m_web)
+        m_web->Refresh();
+}
+
+void CBrowserView::FocusDocument() {
+    if (m_web)
+        m_web->FocusDocument();
+}
+
+int CBrowserView::PreTranslateMessage(platform::Message* msg) {
+    if (msg == nullptr || !m_web)
+        return 0;
+    const bool input = (msg->message >= kKeyFirst && msg->message <= kKeyLast) ||
+                       (msg->message >= kMouseFirst && msg->message <= kMouseLast);
+    if (!input || !m_web->TargetsView(*msg))
+        return 0;
+    return m_web->ForwardMessage(*msg) != 0 ? 1 : 0;
+}
+
+platform::Hwnd CBrowserView::GetHwnd() const {
+    return m_web ? m_web->Handle() : nullptr;
+}
+
+bool CBrowserView::MoveWin(int x, int y, int width, int height, bool) {
+    if (!m_web)
+        return false;
+    m_web->SetBounds(platform::Rect{x, y, x + width, y + height});
+    return true;
+}
+
+bool CBrowserView::ShowWin(int command) {
+    if (!m_web)
+        return false;
+    const bool wasVisible = m_web->IsVisible();
+    m_web->SetVisible(command != platform::sw::Hide);
+    return wasVisible;
+}
+
+bool CBrowserView::IsViewVisible() const {
+    return m_web && m_web->IsVisible();
+}
+
+platform::Rect CBrowserView::GetViewRect() const {
+    return m_web ? m_web->Bounds() : platform::Rect{};
+}
+
+bool CBrowserView::Raise(unsigned code, platform::WParam wparam) {
+    return RaiseWith(code, wparam, reinterpret_cast<platform::LParam>(this));
+}
+
+bool CBrowserView::RaiseWith(unsigned code, platform::WParam wparam, platform::LParam lparam) {
+    const std::weak_ptr<char> life = m_life;
+    m_notify.Fire(code, wparam, lparam);
+    return !life.expired();
+}
+
+void CBrowserView::OnBeforeNavigate2(const platform::NavigationRequest& request, bool& cancel) {
+    cancelNavigation = false;
+    if (!navigation_policy::IsSilentUrl(request.url)) {
+        currentUrl = request.url;
+        postData = request.body;
+        postMethod = request.method;
+        bool alive = true;
+        if (newWindowPending || navigation_policy::IsProgramUrl(request.url)) {
+            cancelNavigation = true;
+            newWindowPending = false;
+            alive = Raise(WN_EXTERNAL_NAVIGATE);
+        } else {
+            alive = Raise(WN_BEFORE_NAVIGATE);
+        }
+        if (!alive) {
+            // The form went away with its view: nothing is left to show the page in.
+            cancel = true;
+            return;
+        }
+    }
+    if (cancelNavigation)
+        cancel = true;
+}
+
+void CBrowserView::OnNewWindow2(bool& cancel) {
+    cancel = blockNewWindows;
+}
+
+void CBrowserView::OnNewWindow3(const std::wstring& url, bool& cancel) {
+    cancel = blockNewWindows;
+    if (navigation_policy::IsRefusedNewWindowUrl(url)) {
+        cancel = true;
+        return;
+    }
+    // The page stays; the request comes back as this view's own navigation, which the
+    // next BeforeNavigate2 diverts.
+    newWindowPending = true;
+    Navigate(url, std::string());
+}
+
+void CBrowserView::OnNavigateComplete2(platform::BrowserId browser, const std::wstring& url) {
+    if (awaitingCommit && !navigation_policy::IsBlankPage(url)) {
+        awaitingCommit = false;
+        topLevelBrowser = browser;
+        if (!Raise(WN_NAVIGATE_COMPLETE))
+            return;
+    }
+    m_documentHandler = true;
+}
+
+void CBrowserView::OnDocumentComplete(platform::BrowserId browser, const std::wstring&) {
+    if (browser != 0 && browser == topLevelBrowser) {
+        if (!Raise(WN_DOCUMENT_COMPLETE))
+            return;
+    }
+    if (hideScrollBars && m_web)
+        m_web->HideScrollBars(browser);
+}
+
+void CBrowserView::OnTitleChange(const std::wstring& title) {
+    RaiseWith(WN_TITLE_CHANGE, 0, reinterpret_cast<platform::LParam>(title.c_str()));
+}
+
+void CBrowserView::OnNavigateError(platform::BrowserId, const std::wstring&, std::int32_t status,
+                                   bool& cancel) {
+    if (status == platform::kNavigateAborted)
+        return;
+    Raise(WN_NAVIGATE_ERROR);
+    cancel = true;
+}
+
+bool CBrowserView::OnShowContextMenu() {
+    return !m_documentHandler;
+}
+
+void CBrowserView::OnGetHostInfo(std::uint32_t& flags) {
+    if (!m_documentHandler)
+        return;
+    flags |= kDocumentHostFlags;
+    if (hideScrollBars)
+        flags |= platform::dochost::ScrollNo;
+}
+
+void CBrowserView::OnGetExternal(void** external) {
+    if (external == nullptr)
+        return;
+    *external = nullptr;
+    Raise(WN_GET_EXTERNAL, reinterpret_cast<platform::WParam>(external));
+}

@@ -1,0 +1,104 @@
+// The browser view: the child window through which a form shows a web page. It hosts the
+// platform's web engine, applies the navigation policy (downloads and new windows never
+// open inside the client), answers the engine's host questions and reports what happens
+// through m_notify. It never knows which form owns it.
+//
+// Policy, with blockNewWindows set as every form does:
+//   "javascript..." / "about:blank..."      proceeds silently
+//   URL containing ".exe"                    cancelled; WN_EXTERNAL_NAVIGATE
+//   new window to a URL with "127.0.0.1"     refused, nothing else
+//   any other new-window request             no window; WN_EXTERNAL_NAVIGATE with its URL
+//   ordinary navigation                      WN_BEFORE_NAVIGATE; a handler may cancel it
+//   navigation error other than an abort     WN_NAVIGATE_ERROR; no engine error page
+// The URL is recorded before a notification is raised, and a navigation is cancelled (or
+// not) only after the handlers have returned.
+//
+// Threads: UI thread only. A handler may destroy the view during a notification.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "browser/web_notify.h"
+#include "platform/web_engine.h"
+
+class CBrowserView : private platform::WebViewEvents {
+  public:
+    CBrowserView();
+    ~CBrowserView() override;
+    CBrowserView(const CBrowserView&) = delete;
+    CBrowserView& operator=(const CBrowserView&) = delete;
+
+    // Creates the view's window in parent at rect (client coordinates), visible, loading
+    // text as its first page (every form passes "about:blank"); nothing can be dropped
+    // onto its pages. False when the engine gives no view.
+    bool Create(platform::Hwnd parent, const platform::Rect& rect, const std::wstring& text);
+    // Loads url; an empty body is a plain GET, any other a form-encoded POST. Arms
+    // WN_NAVIGATE_COMPLETE for the next commit. False when the navigation cannot start.
+    bool Navigate(const std::wstring& url, const std::string& body);
+    void Refresh();  // an ordinary reload
+    std::wstring GetUrl() const { return currentUrl; }
+    void FocusDocument();
+    // For the forms' message filters: a keyboard (0x0100-0x0109) or mouse (0x0200-0x020E)
+    // message aimed at the view goes to the engine's accelerator handling; nonzero when
+    // the engine consumed it. Every other message answers 0.
+    int PreTranslateMessage(platform::Message* msg);
+
+    // The view's window: its handle (null before Create), placement and visibility.
+    platform::Hwnd GetHwnd() const;
+    bool MoveWin(int x, int y, int width, int height, bool repaint = true);
+    // ShowWindow: sw::Hide hides the view, every other command shows it. Answers whether
+    // it was visible.
+    bool ShowWin(int command);
+    bool IsViewVisible() const;
+    platform::Rect GetViewRect() const;
+
+    CWebNotify m_notify;
+    bool awaitingCommit = false;
+    platform::BrowserId topLevelBrowser = 0;  // compared only
+    std::wstring currentUrl;
+    std::string postData;
+    // The method of the latest recorded navigation; unlike its body, every engine has it.
+    std::wstring postMethod;
+    bool hideScrollBars = true;
+    bool cancelNavigation = false;
+    bool blockNewWindows = false;
+    bool newWindowPending = false;
+
+  private:
+    // The engine's events.
+    void OnBeforeNavigate2(const platform::NavigationRequest& request, bool& cancel) override;
+    void OnNewWindow2(bool& cancel) override;
+    void OnNewWindow3(const std::wstring& url, bool& cancel) override;
+    void OnNavigateComplete2(platform::BrowserId browser, const std::wstring& url) override;
+    void OnDocumentComplete(platform::BrowserId browser, const std::wstring& url) override;
+    void OnTitleChange(const std::wstring& title) override;
+    void OnNavigateError(platform::BrowserId browser, const std::wstring& url, std::int32_t status,
+                         bool& cancel) override;
+    bool OnShowContextMenu() override;
+    void OnGetHostInfo(std::uint32_t& flags) override;
+    void OnGetExternal(void** external) override;
+
+    // Fires a notification with this view as lparam unless given; answers whether the
+    // view survived the handlers.
+    bool Raise(unsigned code, platform::WParam wparam = 0);
+    bool RaiseWith(unsigned code, platform::WParam wparam, platform::LParam lparam);
+
+    std::unique_ptr<platform::WebView> m_web;
+    // The host-level answers hold until the first commit; each committed document then
+    // gets the document-level ones (the standard context menu, no scroll bars).
+    bool m_documentHandler = false;
+    // Expires when the view is destroyed, so that code running after a handler can tell.
+    std::shared_ptr<char> m_life;
+};
+
+// The view that a notification's lparam carries (every code but WN_TITLE_CHANGE).
+inline CBrowserView* BrowserViewFrom(platform::LParam lparam) {
+    return reinterpret_cast<CBrowserView*>(lparam);
+}
+
+// The title that WN_TITLE_CHANGE's lparam carries, valid during the notification only.
+inline const wchar_t* TitleTextFrom(platform::LParam lparam) {
+    return reinterpret_cast<const wchar_t*>(lparam);
+}

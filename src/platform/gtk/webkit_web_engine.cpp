@@ -1,0 +1,89 @@
+#include "platform/gtk/webkit_web_engine.h"
+
+#include <glib/gstdio.h>
+
+#include "platform/gtk/gtk_text.h"
+#include "platform/gtk/webkit_view.h"
+#include "platform/platform.h"
+
+namespace gtkbackend {
+
+WebkitWebEngine::WebkitWebEngine(GtkWindowSystem& windows) : windows_(windows) {}
+
+WebkitWebEngine::~WebkitWebEngine() {
+    if (settings_ != nullptr)
+        g_object_unref(settings_);
+    if (context_ != nullptr)
+        g_object_unref(context_);
+}
+
+std::string WebkitWebEngine::DataFolder() {
+    // The client's data folder, as the settings file has it, and "web" in it.
+    return ToUtf8(platform::Current().System().AppDataFolder() + L"KestoMarwen游戏/vlmr/web/");
+}
+
+WebKitWebContext* WebkitWebEngine::Context() {
+    if (context_ != nullptr)
+        return context_;
+    const std::string folder = DataFolder();
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    const std::string data = folder + "data";
+    const std::string cache = folder + "cache";
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    context_ = webkit_web_context_new_with_website_data_manager(manager);
+    // Cookies survive the process, and clearing the cache leaves them.
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_website_data_manager_get_cookie_manager(manager),
+        (folder + "cookies.sqlite").c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager);  // the context keeps it
+    g_signal_connect(context_, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+
+    settings_ = webkit_settings_new();
+    // A pop-up needs a click, as in a browser; the view diverts those that come.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
+    webkit_settings_set_enable_developer_extras(settings_, FALSE);
+    return context_;
+}
+
+std::unique_ptr<platform::WebView> WebkitWebEngine::CreateView(platform::Hwnd parent,
+                                                               const platform::Rect& clientRect,
+                                                               const std::wstring& initialUrl,
+                                                               platform::WebViewEvents& events) {
+    LinuxWindow* window = windows_.Live(parent);
+    if (window == nullptr || window->fixed == nullptr)
+        return nullptr;
+    auto view =
+        std::make_unique<WebkitView>(*this, Context(), settings_, *window, clientRect, events);
+    if (!initialUrl.empty())
+        view->Navigate(initialUrl, std::string());
+    return view;
+}
+
+WebKitWebView* WebkitWebEngine::WidgetOf(platform::Hwnd hwnd) const {
+    for (WebkitView* view : views_) {
+        if (view->Handle() == hwnd)
+            return view->Widget();
+    }
+    return nullptr;
+}
+
+void WebkitWebEngine::ClearCache() {
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(Context());
+    const auto caches = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE |
+                                                            WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
+    webkit_website_data_manager_clear(
+        manager, caches, 0, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
+                                                     nullptr);
+        },
+        nullptr);
+}
+
+void WebkitWebEngine::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    // Nothing is ever downloaded inside the client.
+    webkit_download_cancel(download);
+}
+
+}  // namespace gtkbackend

@@ -1,0 +1,65 @@
+// The web engine on Linux: WebKit2GTK 4.1.
+//
+// Checklist: one web context per process, with its data, cache and persistent cookies
+// (SQLite) under the data folder's "web" subfolder; cache clearing that keeps cookies;
+// no download ever starts (undisplayable responses and attachments are refused, and the
+// context cancels any download that starts anyway); no window ever opens. Each view is a
+// WebKitWebView in its form's window (webkit_view.h).
+// Not here: POST bodies (WebKit cannot send one from the API, Navigate answers false) and
+// the external object (WebKit never asks; pages see none).
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <set>
+#include <string>
+
+#include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/webkit_input.h"
+#include "platform/web_engine.h"
+
+namespace gtkbackend {
+
+class WebkitView;
+
+class WebkitWebEngine final : public platform::WebEngine {
+  public:
+    explicit WebkitWebEngine(GtkWindowSystem& windows);
+    ~WebkitWebEngine() override;
+    WebkitWebEngine(const WebkitWebEngine&) = delete;
+    WebkitWebEngine& operator=(const WebkitWebEngine&) = delete;
+
+    std::unique_ptr<platform::WebView> CreateView(platform::Hwnd parent,
+                                                  const platform::Rect& clientRect,
+                                                  const std::wstring& initialUrl,
+                                                  platform::WebViewEvents& events) override;
+    void ClearCache() override;
+
+    // The message loop's filter for the views' keys and clicks. Until the window system
+    // offers its input filter, whoever runs the loop sets it here.
+    void SetInputFilter(RawInputFilter filter) { inputFilter_ = std::move(filter); }
+    const RawInputFilter& InputFilter() const { return inputFilter_; }
+
+    // The folder under which the context keeps its data, cache and cookies.
+    static std::string DataFolder();
+
+    // The WebKitWebView of the live view whose handle is hwnd, or null (for the tests of
+    // this backend, which drive pages with scripts).
+    WebKitWebView* WidgetOf(platform::Hwnd hwnd) const;
+    void AddLiveView(WebkitView* view) { views_.insert(view); }
+    void RemoveLiveView(WebkitView* view) { views_.erase(view); }
+
+  private:
+    WebKitWebContext* Context();
+    static void OnDownloadStarted(WebKitWebContext* context, WebKitDownload* download,
+                                  gpointer data);
+
+    GtkWindowSystem& windows_;
+    WebKitWebContext* context_ = nullptr;
+    WebKitWebsiteDataManager* dataManager_ = nullptr;
+    WebKitSettings* settings_ = nullptr;
+    RawInputFilter inputFilter_;
+    std::set<WebkitView*> views_;
+};
+
+}  // namespace gtkbackend

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The installer's and the uninstaller's start paths against the demo platform: each sends
+# its one statistics report to the statistics host, keeps the answer in the temporary
+# folder and exits 0; the install report leaves the run uncounted, the uninstall report
+# counts it. Reports of one installation carry the same machine id (e4) and install time
+# (e9). Usage (under with_xvfb.sh): report_paths_test.sh <quentessal> <demo-platform>
+set -euo pipefail
+client="$1"
+demo="$2"
+export TMPDIR="$E2E_SCRATCH/tmp"
+mkdir -p "$TMPDIR"
+ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
+fail=0
+check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+
+# run_client LOG SWITCH: one client run against a fresh demo platform logging to LOG.
+run_client() {
+    local log="$1" switch="$2" ready="$E2E_SCRATCH/ready"
+    rm -f "$ready"
+    "$demo" --log "$log" --ready-file "$ready" >"$E2E_SCRATCH/demo.out" 2>&1 &
+    local demo_pid=$!
+    for _ in $(seq 1 100); do [[ -s "$ready" ]] && break; sleep 0.05; done
+    local start status=0
+    start=$(date +%s%N)
+    timeout 20 "$client" "$switch" || status=$?
+    elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    kill "$demo_pid" 2>/dev/null || true
+    wait "$demo_pid" 2>/dev/null || true
+    return $status
+}
+field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" "$2"; }
+param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
+
+# 1. The install report of a fresh installation.
+status=0; run_client "$E2E_SCRATCH/install.log" /setupsucc || status=$?
+check "/setupsucc exits 0 (got $status, ${elapsed_ms} ms)" '[[ $status == 0 ]]'
+check "one request" '[[ $(wc -l <"$E2E_SCRATCH/install.log") == 1 ]]'
+install_query=$(field query "$E2E_SCRATCH/install.log")
+check "GET /ps.gif" '[[ $(field method "$E2E_SCRATCH/install.log") == GET && $(field path "$E2E_SCRATCH/install.log") == /ps.gif ]]'
+check "install query id=2&gid=1091&e1=wd&e2=... ($install_query)" '[[ $install_query == id=2\&gid=1091\&e1=wd\&e2=* ]]'
+check "at=2 for an ordinary installation" '[[ $(param at "$install_query") == 2 ]]'
+check "agent HTTPDownloader" '[[ $(field User-Agent "$E2E_SCRATCH/install.log") == HTTPDownloader ]]'
+check "answer kept in InstallStat.tmp" '[[ -f "$TMPDIR/InstallStat.tmp" ]]'
+check "run not counted" '! grep -q "^RunCount=" "$ini"'
+e4=$(param e4 "$install_query")
+check "e4 is 32 upper-case hex digits ($e4)" '[[ $e4 =~ ^[0-9A-F]{32}$ ]]'
+
+# 2. An installation of type 1 reports at=3.
+sed -i 's/^\[Install\]\r$/&\nInstallType=1\r/' "$ini"
+status=0; run_client "$E2E_SCRATCH/install1.log" /setupsucc || status=$?
+check "at=3 when InstallType is 1" '[[ $(param at "$(field query "$E2E_SCRATCH/install1.log")") == 3 ]]'
+sed -i '/^InstallType=/d' "$ini"
+
+# 3. The uninstall report on the install day.
+status=0; run_client "$E2E_SCRATCH/uninstall.log" /uninstallsucc || status=$?
+uninstall_query=$(field query "$E2E_SCRATCH/uninstall.log")
+check "/uninstallsucc exits 0 (got $status, ${elapsed_ms} ms)" '[[ $status == 0 ]]'
+check "one request" '[[ $(wc -l <"$E2E_SCRATCH/uninstall.log") == 1 ]]'
+check "e7=1 on the install day" '[[ $(param e7 "$uninstall_query") == 1 ]]'
+check "at=6" '[[ $(param at "$uninstall_query") == 6 ]]'
+check "answer kept in UninstallStat.tmp" '[[ -f "$TMPDIR/UninstallStat.tmp" ]]'
+check "the uninstall run is counted" 'grep -q "^RunCount=1" "$ini"'
+check "same e4 in both reports" '[[ $(param e4 "$uninstall_query") == "$e4" ]]'
+check "same e9 in both reports" '[[ -n $(param e9 "$install_query") && $(param e9 "$uninstall_query") == $(param e9 "$install_query") ]]'
+check "e9's blank is sent as %20" '[[ $(param e9 "$install_query") == *%20* ]]'
+exit $fail

@@ -1,0 +1,495 @@
+// The browser view on the real engine (WebKit2GTK) under Xvfb, against pages served on
+// loopback by a server that logs every request. Run under tests/e2e/lib/with_xvfb.sh.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine_harness.h"
+#include "loopback_server.h"
+#include "platform/gtk/gtk_ui_thread.h"
+#include "platform/gtk/webkit_web_engine.h"
+#include "platform/win_constants.h"
+
+namespace e2e {
+namespace {
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+constexpr const char* kStartPage = R"(<html><head><title>Start</title></head><body>
+<a id="next" href="/next">next</a>
+<a id="js" href="javascript:document.title='ran'">script</a>
+<a id="exe" href="/dl/setup.exe?x=1">program</a>
+<a id="EXE" href="/dl/SETUP.EXE?x=1">PROGRAM</a>
+<a id="blank" target="_blank" href="/popup?via=blank">new window</a>
+<a id="blank127" target="_blank" href="http://127.0.0.1:PORT/pop127?via=blank">refused window</a>
+<a id="enter" href="/enter?wd_entergame=1&wd_server=3">enter</a>
+<a id="refused" href="http://localhost:REFUSED/">refused</a>
+<a id="zip" href="/file.zip">archive</a>
+<a id="attach" href="/attachment">attachment</a>
+<a id="leave" href="/leave?wd_returnlogin=1">leave</a>
+<div id="clicks">0</div>
+<script>document.body.addEventListener('mousedown', function () {
+  var c = document.getElementById('clicks'); c.textContent = String(Number(c.textContent) + 1);
+});</script>
+</body></html>)";
+
+class BrowserEngineTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server = new LoopbackServer();
+        refusedPort = ClosedPort();
+        server->AddPage("/start",
+                        Replace(Replace(kStartPage, "PORT", std::to_string(server->Port())),
+                                "REFUSED", std::to_string(refusedPort)));
+        server->AddPage("/next", "<html><head><title>Next</title></head><body>next</body></html>");
+        server->AddPage("/enter", "<html><head><title>Game</title></head><body>game</body></html>");
+        server->AddPage("/leave", "<html><head><title>Left</title></head><body>left</body></html>");
+        server->AddPage("/framed",
+                        "<html><head><title>Framed</title></head><body style=\"height:4000px\">"
+                        "<iframe id=\"f\" src=\"/frame?f=1\"></iframe></body></html>");
+        server->AddPage("/frame", "<html><body style=\"height:4000px\">frame</body></html>");
+        server->AddPage("/titled",
+                        "<html><head><title>Velmora 第一区</title></head><body>t</body></html>");
+        server->AddPage("/cookie-check", "<html><head><title>Check</title></head></html>");
+        server->AddPage("/input", R"(<html><head><title>Input</title></head>
+<body style="margin:0"><div id="pad" style="width:100%;height:400px"></div>
+<div id="downs">0</div><div id="keys">0</div>
+<script>
+document.getElementById('pad').addEventListener('mousedown', function () {
+  var c = document.getElementById('downs'); c.textContent = String(Number(c.textContent) + 1);
+});
+document.addEventListener('keydown', function () {
+  var c = document.getElementById('keys'); c.textContent = String(Number(c.textContent) + 1);
+});
+</script></body></html>)");
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override { server->ClearLog(); }
+
+    // A form whose view has loaded the start page through its own Navigate.
+    std::unique_ptr<TestForm> FormAtStart(platform::Rect viewRect = {0, 0, 800, 600}) {
+        auto form = std::make_unique<TestForm>(800, 600, viewRect);
+        EXPECT_TRUE(form->NavigateAndWait(server->WideUrl("/start")));
+        // WebKit may tell the title just after the load finished.
+        EXPECT_TRUE(PumpUntil([&] { return !form->titles.empty(); }, 3000));
+        form->notes.clear();
+        form->titles.clear();
+        server->ClearLog();
+        return form;
+    }
+    void Click(TestForm& form, const std::string& id) {
+        form.Eval("document.getElementById('" + id + "').click(); 1");
+    }
+
+    static LoopbackServer* server;
+    static int refusedPort;
+};
+LoopbackServer* BrowserEngineTest::server = nullptr;
+int BrowserEngineTest::refusedPort = 0;
+
+TEST_F(BrowserEngineTest, TheInitialBlankPageRaisesNothing) {
+    TestForm form;
+    ASSERT_NE(form.Widget(), nullptr);
+    PumpFor(300);
+    EXPECT_TRUE(form.notes.empty());
+    EXPECT_EQ(form.view->GetUrl(), L"");
+}
+
+TEST_F(BrowserEngineTest, AViewStartedLoadRaisesBeforeNavigateCompleteThenDocumentComplete) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/start")));
+    const std::wstring url = server->WideUrl("/start");
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                   WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.notes.front(), (Note{WN_BEFORE_NAVIGATE, url}));
+    // The title comes around the finish, before or after it.
+    EXPECT_TRUE(PumpUntil([&] { return !form.titles.empty(); }, 3000));
+    EXPECT_EQ(form.titles, std::vector<std::wstring>{L"Start"});
+    EXPECT_EQ(server->CountRequests("/start"), 1);
+}
+
+TEST_F(BrowserEngineTest, APageStartedNavigationRaisesNoNavigateComplete) {
+    auto form = FormAtStart();
+    Click(*form, "next");
+    ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form->notes.front().url, server->WideUrl("/next"));
+}
+
+TEST_F(BrowserEngineTest, AScriptLinkRaisesNothing) {
+    auto form = FormAtStart();
+    Click(*form, "js");
+    ASSERT_TRUE(PumpUntil([&] { return !form->titles.empty(); }, 3000));  // it ran
+    PumpFor(200);
+    EXPECT_EQ(form->Codes(), std::vector<unsigned>{});
+    EXPECT_EQ(form->titles, std::vector<std::wstring>{L"ran"});
+}
+
+TEST_F(BrowserEngineTest, ProgramLinksAreDivertedCaseSensitively) {
+    auto form = FormAtStart();
+    Click(*form, "exe");
+    ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
+    PumpFor(300);
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/dl/setup.exe?x=1")}}));
+    EXPECT_EQ(server->CountRequests("/dl/"), 0);
+    EXPECT_EQ(form->Eval("document.title"), "Start");
+
+    form->notes.clear();
+    Click(*form, "EXE");
+    ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(form->notes.front(),
+              (Note{WN_BEFORE_NAVIGATE, server->WideUrl("/dl/SETUP.EXE?x=1")}));
+    EXPECT_EQ(server->CountRequests("/dl/SETUP.EXE?x=1"), 1);
+}
+
+TEST_F(BrowserEngineTest, NewWindowRequestsAreDivertedAndNoWindowOpens) {
+    auto form = FormAtStart();
+    const int windowsBefore = VisibleToplevels();
+
+    Click(*form, "blank");
+    ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
+    form->Eval("window.open('/popup?via=open'); 1");
+    ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE, 2));
+    PumpFor(300);
+
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/popup?via=blank")},
+                                 {WN_EXTERNAL_NAVIGATE, server->WideUrl("/popup?via=open")}}));
+    EXPECT_EQ(VisibleToplevels(), windowsBefore);
+    EXPECT_EQ(server->CountRequests("/popup"), 0);
+    EXPECT_EQ(form->Eval("document.title"), "Start");  // the page stays
+}
+
+TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
+    auto form = FormAtStart();
+    const int windowsBefore = VisibleToplevels();
+    Click(*form, "blank127");
+    form->Eval("window.open('http://127.0.0.1:" + std::to_string(server->Port()) +
+               "/pop127?via=open'); 1");
+    PumpFor(500);
+    EXPECT_TRUE(form->notes.empty());
+    EXPECT_EQ(server->CountRequests("/pop127"), 0);
+    EXPECT_EQ(VisibleToplevels(), windowsBefore);
+    EXPECT_FALSE(form->view->newWindowPending);
+}
+
+TEST_F(BrowserEngineTest, ADivertedNewWindowReArmsNavigateComplete) {
+    auto form = FormAtStart();
+    Click(*form, "blank");
+    ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
+    PumpFor(200);
+    form->notes.clear();
+    Click(*form, "next");  // the page's own navigation
+    ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                    WN_DOCUMENT_COMPLETE}));
+}
+
+TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPage) {
+    auto form = FormAtStart();
+    const std::wstring refused = L"http://localhost:" + std::to_wstring(refusedPort) + L"/";
+    ASSERT_TRUE(form->NavigateAndWait(refused));
+    PumpFor(300);
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{{WN_BEFORE_NAVIGATE, refused}, {WN_NAVIGATE_ERROR, refused}}));
+    // The previous document is still there: no error page was loaded.
+    EXPECT_EQ(form->Eval("document.title"), "Start");
+    EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+}
+
+TEST_F(BrowserEngineTest, CancelledLoadsRaiseNothing) {
+    auto form = FormAtStart();
+    // Superseded: the slow page's load is cancelled by the next one.
+    form->view->Navigate(server->WideUrl("/slow"), std::string());
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/slow") == 1; }, 3000));
+    ASSERT_TRUE(form->NavigateAndWait(server->WideUrl("/next")));
+    PumpFor(1800);  // past the slow answer
+    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE,
+                                                    WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form->notes[1].url, server->WideUrl("/next"));
+}
+
+TEST_F(BrowserEngineTest, ResponsesThePageCannotShowAreNeverDownloaded) {
+    auto form = FormAtStart();
+    Click(*form, "zip");
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/file.zip") == 1; }, 3000));
+    Click(*form, "attach");
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/attachment") == 1; }, 3000));
+    PumpFor(500);
+    // Announced, refused at the response, and nothing else: no error, no document.
+    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE}));
+    EXPECT_EQ(form->Eval("document.title"), "Start");
+    const std::filesystem::path home = std::getenv("HOME");
+    for (const char* name : {"file.zip", "notes.txt", "Downloads/file.zip", "Downloads/notes.txt"})
+        EXPECT_FALSE(std::filesystem::exists(home / name)) << name;
+}
+
+TEST_F(BrowserEngineTest, AHandlerThatCancelsKeepsThePageAndSendsNoRequest) {
+    auto form = FormAtStart();
+    form->react = [](TestForm& f, unsigned code) {
+        if (code == WN_BEFORE_NAVIGATE &&
+            f.view->GetUrl().find(L"wd_entergame=1") != std::wstring::npos)
+            f.view->cancelNavigation = true;
+    };
+    Click(*form, "enter");
+    ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
+    PumpFor(500);
+    EXPECT_EQ(form->notes,
+              (std::vector<Note>{
+                  {WN_BEFORE_NAVIGATE, server->WideUrl("/enter?wd_entergame=1&wd_server=3")}}));
+    EXPECT_EQ(server->CountRequests("/enter"), 0);
+    EXPECT_EQ(form->Eval("document.title"), "Start");
+}
+
+TEST_F(BrowserEngineTest, AHandlerThatClosesItsFormDuringBeforeNavigateIsSurvived) {
+    auto form = FormAtStart();
+    form->react = [](TestForm& f, unsigned code) {
+        if (code == WN_BEFORE_NAVIGATE &&
+            f.view->GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos)
+            f.Close();
+    };
+    Click(*form, "leave");
+    ASSERT_TRUE(PumpUntil([&] { return form->view == nullptr; }, 3000));
+    PumpFor(500);
+    EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
+    EXPECT_EQ(server->CountRequests("/leave"), 0);
+
+    // The engine goes on serving other forms.
+    TestForm next;
+    EXPECT_TRUE(next.NavigateAndWait(server->WideUrl("/next")));
+}
+
+TEST_F(BrowserEngineTest, AFormWhoseWindowIsDestroyedHearsNothingMore) {
+    auto form = FormAtStart();
+    Platform().Windows().DestroyWin(form->hwnd);
+    EXPECT_EQ(form->Widget(), nullptr);
+    EXPECT_FALSE(form->view->Navigate(server->WideUrl("/next"), std::string()));
+    PumpFor(300);
+    EXPECT_TRUE(form->notes.empty());
+    EXPECT_EQ(server->CountRequests("/next"), 0);
+}
+
+TEST_F(BrowserEngineTest, HandlersSeeTheUrlOfPageAndFrameNavigations) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/framed")));
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                   WN_BEFORE_NAVIGATE, WN_DOCUMENT_COMPLETE}));
+    std::vector<std::wstring> announced;
+    for (const Note& note : form.notes) {
+        if (note.code == WN_BEFORE_NAVIGATE)
+            announced.push_back(note.url);
+    }
+    EXPECT_EQ(announced, (std::vector<std::wstring>{server->WideUrl("/framed"),
+                                                    server->WideUrl("/frame?f=1")}));
+
+    form.notes.clear();
+    form.Eval("document.getElementById('f').src = '/frame?f=2'; 1");
+    ASSERT_TRUE(form.WaitFor(WN_BEFORE_NAVIGATE));
+    EXPECT_EQ(form.notes[0].url, server->WideUrl("/frame?f=2"));
+    EXPECT_EQ(form.view->GetUrl(), server->WideUrl("/frame?f=2"));
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/frame?f=2") == 1; }, 3000));
+}
+
+TEST_F(BrowserEngineTest, TheTitleArrivesThroughTitleChange) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/titled")));
+    PumpUntil([&] { return !form.titles.empty(); }, 2000);
+    form.Eval("document.title = 'Changed'; 1");
+    ASSERT_TRUE(PumpUntil([&] { return form.titles.size() == 2; }, 2000));
+    EXPECT_EQ(form.titles, (std::vector<std::wstring>{L"Velmora 第一区", L"Changed"}));
+}
+
+TEST_F(BrowserEngineTest, PagesAndTheirFramesShowNoScrollBarsAndTakeNoDrops) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/framed")));
+    PumpUntil(
+        [&] {
+            return form.Eval("document.getElementById('f').contentDocument.readyState") ==
+                   "complete";
+        },
+        3000);
+    const std::string overflow = form.Eval(
+        "[getComputedStyle(document.documentElement).overflow,"
+        " getComputedStyle(document.body).overflow,"
+        " getComputedStyle(document.getElementById('f').contentDocument.body).overflow]"
+        ".join(',')");
+    EXPECT_EQ(overflow, "hidden,hidden,hidden");
+    // No drag destination is registered on the view any more.
+    EXPECT_EQ(g_object_get_data(G_OBJECT(form.Widget()), "gtk-drag-dest"), nullptr);
+}
+
+TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
+    // The QQ login form's first rectangle reaches beyond its 880 x 420 window; the login
+    // form's view starts wholly outside.
+    TestForm form(880, 420, platform::Rect{308, 170, 910, 547});
+    GtkWidget* web = GTK_WIDGET(form.Widget());
+    GtkWidget* toplevel = gtk_widget_get_toplevel(web);
+    PumpFor(200);
+    EXPECT_EQ(gtk_widget_get_allocated_width(toplevel), 880);
+    EXPECT_EQ(gtk_widget_get_allocated_height(toplevel), 420);
+    EXPECT_EQ(gtk_widget_get_allocated_width(web), 602);
+    EXPECT_EQ(gtk_widget_get_allocated_height(web), 377);
+
+    form.view->MoveWin(3, 27, 874, 389);
+    PumpFor(200);
+    GtkAllocation clip;
+    gtk_widget_get_allocation(gtk_widget_get_parent(web), &clip);
+    EXPECT_EQ(clip.x, 3);
+    EXPECT_EQ(clip.y, 27);
+    EXPECT_EQ(gtk_widget_get_allocated_width(web), 874);
+    EXPECT_EQ(gtk_widget_get_allocated_height(web), 389);
+
+    // As the login form does: outside the window, loading, with the keyboard focus.
+    form.view->MoveWin(-100, -100, 50, 50);
+    form.view->FocusDocument();
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(toplevel)), web);
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                   WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(gtk_widget_get_allocated_width(toplevel), 880);
+}
+
+TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
+    TestForm form;
+    // The view's Navigate makes it silent: the engine's password dialog never comes, the
+    // server's answer is shown instead.
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/auth")));
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                                   WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form.Eval("document.title"), "Unauthorized");
+}
+
+TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/set-cookie")));
+    Platform().Web().ClearCache();
+    PumpFor(500);
+    server->ClearLog();
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/cookie-check")));
+    const auto log = server->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().cookie, "session=kept");
+
+    const std::filesystem::path folder(gtkbackend::WebkitWebEngine::DataFolder());
+    EXPECT_EQ(folder.string(),
+              std::string(std::getenv("XDG_DATA_HOME")) + "/KestoMarwen游戏/vlmr/web/");
+    EXPECT_TRUE(
+        PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
+}
+
+// The message loop's filter, set for one test.
+class FilterScope {
+  public:
+    explicit FilterScope(gtkbackend::RawInputFilter filter) {
+        Platform().WebKit().SetInputFilter(std::move(filter));
+    }
+    ~FilterScope() { Platform().WebKit().SetInputFilter(nullptr); }
+};
+
+void RunXdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePage) {
+    // The form's window is at (0, 0) on the screen and its view at (100, 100).
+    TestForm form(800, 600, platform::Rect{100, 100, 700, 500});
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/input")));
+    std::vector<platform::Message> seen;
+    bool consume = false;
+    const FilterScope scope([&](const platform::Message& msg) {
+        seen.push_back(msg);
+        return consume;
+    });
+    form.view->FocusDocument();
+
+    RunXdotool("mousemove 150 160 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }, 3000));
+    ASSERT_EQ(seen[0].message, platform::wm::LButtonDown);
+    EXPECT_EQ(seen[0].hwnd, form.view->GetHwnd());
+    EXPECT_EQ(seen[0].lParam, platform::MakeLParam(50, 60));  // in the view's coordinates
+    EXPECT_EQ(seen[0].wParam & platform::mk::LButton, platform::mk::LButton);
+    EXPECT_EQ(seen[1].message, platform::wm::LButtonUp);
+    EXPECT_EQ(seen[1].wParam & platform::mk::LButton, 0u);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return form.Eval("document.getElementById('downs').textContent") == "1"; }, 2000));
+    // A form's filter hands such a message to the view, which leaves it to the page.
+    EXPECT_EQ(form.view->PreTranslateMessage(&seen[0]), 0);
+
+    RunXdotool("key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 4; }, 3000));
+    EXPECT_EQ(seen[2].message, platform::wm::KeyDown);
+    EXPECT_EQ(seen[2].wParam, platform::vk::Tab);
+    EXPECT_EQ(seen[3].message, platform::wm::KeyUp);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
+
+    // A message the filter consumes never reaches the page.
+    consume = true;
+    RunXdotool("click 1 key Tab");
+    ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
+    PumpFor(200);
+    EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");
+    EXPECT_EQ(form.Eval("document.getElementById('keys').textContent"), "1");
+}
+
+TEST_F(BrowserEngineTest, ACommittedPageShowsTheStandardContextMenu) {
+    auto form = FormAtStart();
+    const int windowsBefore = VisibleToplevels();
+    RunXdotool("mousemove 400 500 click 3");
+    EXPECT_TRUE(PumpUntil([&] { return VisibleToplevels() > windowsBefore; }, 3000));
+    RunXdotool("key Escape");
+    EXPECT_TRUE(PumpUntil([&] { return VisibleToplevels() == windowsBefore; }, 3000));
+}
+
+}  // namespace
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fputs("browser_engine_test: no X display (run it under with_xvfb.sh)\n", stderr);
+        return 1;
+    }
+    gtkbackend::MarkUiThread();
+    int result = 1;
+    {
+        gtkbackend::GtkPlatform platform;
+        platform::Install(&platform);
+        e2e::SetPlatform(&platform);
+        e2e::RegisterFormClass();
+        result = RUN_ALL_TESTS();
+        e2e::SetPlatform(nullptr);
+        platform::Install(nullptr);
+    }
+    return result;
+}
