@@ -238,7 +238,9 @@ bool GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidge
             // A click on a web view activates its window, as on a child window on Windows.
             if (!HasWindowManager() && foreground_ != h)
                 Activate(h);
-            const bool dbl = DoubleClickFor(w, event->button);
+            // The view is a window of its own for the double-click rule, one whose class
+            // takes double clicks (as the browser's does on Windows).
+            const bool dbl = DoubleClickFor(view, true, event->button);
             message = ButtonMessage(event->button.button, true, dbl);
             wParam = MouseKeyFlags(event->button.state, event->button.button, true);
             break;
@@ -271,10 +273,11 @@ void GtkWindowSystem::QueueMouse(LinuxWindow& w, std::uint32_t message, WParam w
     Enqueue(QueuedMessage{Message{HandleOf(&w), message, wParam, lParam}, std::move(held)});
 }
 
-bool GtkWindowSystem::DoubleClickFor(LinuxWindow& w, const GdkEventButton& event) {
-    const bool dbl = doubleClick_.OnPress(&w, event.button, event.time, Floor(event.x_root),
+bool GtkWindowSystem::DoubleClickFor(const void* window, bool classDoubleClicks,
+                                     const GdkEventButton& event) {
+    const bool dbl = doubleClick_.OnPress(window, event.button, event.time, Floor(event.x_root),
                                           Floor(event.y_root));
-    return dbl && w.doubleClicks;
+    return dbl && classDoubleClicks;
 }
 
 // --- the canvas: the form's own mouse input -------------------------------------------
@@ -301,7 +304,7 @@ gboolean GtkWindowSystem::OnCanvasButton(GtkWidget*, GdkEventButton* event, gpoi
         // Without a window manager nobody activates the window that is clicked.
         if (!HasWindowManager() && s.foreground_ != h)
             s.Activate(h);
-        dbl = s.DoubleClickFor(*w, *event);
+        dbl = s.DoubleClickFor(w, w->doubleClicks, *event);
     }
     const std::uint32_t message = ButtonMessage(event->button, press, dbl);
     if (message == 0 || !w->alive)

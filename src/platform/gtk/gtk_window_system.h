@@ -289,7 +289,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void FollowMoveDrag(double rootX, double rootY);
     void EndMoveDrag();
     void ForgetInput(platform::Hwnd hwnd);
-    bool DoubleClickFor(LinuxWindow& w, const GdkEventButton& event);
+    // Every press goes through the rule; window is what counts as the same window.
+    bool DoubleClickFor(const void* window, bool classDoubleClicks, const GdkEventButton& event);
 
     std::map<std::wstring, platform::WindowClassInfo> classes_;
     std::map<platform::Hwnd, std::unique_ptr<LinuxWindow>> windows_;  // records outlive windows
