@@ -17,6 +17,7 @@ bool g_closed = false;
 
 struct Call {
     std::function<void()> work;
+    bool started = false;
     bool finished = false;
     bool abandoned = false;
 };
@@ -29,6 +30,7 @@ gboolean RunCall(gpointer data) {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (call->abandoned)
             return G_SOURCE_REMOVE;
+        call->started = true;
     }
     call->work();
     {
@@ -63,7 +65,9 @@ bool RunOnUiThread(const std::function<void()>& work) {
     }
     g_main_context_invoke(nullptr, RunCall, new std::shared_ptr<Call>(call));
     std::unique_lock<std::mutex> lock(g_mutex);
-    g_done.wait(lock, [&] { return call->finished || g_closed; });
+    // Work that has started runs on the caller's data: wait for it to end even when the
+    // loop closes meanwhile; only work that never started is given up.
+    g_done.wait(lock, [&] { return call->finished || (g_closed && !call->started); });
     if (!call->finished)
         call->abandoned = true;
     return call->finished;

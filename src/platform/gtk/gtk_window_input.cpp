@@ -19,6 +19,35 @@ constexpr std::uint32_t kHoverDefault = 0xFFFFFFFF;  // HOVER_DEFAULT
 constexpr std::uint32_t kSystemHoverMs = 400;        // SPI_GETMOUSEHOVERTIME's default
 constexpr std::uint32_t kMouseHWheel = 0x020E;
 
+constexpr const char* kInputTargetKey = "quentessal-input-target";
+
+// The widget registered with HoldInputFor that holds widget (itself or an ancestor below the
+// toplevel), or null.
+GtkWidget* RegisteredAncestor(GtkWidget* widget) {
+    for (GtkWidget* w = widget; w != nullptr && !GTK_IS_WINDOW(w); w = gtk_widget_get_parent(w)) {
+        if (g_object_get_data(G_OBJECT(w), kInputTargetKey) != nullptr)
+            return w;
+    }
+    return nullptr;
+}
+
+Hwnd TargetOf(GtkWidget* registered) {
+    return static_cast<Hwnd>(g_object_get_data(G_OBJECT(registered), kInputTargetKey));
+}
+
+// The widget's top-left corner on the screen.
+platform::Point RootOrigin(GtkWidget* widget) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+    int ox = 0;
+    int oy = 0;
+    if (GdkWindow* gdk = gtk_widget_get_window(toplevel))
+        gdk_window_get_origin(gdk, &ox, &oy);
+    int wx = 0;
+    int wy = 0;
+    gtk_widget_translate_coordinates(widget, toplevel, 0, 0, &wx, &wy);
+    return platform::Point{ox + wx, oy + wy};
+}
+
 GdkSeat* DefaultSeat() {
     GdkDisplay* display = gdk_display_get_default();
     return display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
@@ -107,18 +136,34 @@ bool GtkWindowSystem::InterceptEvent(GdkEvent* event) {
     if (w == nullptr)
         return false;
     if (key) {
-        QueueKey(*w, &event->key);
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w->toplevel));
+        if (focus == nullptr || focus == w->canvas) {
+            QueueKey(*w, &event->key, nullptr);  // the form's own key
+            return true;
+        }
+        GtkWidget* view = RegisteredAncestor(focus);
+        if (view == nullptr)
+            return false;  // a widget that takes its input from GTK directly
+        QueueKey(*w, &event->key, view);
         return true;
     }
     if (event->any.window == gtk_widget_get_window(w->canvas) ||
         event->any.window == gtk_widget_get_window(w->toplevel) || drag_.hwnd != nullptr) {
         return false;  // the form's own input: the canvas's handlers queue it
     }
-    QueueHeldPointer(*w, event);
-    return true;
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(event->any.window, &owner);
+    GtkWidget* view = owner != nullptr ? RegisteredAncestor(GTK_WIDGET(owner)) : nullptr;
+    if (view == nullptr)
+        return false;
+    return QueueHeldPointer(*w, event, view);
 }
 
-void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event) {
+void GtkWindowSystem::HoldInputFor(GtkWidget* widget, Hwnd target) {
+    g_object_set_data(G_OBJECT(widget), kInputTargetKey, target);
+}
+
+void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event, GtkWidget* view) {
     const bool press = event->type == GDK_KEY_PRESS;
     // The key's code comes from its base level, so Ctrl+c and Shift+1 keep theirs.
     guint base = event->keyval;
@@ -144,40 +189,43 @@ void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event) {
     const LParam lParam = KeyLParam(scan, !press, wasDown);
 
     auto held = std::make_shared<HeldInput>();
-    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w.toplevel));
-    if (focus != nullptr && focus != w.canvas) {
+    Hwnd target = HandleOf(&w);
+    if (view != nullptr) {
         held->events.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
+        target = TargetOf(view);
     } else {
         held->typedChar = press ? TypedCharOf(event->keyval, event->state) : 0;
         if (vk == 0 && held->typedChar == 0)
             return;  // a key the form has no message for
     }
-    Enqueue(QueuedMessage{Message{HandleOf(&w), message, vk, lParam}, std::move(held)});
+    Enqueue(QueuedMessage{Message{target, message, vk, lParam}, std::move(held)});
 }
 
-void GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event) {
+bool GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidget* view) {
     const Hwnd h = HandleOf(&w);
+    const Hwnd target = TargetOf(view);
     if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
         // GTK's own double-click event follows the second press: it travels with that
         // press's message when it is still queued, else it goes to GTK now, in order.
         {
             std::lock_guard<std::mutex> lock(queueMutex_);
             for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-                if (it->msg.hwnd == h && it->held != nullptr && !it->held->events.empty() &&
+                if (it->msg.hwnd == target && it->held != nullptr && !it->held->events.empty() &&
                     IsPress(it->held->events.back()->type)) {
                     it->held->events.push_back(gdk_event_copy(event));
-                    return;
+                    return true;
                 }
             }
         }
-        gtk_main_do_event(event);
-        return;
+        return false;  // the press went on already: GTK takes this one now, in order
     }
     double rootX = 0;
     double rootY = 0;
     gdk_event_get_root_coords(event, &rootX, &rootY);
-    const int x = Floor(rootX) - w.bounds.left;
-    const int y = Floor(rootY) - w.bounds.top;
+    // Points in the view's own client coordinates, as for the child window on Windows.
+    const Point origin = RootOrigin(view);
+    const int x = Floor(rootX) - origin.x;
+    const int y = Floor(rootY) - origin.y;
     std::uint32_t message = 0;
     WParam wParam = 0;
     LParam lParam = PointLParam(x, y);
@@ -190,7 +238,9 @@ void GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event) {
             // A click on a web view activates its window, as on a child window on Windows.
             if (!HasWindowManager() && foreground_ != h)
                 Activate(h);
-            const bool dbl = DoubleClickFor(w, event->button);
+            // The view is a window of its own for the double-click rule, one whose class
+            // takes double clicks (as the browser's does on Windows).
+            const bool dbl = DoubleClickFor(view, true, event->button);
             message = ButtonMessage(event->button.button, true, dbl);
             wParam = MouseKeyFlags(event->button.state, event->button.button, true);
             break;
@@ -209,13 +259,12 @@ void GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event) {
         default:
             break;
     }
-    if (message == 0) {
-        gtk_main_do_event(event);  // nothing for the filter to see
-        return;
-    }
+    if (message == 0)
+        return false;  // nothing for the filter to see
     auto held = std::make_shared<HeldInput>();
     held->events.push_back(gdk_event_copy(event));
-    QueueMouse(w, message, wParam, lParam, std::move(held));
+    Enqueue(QueuedMessage{Message{target, message, wParam, lParam}, std::move(held)});
+    return true;
 }
 
 void GtkWindowSystem::QueueMouse(LinuxWindow& w, std::uint32_t message, WParam wParam,
@@ -224,10 +273,11 @@ void GtkWindowSystem::QueueMouse(LinuxWindow& w, std::uint32_t message, WParam w
     Enqueue(QueuedMessage{Message{HandleOf(&w), message, wParam, lParam}, std::move(held)});
 }
 
-bool GtkWindowSystem::DoubleClickFor(LinuxWindow& w, const GdkEventButton& event) {
-    const bool dbl = doubleClick_.OnPress(&w, event.button, event.time, Floor(event.x_root),
+bool GtkWindowSystem::DoubleClickFor(const void* window, bool classDoubleClicks,
+                                     const GdkEventButton& event) {
+    const bool dbl = doubleClick_.OnPress(window, event.button, event.time, Floor(event.x_root),
                                           Floor(event.y_root));
-    return dbl && w.doubleClicks;
+    return dbl && classDoubleClicks;
 }
 
 // --- the canvas: the form's own mouse input -------------------------------------------
@@ -254,7 +304,7 @@ gboolean GtkWindowSystem::OnCanvasButton(GtkWidget*, GdkEventButton* event, gpoi
         // Without a window manager nobody activates the window that is clicked.
         if (!HasWindowManager() && s.foreground_ != h)
             s.Activate(h);
-        dbl = s.DoubleClickFor(*w, *event);
+        dbl = s.DoubleClickFor(w, w->doubleClicks, *event);
     }
     const std::uint32_t message = ButtonMessage(event->button, press, dbl);
     if (message == 0 || !w->alive)

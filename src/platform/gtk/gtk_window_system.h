@@ -4,40 +4,45 @@
 // the application's own, drained by WaitMessage, which turns the GLib main loop while the
 // queue is empty; GTK events become window messages.
 //
-// Checklist (implemented): classes, windows, styles, owner (owned windows stay above their
-// owner and hide while it is minimised), placement and z-order (topmost = keep-above, and
-// restacked by hand where no window manager runs), the taskbar hint of tool and app
-// windows, show / hide / minimise, foreground and focus, work area, cursor position; the
-// queue (post from any thread, re-entrant sends, quit, coalesced mouse moves) and modal
-// loops; painting of the invalid rectangle; per-pixel alpha layered content, colour key and
-// constant alpha, input shapes that let the pointer through transparent and key-coloured
-// pixels, round window regions; mouse messages with Win32 meanings (double clicks by
-// Windows' rule, wheel, key flags), mouse-leave and hover tracking, hand and arrow cursors,
-// capture; keyboard messages with Win32 virtual keys and WM_CHAR from TranslateKeys; the
-// system move of WM_SYSCOMMAND SC_MOVE (the window manager's drag, or our own drag where
-// no window manager offers one). ShowWin may be called from any thread.
-// Not implemented: the system size of SC_SIZE (nothing in the system starts one), the
-// middle-button and horizontal-wheel messages of the form's own canvas beyond their Win32
-// numbers, window-class cursors.
+// Checklist (implemented): classes (with the class icon as window icon), windows, styles,
+// owner (owned windows stay above their owner and hide while it is minimised), exact
+// placement (windows parked off every screen stay unmapped, so no window manager pulls them
+// into view) and z-order (topmost = keep-above, restacked by hand where no window manager
+// runs), the taskbar hint of tool and app windows, show / hide / minimise, foreground and
+// focus, work area, cursor position; the queue (post from any thread, re-entrant sends,
+// quit, coalesced mouse moves) and modal loops; painting of the invalid rectangle;
+// per-pixel alpha layered content, colour key and constant alpha, with transparent pixels
+// cut out of the input and bounding shapes; round window regions; mouse messages with Win32
+// meanings (double clicks by Windows' rule, wheel, key flags), mouse-leave and hover
+// tracking, hand and arrow cursors, capture; keyboard messages with Win32 virtual keys and
+// WM_CHAR from TranslateKeys; the system move of SC_MOVE (the window manager's drag, or our
+// own where none offers one) and the system size of SC_SIZE (our own drag). ShowWin may be
+// called from any thread.
+// Not implemented: SW_SHOWMAXIMIZED without a window manager (nobody maximises; the system
+// maximises its game window itself), the keyboard move and size of SC_MOVE / SC_SIZE
+// without a held button, WM_SYSCHAR.
 //
 // Web views (for the browser backend):
 // - Put the view's widget into ViewContainer(hwnd) with gtk_fixed_put; it stacks above the
 //   canvas. While visible, its allocation counts as solid in the input shape of colour-keyed
 //   and layered windows, so it takes the pointer even over key-coloured pixels.
-// - Input aimed at a view passes the application's message filter before GTK sees it:
-//   pointer events on any widget of the window other than the canvas, and key events while
-//   such a widget has the window's focus, are held and queued as Win32 messages
-//   (WM_MOUSEMOVE, WM_xBUTTONDOWN / UP / DBLCLK, WM_MOUSEWHEEL, WM_KEYDOWN / UP,
-//   WM_SYSKEYDOWN / UP) whose hwnd is the form's window and whose points are in the form's
-//   client coordinates (there is no child window handle for a view). When the loop
-//   dispatches such a message, DispatchToWindow hands the held GTK event on to GTK, and
-//   the window procedure is not called; TranslateKeys makes no WM_CHAR for it (the page
-//   gets its text from the key event). A filter that consumes the message drops the event.
-//   A view's PreTranslateMessage that wants to handle such a message itself and answer
-//   nonzero can still pass the event on first with DeliverHeldInput(msg).
+// - Input aimed at a view can pass the application's message filter before GTK sees it:
+//   register the view's widget with HoldInputFor(widget, the view's handle). Pointer events
+//   on that widget (or inside it), and key events while it holds the window's focus, are
+//   then held and queued as Win32 messages (WM_MOUSEMOVE, WM_xBUTTONDOWN / UP / DBLCLK,
+//   WM_MOUSEWHEEL, WM_KEYDOWN / UP, WM_SYSKEYDOWN / UP) for the view's handle, with points
+//   in the view's own client coordinates, as for the browser's child window on Windows.
+//   When the loop dispatches such a message, DispatchToWindow hands the held GTK event on
+//   to GTK (the handle needs no window procedure); TranslateKeys makes no WM_CHAR for it
+//   (the page gets its text from the key event). A filter that consumes the message drops
+//   the event. A view's PreTranslateMessage that handles such a message itself and answers
+//   nonzero can still pass the event on first with DeliverHeldInput(msg). Widgets that are
+//   not registered take their input from GTK directly.
 // - The pointer moving from the canvas onto a view is a mouse leave for the form, as a
 //   child window is on Windows.
 // - While a GTK grab is active (a message box, a menu), events go to GTK directly.
+// - DestroyWin destroys the toplevel with every widget in it: a view that outlives its
+//   window holds its own reference to its widget.
 //
 // Threads: the UI thread (MarkUiThread before the first window), except PostToWindow and
 // ShowWin (any thread).
@@ -145,6 +150,10 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // --- for the other pieces of the Linux backend -------------------------------------
     // The container web views go into (see the file comment), or null.
     GtkFixed* ViewContainer(platform::Hwnd hwnd);
+    // Input on widget (a web view put into ViewContainer) is held for the message loop:
+    // queued with hwnd = target, the handle that names the view, before GTK sees it (see
+    // the file comment). A null target ends it.
+    static void HoldInputFor(GtkWidget* widget, platform::Hwnd target);
     // The window's GTK toplevel, for dialogs and menus it owns; null when not live.
     GtkWindow* ToplevelOf(platform::Hwnd hwnd);
     // The GTK event held behind msg when msg is the message the loop took last and it came
@@ -270,8 +279,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void ConnectInput(LinuxWindow& w);
     bool InterceptEvent(GdkEvent* event);
     LinuxWindow* WindowOfGdk(GdkWindow* gdk);
-    void QueueKey(LinuxWindow& w, GdkEventKey* event);
-    void QueueHeldPointer(LinuxWindow& w, GdkEvent* event);
+    void QueueKey(LinuxWindow& w, GdkEventKey* event, GtkWidget* view);
+    bool QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidget* view);
     void QueueMouse(LinuxWindow& w, std::uint32_t message, platform::WParam wParam,
                     platform::LParam lParam, std::shared_ptr<HeldInput> held = nullptr);
     void RestartHover(LinuxWindow& w, platform::Point at);
@@ -280,7 +289,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void FollowMoveDrag(double rootX, double rootY);
     void EndMoveDrag();
     void ForgetInput(platform::Hwnd hwnd);
-    bool DoubleClickFor(LinuxWindow& w, const GdkEventButton& event);
+    // Every press goes through the rule; window is what counts as the same window.
+    bool DoubleClickFor(const void* window, bool classDoubleClicks, const GdkEventButton& event);
 
     std::map<std::wstring, platform::WindowClassInfo> classes_;
     std::map<platform::Hwnd, std::unique_ptr<LinuxWindow>> windows_;  // records outlive windows

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/gtk/gtk_text.h"
-#include "platform/gtk/webkit_input.h"
 #include "platform/gtk/webkit_web_engine.h"
 
 namespace gtkbackend {
@@ -93,10 +92,10 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-WebkitView::WebkitView(WebkitWebEngine& engine, WebKitWebContext* context, WebKitSettings* settings,
-                       LinuxWindow& parent, const platform::Rect& clientRect,
-                       platform::WebViewEvents& events)
-    : engine_(engine), events_(events), bounds_(clientRect) {
+WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKitWebContext* context,
+                       WebKitSettings* settings, LinuxWindow& parent,
+                       const platform::Rect& clientRect, platform::WebViewEvents& events)
+    : engine_(engine), windows_(windows), events_(events), bounds_(clientRect) {
     link_ = new Link{this};
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     web_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings",
@@ -116,17 +115,13 @@ WebkitView::WebkitView(WebkitWebEngine& engine, WebKitWebContext* context, WebKi
     g_signal_connect(web_, "notify::title", G_CALLBACK(OnTitle), link_);
     g_signal_connect(web_, "context-menu", G_CALLBACK(OnContextMenu), link_);
     g_signal_connect(web_, "authenticate", G_CALLBACK(OnAuthenticate), link_);
-    g_signal_connect(web_, "key-press-event", G_CALLBACK(OnKey), link_);
-    g_signal_connect(web_, "key-release-event", G_CALLBACK(OnKey), link_);
-    g_signal_connect(web_, "button-press-event", G_CALLBACK(OnButton), link_);
-    g_signal_connect(web_, "button-release-event", G_CALLBACK(OnButton), link_);
 
     clip_ = gtk_layout_new(nullptr, nullptr);
     g_object_ref_sink(clip_);
     gtk_layout_put(GTK_LAYOUT(clip_), GTK_WIDGET(web_), 0, 0);
     gtk_widget_show(GTK_WIDGET(web_));
 
-    fixed_ = parent.fixed;
+    fixed_ = GTK_WIDGET(windows_.ViewContainer(GtkWindowSystem::HandleOf(&parent)));
     canvas_ = parent.canvas;
     toplevel_ = parent.toplevel;
     gtk_fixed_put(GTK_FIXED(fixed_), clip_, 0, 0);
@@ -238,6 +233,20 @@ void WebkitView::Layout() {
                     bounds_.top - shown.top);
     gtk_widget_set_size_request(GTK_WIDGET(web_), bounds_.Width(), bounds_.Height());
     gtk_widget_show(clip_);
+}
+
+bool WebkitView::TargetsView(const platform::Message& msg) {
+    if (web_ == nullptr)
+        return false;
+    const GdkEvent* event = windows_.HeldEventOf(msg);
+    if (event == nullptr)
+        return false;
+    if (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE)
+        return toplevel_ != nullptr &&
+               gtk_window_get_focus(GTK_WINDOW(toplevel_)) == GTK_WIDGET(web_);
+    GtkWidget* target = gtk_get_event_widget(const_cast<GdkEvent*>(event));
+    return target != nullptr &&
+           (target == GTK_WIDGET(web_) || gtk_widget_is_ancestor(target, GTK_WIDGET(web_)));
 }
 
 void WebkitView::RaiseNewWindow(Link* link, const std::wstring& url) {
@@ -383,30 +392,6 @@ gboolean WebkitView::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest*
     // password dialog is dismissed.
     webkit_authentication_request_authenticate(request, nullptr);
     return TRUE;
-}
-
-gboolean WebkitView::OnKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
-    auto* link = static_cast<Link*>(data);
-    if (link->view == nullptr)
-        return FALSE;
-    const RawInputFilter& filter = link->view->engine_.InputFilter();
-    platform::Message msg;
-    if (!filter || !KeyEventMessage(*event, link->view->Handle(), msg))
-        return FALSE;
-    const Hold hold(widget);
-    return filter(msg) ? TRUE : FALSE;
-}
-
-gboolean WebkitView::OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data) {
-    auto* link = static_cast<Link*>(data);
-    if (link->view == nullptr)
-        return FALSE;
-    const RawInputFilter& filter = link->view->engine_.InputFilter();
-    platform::Message msg;
-    if (!filter || !ButtonEventMessage(*event, link->view->Handle(), msg))
-        return FALSE;
-    const Hold hold(widget);
-    return filter(msg) ? TRUE : FALSE;
 }
 
 void WebkitView::OnCanvasResized(GObject*, GParamSpec*, gpointer data) {

@@ -19,9 +19,13 @@
 // NavigateComplete2 / DocumentComplete names the view's top-level browser.
 //
 // Placement: the WebKitWebView sits in a GtkLayout that the view puts into the window's
-// GtkFixed above the canvas; the layout has the part of the view's rectangle inside the
-// client area, so a view partly or wholly outside is clipped like a child window and
-// never makes the form's window grow.
+// view container, above the canvas. The layout covers the part of the view's rectangle
+// inside the client area, so a view partly or wholly outside is clipped like a child
+// window and never makes the form's window grow.
+//
+// Input: the window system holds a view's keys and clicks back from GTK and queues them as
+// the form's messages, so the message loop's filter sees them first; TargetsView tells a
+// form's filter which of those are this page's.
 //
 // Lifetime: the engine's signal handlers reach the view through a small link that lives
 // as long as the widget, so a handler that destroys the view (a form closing itself) is
@@ -44,8 +48,8 @@ class WebkitWebEngine;
 
 class WebkitView final : public platform::WebView {
   public:
-    WebkitView(WebkitWebEngine& engine, WebKitWebContext* context, WebKitSettings* settings,
-               LinuxWindow& parent, const platform::Rect& clientRect,
+    WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKitWebContext* context,
+               WebKitSettings* settings, LinuxWindow& parent, const platform::Rect& clientRect,
                platform::WebViewEvents& events);
     ~WebkitView() override;
     WebkitView(const WebkitView&) = delete;
@@ -59,7 +63,7 @@ class WebkitView final : public platform::WebView {
     void FocusDocument() override;
 
     platform::Hwnd Handle() override { return reinterpret_cast<platform::Hwnd>(this); }
-    bool TargetsView(const platform::Message& msg) override { return msg.hwnd == Handle(); }
+    bool TargetsView(const platform::Message& msg) override;
     platform::LResult ForwardMessage(const platform::Message&) override { return 0; }
     void SetBounds(const platform::Rect& clientRect) override;
     platform::Rect Bounds() override { return bounds_; }
@@ -89,12 +93,11 @@ class WebkitView final : public platform::WebView {
                                   WebKitHitTestResult* hit, gpointer data);
     static gboolean OnAuthenticate(WebKitWebView* web, WebKitAuthenticationRequest* request,
                                    gpointer data);
-    static gboolean OnKey(GtkWidget* widget, GdkEventKey* event, gpointer data);
-    static gboolean OnButton(GtkWidget* widget, GdkEventButton* event, gpointer data);
     static void OnCanvasResized(GObject* canvas, GParamSpec* spec, gpointer data);
     static void OnParentDestroyed(GtkWidget* toplevel, gpointer data);
 
     WebkitWebEngine& engine_;
+    GtkWindowSystem& windows_;
     platform::WebViewEvents& events_;
     Link* link_ = nullptr;           // owned by the WebKitWebView (freed when it is)
     WebKitWebView* web_ = nullptr;   // our reference; null once detached

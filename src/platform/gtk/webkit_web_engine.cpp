@@ -51,19 +51,19 @@ std::unique_ptr<platform::WebView> WebkitWebEngine::CreateView(platform::Hwnd pa
                                                                const std::wstring& initialUrl,
                                                                platform::WebViewEvents& events) {
     LinuxWindow* window = windows_.Live(parent);
-    if (window == nullptr || window->fixed == nullptr)
+    if (window == nullptr || windows_.ViewContainer(parent) == nullptr)
         return nullptr;
-    auto view =
-        std::make_unique<WebkitView>(*this, Context(), settings_, *window, clientRect, events);
+    auto view = std::make_unique<WebkitView>(*this, windows_, Context(), settings_, *window,
+                                             clientRect, events);
     if (!initialUrl.empty())
         view->Navigate(initialUrl, std::string());
     return view;
 }
 
-WebKitWebView* WebkitWebEngine::WidgetOf(platform::Hwnd hwnd) const {
+WebkitView* WebkitWebEngine::ViewOf(platform::Hwnd hwnd) const {
     for (WebkitView* view : views_) {
         if (view->Handle() == hwnd)
-            return view->Widget();
+            return view;
     }
     return nullptr;
 }

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "platform/gtk/gtk_window_system.h"
-#include "platform/gtk/webkit_input.h"
 #include "platform/web_engine.h"
 
 namespace gtkbackend {
@@ -35,17 +34,12 @@ class WebkitWebEngine final : public platform::WebEngine {
                                                   platform::WebViewEvents& events) override;
     void ClearCache() override;
 
-    // The message loop's filter for the views' keys and clicks. Until the window system
-    // offers its input filter, whoever runs the loop sets it here.
-    void SetInputFilter(RawInputFilter filter) { inputFilter_ = std::move(filter); }
-    const RawInputFilter& InputFilter() const { return inputFilter_; }
-
     // The folder under which the context keeps its data, cache and cookies.
     static std::string DataFolder();
 
-    // The WebKitWebView of the live view whose handle is hwnd, or null (for the tests of
-    // this backend, which drive pages with scripts).
-    WebKitWebView* WidgetOf(platform::Hwnd hwnd) const;
+    // The live view whose handle is hwnd, or null (for the tests of this backend, which
+    // drive pages with scripts).
+    WebkitView* ViewOf(platform::Hwnd hwnd) const;
     void AddLiveView(WebkitView* view) { views_.insert(view); }
     void RemoveLiveView(WebkitView* view) { views_.erase(view); }
 
@@ -58,7 +52,6 @@ class WebkitWebEngine final : public platform::WebEngine {
     WebKitWebContext* context_ = nullptr;
     WebKitWebsiteDataManager* dataManager_ = nullptr;
     WebKitSettings* settings_ = nullptr;
-    RawInputFilter inputFilter_;
     std::set<WebkitView*> views_;
 };
 

@@ -406,13 +406,13 @@ TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder)
         PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
 }
 
-// The message loop's filter, set for one test.
+// The tests' message loop filter, set for one test.
 class FilterScope {
   public:
-    explicit FilterScope(gtkbackend::RawInputFilter filter) {
-        Platform().WebKit().SetInputFilter(std::move(filter));
+    explicit FilterScope(std::function<bool(const platform::Message&)> filter) {
+        SetLoopFilter(std::move(filter));
     }
-    ~FilterScope() { Platform().WebKit().SetInputFilter(nullptr); }
+    ~FilterScope() { SetLoopFilter(nullptr); }
 };
 
 void RunXdotool(const std::string& arguments) {
@@ -423,38 +423,48 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
     // The form's window is at (0, 0) on the screen and its view at (100, 100).
     TestForm form(800, 600, platform::Rect{100, 100, 700, 500});
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/input")));
-    std::vector<platform::Message> seen;
+    struct Seen {
+        platform::Message msg;
+        bool forPage;
+    };
+    std::vector<Seen> seen;
     bool consume = false;
     const FilterScope scope([&](const platform::Message& msg) {
-        seen.push_back(msg);
+        const bool input =
+            msg.message == platform::wm::LButtonDown || msg.message == platform::wm::LButtonUp ||
+            msg.message == platform::wm::KeyDown || msg.message == platform::wm::KeyUp;
+        if (!input)
+            return false;
+        seen.push_back({msg, form.EngineView()->TargetsView(msg)});
+        // A form's filter hands such a message to its view, which leaves it to the page.
+        EXPECT_EQ(form.view->PreTranslateMessage(const_cast<platform::Message*>(&msg)), 0);
         return consume;
     });
     form.view->FocusDocument();
 
     RunXdotool("mousemove 150 160 click 1");
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }, 3000));
-    ASSERT_EQ(seen[0].message, platform::wm::LButtonDown);
-    EXPECT_EQ(seen[0].hwnd, form.view->GetHwnd());
-    EXPECT_EQ(seen[0].lParam, platform::MakeLParam(50, 60));  // in the view's coordinates
-    EXPECT_EQ(seen[0].wParam & platform::mk::LButton, platform::mk::LButton);
-    EXPECT_EQ(seen[1].message, platform::wm::LButtonUp);
-    EXPECT_EQ(seen[1].wParam & platform::mk::LButton, 0u);
+    ASSERT_EQ(seen[0].msg.message, platform::wm::LButtonDown);
+    EXPECT_EQ(seen[0].msg.hwnd, form.hwnd);  // the form's window, in its client coordinates
+    EXPECT_EQ(seen[0].msg.lParam, platform::MakeLParam(150, 160));
+    EXPECT_EQ(seen[0].msg.wParam & platform::mk::LButton, platform::mk::LButton);
+    EXPECT_TRUE(seen[0].forPage);
+    EXPECT_EQ(seen[1].msg.message, platform::wm::LButtonUp);
     EXPECT_TRUE(PumpUntil(
         [&] { return form.Eval("document.getElementById('downs').textContent") == "1"; }, 2000));
-    // A form's filter hands such a message to the view, which leaves it to the page.
-    EXPECT_EQ(form.view->PreTranslateMessage(&seen[0]), 0);
 
     RunXdotool("key Tab");
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 4; }, 3000));
-    EXPECT_EQ(seen[2].message, platform::wm::KeyDown);
-    EXPECT_EQ(seen[2].wParam, platform::vk::Tab);
-    EXPECT_EQ(seen[3].message, platform::wm::KeyUp);
+    EXPECT_EQ(seen[2].msg.message, platform::wm::KeyDown);
+    EXPECT_EQ(seen[2].msg.wParam, platform::vk::Tab);
+    EXPECT_TRUE(seen[2].forPage);
+    EXPECT_EQ(seen[3].msg.message, platform::wm::KeyUp);
     EXPECT_TRUE(PumpUntil(
         [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
 
     // A message the filter consumes never reaches the page.
     consume = true;
-    RunXdotool("click 1 key Tab");
+    RunXdotool("sleep 0.6 click 1 key Tab");  // not a double click of the first
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
     PumpFor(200);
     EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");

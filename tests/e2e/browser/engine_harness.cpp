@@ -8,6 +8,7 @@ namespace e2e {
 namespace {
 
 gtkbackend::GtkPlatform* g_platform = nullptr;
+std::function<bool(const platform::Message&)> g_loopFilter;
 
 platform::LResult FormProc(platform::Hwnd hwnd, std::uint32_t message, platform::WParam wParam,
                            platform::LParam lParam) {
@@ -32,13 +33,30 @@ void PrintTo(const Note& note, std::ostream* out) {
     *out << "{" << note.code << ", \"" << std::string(note.url.begin(), note.url.end()) << "\"}";
 }
 
+void SetLoopFilter(std::function<bool(const platform::Message&)> filter) {
+    g_loopFilter = std::move(filter);
+}
+
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    // A periodic wake-up, so that a blocking iteration never outlives the deadline.
+    platform::WindowSystem& windows = Platform().Windows();
+    // A periodic wake-up, so that waiting for a message never outlives the deadline.
     const guint tick = g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
+        10,
+        [](gpointer) -> gboolean {
+            Platform().Windows().PostToWindow(nullptr, platform::wm::Null, 0, 0);
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+    platform::Message msg;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        if (windows.WaitMessage(msg) <= 0)
+            break;
+        if (g_loopFilter && g_loopFilter(msg))
+            continue;
+        windows.TranslateKeys(msg);
+        windows.DispatchToWindow(msg);
+    }
     g_source_remove(tick);
     return done();
 }
@@ -115,8 +133,13 @@ bool TestForm::WaitFor(unsigned code, int count, int timeoutMs) {
         timeoutMs);
 }
 
+gtkbackend::WebkitView* TestForm::EngineView() const {
+    return view ? Platform().WebKit().ViewOf(view->GetHwnd()) : nullptr;
+}
+
 WebKitWebView* TestForm::Widget() const {
-    return view ? Platform().WebKit().WidgetOf(view->GetHwnd()) : nullptr;
+    gtkbackend::WebkitView* engineView = EngineView();
+    return engineView != nullptr ? engineView->Widget() : nullptr;
 }
 
 std::string TestForm::Eval(const std::string& script, int timeoutMs) {

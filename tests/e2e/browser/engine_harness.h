@@ -13,6 +13,7 @@
 
 #include "browser/browser_view.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/webkit_view.h"
 
 namespace e2e {
 
@@ -23,7 +24,11 @@ void SetPlatform(gtkbackend::GtkPlatform* platform);
 inline constexpr const wchar_t* kFormClass = L"QuenTessal";
 bool RegisterFormClass();
 
-// Turns the main loop until done() or timeoutMs; answers done().
+// The filter of the tests' message loop, in the place of the client's global module:
+// answering true consumes the message. None when unset.
+void SetLoopFilter(std::function<bool(const platform::Message&)> filter);
+// Runs the client's message loop (take a message, offer it to the filter, translate and
+// dispatch it) until done() or timeoutMs; answers done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 // Turns the main loop for ms.
 void PumpFor(int ms);
@@ -60,6 +65,7 @@ class TestForm {
     bool WaitFor(unsigned code, int count = 1, int timeoutMs = 10000);
 
     WebKitWebView* Widget() const;
+    gtkbackend::WebkitView* EngineView() const;
     // Runs script in the page and answers its result as text ("" on error or timeout).
     std::string Eval(const std::string& script, int timeoutMs = 5000);
     // The view's Navigate, then waits for the load to finish (document complete or error).

@@ -43,7 +43,8 @@ struct Probe {
     Hwnd under = nullptr;
     Hwnd layered = nullptr;
     Hwnd keyed = nullptr;
-    Hwnd pin = nullptr;  // a small topmost window
+    Hwnd pin = nullptr;    // a small topmost window
+    Hwnd entry = nullptr;  // the handle naming the web view stand-in
     bool tracking = false;
     bool hoverSeen = false;
     bool painted = false;
@@ -64,6 +65,7 @@ const char* NameOf(Hwnd h) {
            : h == g.layered ? "layered"
            : h == g.keyed   ? "keyed"
            : h == g.pin     ? "pin"
+           : h == g.entry   ? "entry"
                             : "other";
 }
 
@@ -315,6 +317,8 @@ void Build() {
     g_signal_connect(entry, "changed", G_CALLBACK(OnEntryChanged), nullptr);
     g_signal_connect(entry, "button-press-event", G_CALLBACK(OnEntryPress), nullptr);
     gtk_fixed_put(g.windows->ViewContainer(g.keyed), entry, 20, 20);
+    g.entry = reinterpret_cast<Hwnd>(entry);
+    gtkbackend::GtkWindowSystem::HoldInputFor(entry, g.entry);
     gtk_widget_show(entry);
 
     g.pin = windows.NewWindow(wsx::ToolWindow | wsx::TopMost, L"QuenTessal", L"pin", ws::Popup,
@@ -358,8 +362,13 @@ int main(int argc, char** argv) {
         const bool held = g.windows->HeldEventOf(msg) != nullptr;
         if (IsLoggedInput(msg.message)) {
             const char* name = MessageName(msg.message);
-            Log("filter %s %s held=%d", NameOf(msg.hwnd), name != nullptr ? name : "other",
-                held ? 1 : 0);
+            const auto lp = static_cast<std::uintptr_t>(msg.lParam);
+            if (msg.message >= wm::MouseMove)
+                Log("filter %s %s held=%d x=%d y=%d", NameOf(msg.hwnd),
+                    name != nullptr ? name : "other", held ? 1 : 0, LoWord(lp), HiWord(lp));
+            else
+                Log("filter %s %s held=%d", NameOf(msg.hwnd), name != nullptr ? name : "other",
+                    held ? 1 : 0);
         }
         if (held && msg.message == wm::KeyDown && msg.wParam == 0x58) {
             Log("filter consumed X");

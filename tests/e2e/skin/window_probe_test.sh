@@ -85,13 +85,13 @@ check "moving onto the view is a leave, as onto a child window" 'new_lines | gre
 mark
 xdotool click 1
 wait_for_new 'entry press' 3
-order=$(new_lines | grep -E '^(filter keyed LBUTTONDOWN|entry press|keyed LBUTTONDOWN)' | tr '\n' ' ')
-check "view click: filter first, then the view, not the form (got: $order)" \
-  '[[ $order == "filter keyed LBUTTONDOWN held=1 entry press " ]]'
+order=$(new_lines | grep -E '^(filter entry LBUTTONDOWN|entry press|keyed LBUTTONDOWN|entry LBUTTON)' | tr '\n' ' ')
+check "view click: filter first (view's handle and coordinates), then the view (got: $order)" \
+  '[[ $order == "filter entry LBUTTONDOWN held=1 x=30 y=15 entry press " ]]'
 mark
 xdotool type axb
 wait_for_new 'entry text=ab' 3 || true
-check "view keys pass the filter" 'new_lines | grep -q "^filter keyed KEYDOWN held=1"'
+check "view keys pass the filter" 'new_lines | grep -q "^filter entry KEYDOWN held=1"'
 check "a key the filter consumes never reaches the view" \
   'new_lines | grep -q "filter consumed X" && new_lines | grep -q "entry text=ab$" && ! new_lines | grep -q "entry text=ax"'
 
