@@ -279,7 +279,7 @@ TEST_F(LoginFormTest, KeyboardRoutingToThePage) {
     }
 }
 
-TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheForm) {
+TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheFormAndTheBackgroundDragsIt) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
     platform.windows.PlaceWindow(module->m_formBack.GetHwnd(), nullptr, 10, 20, 0, 0,
@@ -289,6 +289,14 @@ TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheForm) {
     EXPECT_EQ(BackWindow().bounds.left, login.left);
     EXPECT_EQ(BackWindow().bounds.top, login.top);
     EXPECT_EQ(BackWindow().bounds.Width(), 1200);
+
+    // On the see-through background the button starts a move of the window; on a button
+    // it does not.
+    Click(Login().forum);
+    EXPECT_EQ(LoginWindow().systemMoves, 0);
+    platform.windows.SendToWindow(Login().GetHwnd(), wm::LButtonDown, mk::LButton,
+                                  MakeLParam(20, 20));
+    EXPECT_EQ(LoginWindow().systemMoves, 1);
 }
 
 }  // namespace
