@@ -23,6 +23,7 @@ TEST_PACKAGES=(
     g++-mingw-w64-x86-64-posix wine64     # the Windows build and its test runs
     clang libclang-rt-14-dev              # fuzz preset: libFuzzer (rt is only a Recommends)
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
+    openbox                               # end-to-end tests: the same under a window manager
     imagemagick                           # end-to-end tests: screenshots and pixels
     curl                                  # end-to-end tests: talking to the demo platform
 )

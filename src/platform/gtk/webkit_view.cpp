@@ -116,6 +116,10 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(web_, "context-menu", G_CALLBACK(OnContextMenu), link_);
     g_signal_connect(web_, "authenticate", G_CALLBACK(OnAuthenticate), link_);
 
+    // The page's keys and clicks pass the application's message filter first, as the
+    // browser's child window's messages do on Windows.
+    GtkWindowSystem::HoldInputFor(GTK_WIDGET(web_), Handle());
+
     clip_ = gtk_layout_new(nullptr, nullptr);
     g_object_ref_sink(clip_);
     gtk_layout_put(GTK_LAYOUT(clip_), GTK_WIDGET(web_), 0, 0);

@@ -445,8 +445,9 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
     RunXdotool("mousemove 150 160 click 1");
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 2; }, 3000));
     ASSERT_EQ(seen[0].msg.message, platform::wm::LButtonDown);
-    EXPECT_EQ(seen[0].msg.hwnd, form.hwnd);  // the form's window, in its client coordinates
-    EXPECT_EQ(seen[0].msg.lParam, platform::MakeLParam(150, 160));
+    // Aimed at the view's own window, in its client coordinates, as a child window's are.
+    EXPECT_EQ(seen[0].msg.hwnd, form.EngineView()->Handle());
+    EXPECT_EQ(seen[0].msg.lParam, platform::MakeLParam(50, 60));
     EXPECT_EQ(seen[0].msg.wParam & platform::mk::LButton, platform::mk::LButton);
     EXPECT_TRUE(seen[0].forPage);
     EXPECT_EQ(seen[1].msg.message, platform::wm::LButtonUp);
