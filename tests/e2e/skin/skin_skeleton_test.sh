@@ -15,7 +15,12 @@ if [[ -n ${E2E_WM:-} ]]; then
   command -v "$E2E_WM" >/dev/null || { echo "no $E2E_WM installed: skipped"; exit 77; }
   "$E2E_WM" --sm-disable >"$E2E_SCRATCH/wm.log" 2>&1 &
   wm_pid=$!
-  sleep 1
+  # Until the window manager announces itself on the root window (a loaded machine can
+  # take seconds); the client's windows would otherwise map before it manages them.
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
 fi
 "$program" >"$log" 2>"$E2E_SCRATCH/skeleton.err" &
 program_pid=$!
@@ -24,7 +29,7 @@ trap 'kill $program_pid $wm_pid 2>/dev/null || true; wait $program_pid $wm_pid 2
 wait_for ready 15 || { cat "$E2E_SCRATCH/skeleton.err"; exit 1; }
 # Mapping (through the window manager, if one runs) and compositing take their time.
 read -r _ _ x0 y0 r0 g0 b0 <<<"$(grep -m1 '^expect' "$log")"
-settle_on first "$x0" "$y0" "$r0 $g0 $b0"
+settle_on first "$x0" "$y0" "$r0 $g0 $b0" 20
 sleep 0.3
 shot first
 # For the documentation: the composited skeleton as it first appears.
