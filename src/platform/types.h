@@ -29,6 +29,23 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The common part of two rectangles; the empty rectangle when they do not overlap.
+constexpr Rect Intersection(const Rect& a, const Rect& b) {
+    const Rect r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                 a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return r.IsEmpty() ? Rect{} : r;
+}
+
+// The smallest rectangle that holds both; an empty rectangle adds nothing.
+constexpr Rect BoundingUnion(const Rect& a, const Rect& b) {
+    if (a.IsEmpty())
+        return b;
+    if (b.IsEmpty())
+        return a;
+    return Rect{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;

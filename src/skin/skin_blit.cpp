@@ -11,11 +11,6 @@ using platform::Surface;
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
 // Source coordinate for destination offset i of extent dst, from a source extent src.
 std::int32_t MapCoordinate(std::int64_t i, std::int64_t src, std::int64_t dst) {
     return static_cast<std::int32_t>(((2 * i + 1) * src) / (2 * dst));
@@ -107,8 +102,8 @@ bool Blit(DrawTarget& target, const Rect& dst, const Surface& source, const Rect
         return false;
     }
     Surface& surface = *target.surface;
-    const Rect area =
-        Intersect(Intersect(dst, target.clip), Rect{0, 0, surface.Width(), surface.Height()});
+    const Rect area = platform::Intersection(platform::Intersection(dst, target.clip),
+                                             Rect{0, 0, surface.Width(), surface.Height()});
     if (area.IsEmpty())
         return true;
 

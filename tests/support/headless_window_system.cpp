@@ -11,21 +11,6 @@ namespace {
 Hwnd HandleOf(HeadlessWindow* w) {
     return reinterpret_cast<Hwnd>(w);
 }
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.IsEmpty())
-        return Rect{};
-    return r;
-}
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
 constexpr std::uint32_t kColorWindowArgb = 0xFFFFFFFF;  // COLOR_WINDOW: white
 }  // namespace
 
@@ -503,8 +488,8 @@ void HeadlessWindowSystem::InvalidateArea(Hwnd hwnd, const Rect* rect, bool eras
     if (w == nullptr)
         return;
     const Rect client{0, 0, w->bounds.Width(), w->bounds.Height()};
-    const Rect area = rect != nullptr ? Intersect(*rect, client) : client;
-    w->invalid = Union(w->invalid, area);
+    const Rect area = rect != nullptr ? platform::Intersection(*rect, client) : client;
+    w->invalid = platform::BoundingUnion(w->invalid, area);
     if (erase)
         w->erasePending = true;
 }

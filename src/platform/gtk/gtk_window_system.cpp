@@ -16,21 +16,6 @@ using namespace platform;
 
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.IsEmpty())
-        return b;
-    if (b.IsEmpty())
-        return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 bool SameMessage(const Message& a, const Message& b) {
     return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
            a.lParam == b.lParam;
@@ -833,7 +818,8 @@ void GtkWindowSystem::InvalidateArea(Hwnd hwnd, const Rect* rect, bool erase) {
     if (w == nullptr || w->hasLayeredContent)
         return;
     const Rect client{0, 0, w->bounds.Width(), w->bounds.Height()};
-    w->invalid = Union(w->invalid, rect != nullptr ? Intersect(*rect, client) : client);
+    w->invalid = platform::BoundingUnion(
+        w->invalid, rect != nullptr ? platform::Intersection(*rect, client) : client);
     if (erase)
         w->erasePending = true;
     g_main_context_wakeup(nullptr);

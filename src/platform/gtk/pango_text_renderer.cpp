@@ -38,11 +38,6 @@ int WeightOf(int weight) {
     return weight <= 0 ? PANGO_WEIGHT_NORMAL : std::clamp(weight, 100, 1000);
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 PangoTextRenderer::PangoTextRenderer() {
@@ -210,9 +205,9 @@ int PangoTextRenderer::DrawTextIn(DrawTarget& target, const std::wstring& text, 
         rect.bottom = rect.top + textHeight;
     } else if (target.surface != nullptr && !target.surface->IsEmpty()) {
         Surface& s = *target.surface;
-        Rect clip = Intersect(target.clip, Rect{0, 0, s.Width(), s.Height()});
+        Rect clip = platform::Intersection(target.clip, Rect{0, 0, s.Width(), s.Height()});
         if ((format & dt::NoClip) == 0)
-            clip = Intersect(clip, rect);
+            clip = platform::Intersection(clip, rect);
         if (!clip.IsEmpty()) {
             int x = rect.left;
             if ((format & dt::Center) != 0)

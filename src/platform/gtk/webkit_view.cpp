@@ -84,12 +84,6 @@ gboolean DestroyDetachedWidget(gpointer widget) {
     return G_SOURCE_REMOVE;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)};
-    return r.IsEmpty() ? Rect{} : r;
-}
-
 }  // namespace
 
 WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKitWebContext* context,
@@ -226,7 +220,7 @@ void WebkitView::Layout() {
     int clientWidth = 0;
     int clientHeight = 0;
     gtk_widget_get_size_request(canvas_, &clientWidth, &clientHeight);
-    const Rect shown = Intersect(bounds_, Rect{0, 0, clientWidth, clientHeight});
+    const Rect shown = platform::Intersection(bounds_, Rect{0, 0, clientWidth, clientHeight});
     if (!visible_ || shown.IsEmpty()) {
         gtk_widget_hide(clip_);
         return;

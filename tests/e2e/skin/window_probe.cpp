@@ -140,11 +140,6 @@ void Fill(Surface& s, const Rect& r, std::uint32_t argb) {
             s.At(x, y) = argb;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    return Rect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-}
-
 void Paint(Hwnd h) {
     WindowSystem& windows = *g.windows;
     DrawTarget target = windows.BeginPainting(h);
@@ -155,7 +150,7 @@ void Paint(Hwnd h) {
             Fill(*target.surface, target.clip, kPinArgb);
         } else if (h == g.keyed) {
             Fill(*target.surface, target.clip, kKeyPixel);
-            Fill(*target.surface, Intersect(target.clip, kBlockRect), kBlock);
+            Fill(*target.surface, platform::Intersection(target.clip, kBlockRect), kBlock);
             Rect box = kTextRect;
             Current().Text().DrawTextIn(target, L"检测到您的网络异常，点击这里重试！", box,
                                         FontSpec{L"宋体", 26, 400, true}, Rgb(255, 255, 0),
