@@ -35,13 +35,6 @@ class HttpClientTest : public ::testing::Test {
         return job;
     }
 
-    std::vector<std::intptr_t> Percentages() {
-        std::vector<std::intptr_t> out;
-        for (const nettest::CallbackEvent& e : recorder.Events(JOB_PHASE_PROGRESS))
-            out.push_back(e.detail);
-        return out;
-    }
-
     headless::HeadlessPlatform os;
     nettest::TempFolder folder;
     CallbackRecorder recorder;
@@ -79,7 +72,7 @@ TEST_F(HttpClientTest, ZeroLengthBodyMakesAnEmptyFileWithoutProgress) {
     EXPECT_EQ(PerformRequest(worker, job), HTTP_OK);
     EXPECT_TRUE(nettest::Exists(job.target));
     EXPECT_EQ(nettest::ReadAll(job.target), "");
-    EXPECT_TRUE(Percentages().empty());
+    EXPECT_TRUE(recorder.Percentages().empty());
 }
 
 TEST_F(HttpClientTest, JobWithoutTargetSucceedsOnAnyStatusBelow400WithoutReadingTheBody) {
@@ -195,7 +188,7 @@ TEST_F(HttpClientTest, BodyEndingBeforeItsLengthFailsInsteadOfWaiting) {
     os.http.Reply(kIniPath, shortBody);
     HttpJob job = Download(folder.File(L"short.bin"));
     EXPECT_EQ(PerformRequest(worker, job), HTTP_READ_FAILED);
-    EXPECT_EQ(Percentages(), (std::vector<std::intptr_t>{34, 50}));
+    EXPECT_EQ(recorder.Percentages(), (std::vector<std::intptr_t>{34, 50}));
 }
 
 TEST_F(HttpClientTest, ReadFailureAndMissingFolderGiveTheirCodes) {

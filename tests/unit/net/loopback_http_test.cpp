@@ -48,13 +48,6 @@ class LoopbackTest : public ::testing::Test {
         return job;
     }
 
-    std::vector<std::intptr_t> Percentages() {
-        std::vector<std::intptr_t> out;
-        for (const nettest::CallbackEvent& e : recorder.Events(JOB_PHASE_PROGRESS))
-            out.push_back(e.detail);
-        return out;
-    }
-
     headless::HeadlessPlatform os;
     gtkbackend::CurlHttpTransport curl;
     nettest::TempFolder folder;
@@ -96,7 +89,7 @@ TEST_F(LoopbackTest, ZeroLengthBodyMakesAnEmptyFile) {
     EXPECT_EQ(PerformRequest(worker, job), HTTP_OK);
     EXPECT_TRUE(nettest::Exists(job.target));
     EXPECT_EQ(nettest::ReadAll(job.target), "");
-    EXPECT_TRUE(Percentages().empty());
+    EXPECT_TRUE(recorder.Percentages().empty());
 }
 
 TEST_F(LoopbackTest, DownloadFollowsRedirectsAndTruncatesProgress) {
@@ -114,7 +107,7 @@ TEST_F(LoopbackTest, DownloadFollowsRedirectsAndTruncatesProgress) {
     ASSERT_EQ(PerformRequest(worker, job), HTTP_OK);
     EXPECT_EQ(job.target, folder.File(L"old"));
     EXPECT_EQ(nettest::ReadAll(job.target), body);
-    EXPECT_EQ(Percentages(), (std::vector<std::intptr_t>{34, 68, 100}));
+    EXPECT_EQ(recorder.Percentages(), (std::vector<std::intptr_t>{34, 68, 100}));
 }
 
 TEST_F(LoopbackTest, RequestsCarryTheAgentAndPostAddsOnlyTheFormContentType) {

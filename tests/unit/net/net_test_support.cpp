@@ -81,6 +81,13 @@ std::vector<CallbackEvent> CallbackRecorder::Events(int phase) {
     return out;
 }
 
+std::vector<std::intptr_t> CallbackRecorder::Percentages() {
+    std::vector<std::intptr_t> out;
+    for (const CallbackEvent& e : Events(JOB_PHASE_PROGRESS))
+        out.push_back(e.detail);
+    return out;
+}
+
 bool CallbackRecorder::WaitForFinished(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_changed.wait_for(lock, timeout, [&] {

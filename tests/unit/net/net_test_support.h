@@ -52,6 +52,8 @@ class CallbackRecorder {
 
     std::vector<CallbackEvent> Events();
     std::vector<CallbackEvent> Events(int phase);
+    // The percentages of the progress calls, in order.
+    std::vector<std::intptr_t> Percentages();
     // Waits until count phase-3 calls have arrived.
     bool WaitForFinished(std::size_t count, std::chrono::milliseconds timeout);
 
