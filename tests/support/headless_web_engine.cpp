@@ -112,8 +112,7 @@ bool HeadlessWebPage::CompleteLoad(const std::wstring& url, const std::wstring& 
     return Live();
 }
 
-bool HeadlessWebPage::LoadPending(const std::wstring& title,
-                                  const std::vector<std::wstring>& frames) {
+bool HeadlessWebPage::AnnouncePending(std::wstring& lastUrl) {
     if (pending_.empty() || !Live())
         return false;
     std::vector<CoreNavigation> queue;
@@ -125,25 +124,21 @@ bool HeadlessWebPage::LoadPending(const std::wstring& title,
         if (!Live())
             return false;
     }
-    if (!allowed)
-        return false;
-    return CompleteLoad(queue.back().url, title, frames);
+    lastUrl = queue.back().url;
+    return allowed;
+}
+
+bool HeadlessWebPage::LoadPending(const std::wstring& title,
+                                  const std::vector<std::wstring>& frames) {
+    std::wstring url;
+    return AnnouncePending(url) && CompleteLoad(url, title, frames);
 }
 
 bool HeadlessWebPage::FailPending(std::int32_t status) {
-    if (pending_.empty() || !Live())
+    std::wstring url;
+    if (!AnnouncePending(url))
         return false;
-    std::vector<CoreNavigation> queue;
-    queue.swap(pending_);
-    bool allowed = false;
-    for (const CoreNavigation& nav : queue) {
-        allowed = nav.reload || Announce(nav.url, nav.body.empty() ? L"GET" : L"POST");
-        if (!Live())
-            return false;
-    }
-    if (!allowed)
-        return false;
-    Error(queue.back().url, status);
+    Error(url, status);
     return Live();
 }
 

@@ -97,6 +97,9 @@ class HeadlessWebPage {
     // BeforeNavigate2 as given (also for URLs WebKit never announces); answers whether
     // the navigation may go on.
     bool Announce(const std::wstring& url, const std::wstring& method = L"GET");
+    // Announces every pending navigation; false when none was allowed or the page is gone.
+    // lastUrl receives the newest one, the one that loads.
+    bool AnnouncePending(std::wstring& lastUrl);
     // NavigateComplete2 of the top-level browser.
     void Commit(const std::wstring& url);
     // DocumentComplete of browser (the top-level one when 0).
