@@ -18,7 +18,6 @@ namespace {
 
 // WM_SYSCOMMAND: move the window with the mouse (SC_MOVE + 1).
 constexpr WParam kMoveByMouse = 0xF011;
-constexpr WParam kVkControl = 0x11;
 constexpr WParam kVkDelete = 0x2E;
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
@@ -243,13 +242,10 @@ bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
 
 int CFormLogin::PreTranslate(const Message& message) {
     if (message.message >= wm::KeyDown && message.message <= 0x0109) {
-        if (message.wParam == kVkControl &&
-            (message.message == wm::KeyDown || message.message == wm::KeyUp))
-            m_ctrlDown = message.message == wm::KeyDown;
         const WParam key = message.wParam;
         const bool editKey = key == vk::Tab || key == vk::Return || key == kVkDelete;
-        const bool clipboardKey =
-            m_ctrlDown && (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
+        const bool clipboardKey = Windows().IsKeyDown(vk::Control) &&
+                                  (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
         if (message.message == wm::KeyUp || editKey || clipboardKey) {
             Message copy = message;
             return view.PreTranslateMessage(&copy);

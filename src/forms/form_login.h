@@ -54,6 +54,4 @@ class CFormLogin : public CZRForm {
     void CreateControls();
     void OnBeforeNavigate();
     void OnExternalNavigate();
-    // Whether Ctrl is held, as the keyboard messages through the filter tell.
-    bool m_ctrlDown = false;
 };

@@ -152,6 +152,9 @@ namespace vk {  // virtual keys
 inline constexpr WParam Back = 0x08;
 inline constexpr WParam Tab = 0x09;
 inline constexpr WParam Return = 0x0D;
+inline constexpr WParam Shift = 0x10;
+inline constexpr WParam Control = 0x11;
+inline constexpr WParam Menu = 0x12;  // Alt
 inline constexpr WParam Escape = 0x1B;
 inline constexpr WParam F5 = 0x74;
 }  // namespace vk

@@ -63,7 +63,11 @@ class WindowSystem {
     virtual Hwnd SetKeyboardFocus(Hwnd hwnd) = 0;  // SetFocus; answers the previous focus
     virtual Rect GetWorkArea() = 0;                // SPI_GETWORKAREA
     virtual Point GetCursorPosition() = 0;         // GetCursorPos, screen coordinates
-    virtual bool GetDragFullWindows() = 0;         // SPI_GETDRAGFULLWINDOWS
+    // GetKeyState(virtualKey) < 0: the key is held now, whichever window saw it go down.
+    // Linux asks X for Shift (0x10), Ctrl (0x11) and Alt (0x12); other keys answer from
+    // the key events the application's windows received.
+    virtual bool IsKeyDown(WParam virtualKey) = 0;
+    virtual bool GetDragFullWindows() = 0;  // SPI_GETDRAGFULLWINDOWS
     virtual void SetDragFullWindows(bool on) = 0;
 
     // --- the message queue -----------------------------------------------------------

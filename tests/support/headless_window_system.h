@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     // --- test controls -------------------------------------------------------------------
     void SetWorkArea(const platform::Rect& r) { workArea_ = r; }
     void SetCursorPosition(platform::Point p) { cursor_ = p; }
+    // What IsKeyDown answers for a virtual key, as the keyboard holds it now.
+    void SetKeyDown(platform::WParam virtualKey, bool down) {
+        if (down)
+            keysHeld_.insert(virtualKey);
+        else
+            keysHeld_.erase(virtualKey);
+    }
     // Makes a window of another process the foreground window.
     void SetForeignForeground();
     HeadlessWindow* Find(platform::Hwnd hwnd);
@@ -118,6 +126,9 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     platform::Hwnd KeyboardFocus() const { return focus_; }
     platform::Rect GetWorkArea() override { return workArea_; }
     platform::Point GetCursorPosition() override { return cursor_; }
+    bool IsKeyDown(platform::WParam virtualKey) override {
+        return keysHeld_.count(virtualKey) != 0;
+    }
     bool GetDragFullWindows() override { return dragFullWindows_; }
     void SetDragFullWindows(bool on) override { dragFullWindows_ = on; }
 
@@ -168,6 +179,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     platform::Hwnd capture_ = nullptr;
     platform::Rect workArea_{0, 0, 1920, 1040};
     platform::Point cursor_{};
+    std::set<platform::WParam> keysHeld_;
     bool dragFullWindows_ = true;
     platform::CursorShape cursor_shape_ = platform::CursorShape::Arrow;
     std::unique_ptr<HeadlessWindow> foreign_;

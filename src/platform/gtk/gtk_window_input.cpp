@@ -177,10 +177,13 @@ void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event, GtkWidget* vi
     if (vk == 0)
         vk = VirtualKeyOf(event->keyval);
     const bool wasDown = keysDown_.count(event->hardware_keycode) != 0;
-    if (press)
+    if (press) {
         keysDown_.insert(event->hardware_keycode);
-    else
+        virtualKeysDown_.insert(vk);
+    } else {
         keysDown_.erase(event->hardware_keycode);
+        virtualKeysDown_.erase(vk);
+    }
     const bool alt = (event->state & GDK_MOD1_MASK) != 0;
     const std::uint32_t message =
         press ? (alt ? wm::SysKeyDown : wm::KeyDown) : (alt ? wm::SysKeyUp : wm::KeyUp);
@@ -573,6 +576,22 @@ void GtkWindowSystem::ForgetInput(Hwnd hwnd) {
         EndMoveDrag();
     if (pointerWindow_ == hwnd)
         pointerWindow_ = nullptr;
+}
+
+bool GtkWindowSystem::IsKeyDown(WParam virtualKey) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkKeymap* keymap = display != nullptr ? gdk_keymap_get_for_display(display) : nullptr;
+    GdkModifierType modifier = static_cast<GdkModifierType>(0);
+    if (virtualKey == vk::Shift)
+        modifier = GDK_SHIFT_MASK;
+    else if (virtualKey == vk::Control)
+        modifier = GDK_CONTROL_MASK;
+    else if (virtualKey == vk::Menu)
+        modifier = GDK_MOD1_MASK;
+    // The keyboard's own state: right even when the key went down in another program.
+    if (modifier != 0 && keymap != nullptr)
+        return (gdk_keymap_get_modifier_state(keymap) & modifier) != 0;
+    return virtualKeysDown_.count(virtualKey) != 0;
 }
 
 }  // namespace gtkbackend

@@ -198,6 +198,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
     platform::Point GetCursorPosition() override;
+    bool IsKeyDown(platform::WParam virtualKey) override;
     bool GetDragFullWindows() override { return dragFullWindows_; }
     void SetDragFullWindows(bool on) override { dragFullWindows_ = on; }
 
@@ -307,7 +308,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
 
     // Input.
     DoubleClickRule doubleClick_;
-    std::set<std::uint16_t> keysDown_;  // hardware keycodes, for the repeat bit
+    std::set<std::uint16_t> keysDown_;            // hardware keycodes, for the repeat bit
+    std::set<platform::WParam> virtualKeysDown_;  // the same keys' virtual keys
     GdkEvent* lastButton_ = nullptr;
     platform::Hwnd pointerWindow_ = nullptr;  // the window under the pointer
     platform::Hwnd capture_ = nullptr;

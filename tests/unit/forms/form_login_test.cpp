@@ -261,17 +261,25 @@ TEST_F(LoginFormTest, KeyboardRoutingToThePage) {
         return Login().PreTranslate(Message{page, message, code, 0});
     };
     Page().forwardAnswer = 1;
+    // Ctrl counts as the keyboard holds it now, not as the messages the form happened to
+    // see: its own key messages change nothing.
     const struct {
         std::uint32_t message;
         WParam key;
+        bool ctrlHeld;
         bool routed;
     } cases[] = {
-        {wm::KeyDown, 'A', false},       {wm::KeyUp, 'A', true},    {wm::KeyDown, vk::Tab, true},
-        {wm::KeyDown, vk::Return, true}, {wm::KeyDown, 0x2E, true}, {wm::KeyDown, 'V', false},
-        {wm::KeyDown, 0x11, false},      {wm::KeyDown, 'V', true},  {wm::KeyDown, 'C', true},
-        {wm::KeyUp, 0x11, true},         {wm::KeyDown, 'X', false},
+        {wm::KeyDown, 'A', false, false},         {wm::KeyUp, 'A', false, true},
+        {wm::KeyDown, vk::Tab, false, true},      {wm::KeyDown, vk::Return, false, true},
+        {wm::KeyDown, 0x2E, false, true},         {wm::KeyDown, 'V', false, false},
+        {wm::KeyDown, vk::Control, false, false}, {wm::KeyDown, 'V', false, false},
+        {wm::KeyDown, 'V', true, true},           {wm::KeyDown, 'C', true, true},
+        {wm::KeyDown, 'X', true, true},           {wm::KeyDown, 'Z', true, true},
+        {wm::KeyDown, 'A', true, false},          {wm::KeyUp, vk::Control, true, true},
+        {wm::KeyDown, 'X', false, false},
     };
     for (const auto& c : cases) {
+        platform.windows.SetKeyDown(vk::Control, c.ctrlHeld);
         const std::size_t before = Page().forwarded.size();
         const int consumed = key(c.message, c.key);
         EXPECT_EQ(Page().forwarded.size() > before, c.routed) << c.message << " " << c.key;
