@@ -1,8 +1,11 @@
 #include "app/app_main.h"
 
+#include <cstdio>
+
 #include "app/app_messages.h"
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
+#include "app/host_settings.h"
 #include "app/switches.h"
 #include "common/data_folder.h"
 #include "platform/platform.h"
@@ -18,6 +21,13 @@ constexpr int kColorWindowBrush = 6;           // COLOR_WINDOW + 1
 }  // namespace
 
 int AppMain() {
+    // A host replacement that is not a plain host stops the run before it talks to any
+    // host, rather than silently sending this run to the build's hosts.
+    const std::string& hostProblems = RunHostSettings().problems;
+    if (!hostProblems.empty()) {
+        std::fprintf(stderr, "quentessal: not started:\n%s", hostProblems.c_str());
+        return 2;
+    }
     CGlobalModule module;
     Resources& res = Current().Res();
     module.m_title = res.LoadText(IDS_WINDOW_TITLE, kResourceTextCapacity);

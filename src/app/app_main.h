@@ -1,6 +1,7 @@
 // The process entry of the core, called by the backend's main() once the platform is
 // installed: builds the global module, registers the window class, runs one start path
-// and the message loop, and answers the exit code.
+// and the message loop, and answers the exit code (2, before anything else, when a host
+// replacement in the environment is not a valid host: app/host_settings.h).
 #pragma once
 
 #include "platform/types.h"
