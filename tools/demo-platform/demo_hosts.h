@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <map>
 #include <string>
 
 namespace demo {
@@ -12,6 +13,8 @@ struct Settings {
     std::string version = "3.0.0.0";  // "currentversion" of the update INI
     std::string range;                // "upgraderange"; empty admits every version
     std::string installerPath;        // the signed installer served for download
+    // Every host's port by name, filled in before the first request, for links between hosts.
+    std::map<std::string, int> ports;
 };
 
 struct HostSpec {
@@ -20,17 +23,22 @@ struct HostSpec {
     void (*addRoutes)(httplib::Server& server, const Settings& settings);
 };
 
+// web_host.cpp: the login page, the game page, the QR-code page, the home page and the
+// redirects.
+void AddWebRoutes(httplib::Server& server, const Settings& settings);
+// account_host.cpp: the account host's login address, which leads back to the login page.
+void AddAccountRoutes(httplib::Server& server, const Settings& settings);
+// qq_gateway_host.cpp: the QQ-login gateway and its sign-in page.
+void AddQqGatewayRoutes(httplib::Server& server, const Settings& settings);
 // download_host.cpp: the update INI and the installer.
 void AddDownloadRoutes(httplib::Server& server, const Settings& settings);
-// web_host.cpp: the login page, the game page, the home page and the redirects.
-void AddWebRoutes(httplib::Server& server, const Settings& settings);
 // stats_host.cpp: the statistics image.
 void AddStatsRoutes(httplib::Server& server, const Settings& settings);
 
 // Every host this demo serves, on the client's default ports.
 inline constexpr HostSpec kHosts[] = {
-    {"web", 48101, &AddWebRoutes},
-    {"download", 48104, &AddDownloadRoutes},
+    {"web", 48101, &AddWebRoutes},      {"account", 48102, &AddAccountRoutes},
+    {"qq", 48103, &AddQqGatewayRoutes}, {"download", 48104, &AddDownloadRoutes},
     {"stats", 48105, &AddStatsRoutes},
 };
 

@@ -4,13 +4,17 @@
 //   quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]
 //       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]
 //
-// --<host>-port for each host of demo_hosts.h (web 48101, download 48104, stats 48105);
-// 0 picks a free port. --ready-file receives "<host>=<port>" lines once every host listens. SIGINT
-// or SIGTERM ends the program.
+// --<host>-port for each host of demo_hosts.h (web 48101, account 48102, qq 48103,
+// download 48104, stats 48105); 0 picks a free port, and a port that is taken stops the
+// program with a message (it is never shared). --ready-file receives "<host>=<port>" lines
+// once every host listens. SIGINT or SIGTERM ends the program.
 #include <signal.h>
+#include <sys/socket.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,6 +36,15 @@ void Usage() {
     for (const demo::HostSpec& host : demo::kHosts)
         std::fprintf(stderr, " %s (%d)", host.name, host.defaultPort);
     std::fputs("\n", stderr);
+}
+
+// cpp-httplib's default options add SO_REUSEPORT, with which a second server binds a port
+// that is already taken, and the kernel then splits the connections between the two.
+// SO_REUSEADDR alone still lets a restarted server bind while old connections linger in
+// TIME_WAIT, and a taken port fails to bind.
+void ExclusivePortOptions(socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
 }
 
 }  // namespace
@@ -94,21 +107,35 @@ int main(int argc, char** argv) {
         auto server = std::make_unique<httplib::Server>();
         host.addRoutes(*server, settings);
         const std::string name = host.name;
-        server->set_logger(
-            [&log, name](const httplib::Request& request, const httplib::Response& response) {
+        // Recorded before the answer's first byte is sent (cpp-httplib's logger runs after
+        // the answer): whoever has the answer finds its line in the log.
+        server->set_post_routing_handler(
+            [&log, name](const httplib::Request& request, httplib::Response& response) {
                 log.Record(name, request, response);
             });
+        server->set_socket_options(ExclusivePortOptions);
         int port = ports[name];
+        errno = 0;
         if (port == 0) {
             port = server->bind_to_any_port(bind);
         } else if (!server->bind_to_port(bind, port)) {
             port = -1;
         }
         if (port <= 0) {
-            std::fprintf(stderr, "cannot listen for the %s host on %s:%d\n", host.name,
-                         bind.c_str(), ports[name]);
+            const int error = errno;
+            std::fprintf(stderr,
+                         "quentessal-demo-platform: cannot listen for the %s host on %s:%d: %s\n",
+                         host.name, bind.c_str(), ports[name],
+                         error != 0 ? std::strerror(error) : "bind failed");
+            if (error == EADDRINUSE)
+                std::fprintf(stderr,
+                             "  another program holds that port, and the demo platform never "
+                             "shares one: stop it, or choose another port (--%s-port N, 0 for a "
+                             "free one)\n",
+                             host.name);
             return 1;
         }
+        settings.ports[name] = port;
         ready += name + "=" + std::to_string(port) + "\n";
         servers.push_back(std::move(server));
     }

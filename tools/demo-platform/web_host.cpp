@@ -1,24 +1,26 @@
 // The platform web host: the login page that the client shows over its login artwork
 // ("/vlmr/wd/index.html", sized for the 674 x 439 frame), the game page its enter-game link
-// leads to, the platform's home page and the pay, customer-service and forum redirects.
+// leads to, the QR-code top-up page of the scan-to-pay pop-up, the platform's home page and
+// the pay, customer-service and forum redirects.
+#include <atomic>
 #include <string>
 
 #include "demo_hosts.h"
+#include "page_text.h"
+#include "qr_picture.h"
 
 namespace demo {
 namespace {
 
-const char kLoginPageHead[] = R"HTML(<!DOCTYPE html>
-<html lang="zh-CN"><head><meta charset="utf-8"><title>Velmora 登录</title>
-<style>
-html,body{margin:0;width:674px;height:439px;overflow:hidden}
-body{font-family:"Microsoft YaHei","WenQuanYi Micro Hei",sans-serif;color:#f3e6c4;
- background:radial-gradient(ellipse at 50% 0%,#3b2a5c 0%,#1b1430 55%,#0d0a18 100%)}
+const char kLoginStyle[] = R"CSS(
+html,body{width:674px;height:439px;overflow:hidden}
+body{background:radial-gradient(ellipse at 50% 0%,#3b2a5c 0%,#1b1430 55%,#0d0a18 100%)}
 .card{position:absolute;left:137px;top:38px;width:400px;height:363px;box-sizing:border-box;
  padding:26px 40px;border:1px solid #b08d4a;border-radius:10px;
  background:rgba(20,14,36,.82);box-shadow:0 0 24px rgba(176,141,74,.35)}
 h1{margin:0 0 4px;text-align:center;font-size:30px;letter-spacing:6px;color:#e9c97a}
 .sub{text-align:center;font-size:13px;color:#a99878;margin-bottom:22px}
+.sub b{color:#9fe09f;font-weight:normal}
 label{display:block;font-size:14px;margin:10px 0 6px}
 input{width:100%;box-sizing:border-box;height:36px;padding:0 10px;font-size:15px;color:#fff;
  background:#120d22;border:1px solid #6d5a35;border-radius:4px;outline:none}
@@ -28,56 +30,132 @@ input:focus{border-color:#e9c97a}
  background:linear-gradient(#f6d98c,#c9962f)}
 .enter:hover{background:linear-gradient(#ffe7a6,#d9a640)}
 .links{margin-top:16px;font-size:14px;text-align:center;color:#a99878}
-.links a{color:#7fc3ff;text-decoration:none;margin-left:6px}
-</style></head><body>
-<div class="card">
-<h1>Velmora</h1><div class="sub">维尔莫拉 · 奇幻冒险网页游戏</div>
-<form onsubmit="return enter()">
-<label for="user">用户名</label><input id="user" autocomplete="username" placeholder="请输入用户名">
-<label for="pass">密码</label><input id="pass" type="password" placeholder="请输入密码">
-<a id="enter" class="enter" href="/vlmr/wd/game.html?wd_username=&amp;wd_server=1&amp;wd_entergame=1"
- onclick="return enter()">进入游戏</a>
-</form>
-<div class="links">其他方式：<a target="_blank" href=")HTML";
+.links a{color:#7fc3ff;text-decoration:none;margin-left:6px})CSS";
 
-const char kLoginPageTail[] = R"HTML(">QQ登录</a></div>
-</div>
-<script>
+const char kEnterScript[] = R"JS(<script>
 function enter(){
  var name=document.getElementById('user').value;
  location.href='/vlmr/wd/game.html?wd_username='+encodeURIComponent(name)+
   '&wd_server=1&wd_entergame=1';
  return false;
 }
-</script>
-</body></html>
-)HTML";
+</script>)JS";
 
-std::string SimplePage(const std::string& title, const std::string& text) {
-    return "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>" + title +
-           "</title></head><body style=\"font-family:sans-serif;background:#1b1430;"
-           "color:#f3e6c4;margin:40px\"><h1>" +
-           title + "</h1><p>" + text + "</p></body></html>";
+// The login page. After a QQ sign-in the account host sends the player back here with
+// "wd_username": the page greets the player and fills the user name in.
+std::string LoginPage(const httplib::Request& request, const Settings& settings) {
+    const std::string user = request.get_param_value("wd_username");
+    const std::string greeting =
+        user.empty() ? "维尔莫拉 · 奇幻冒险网页游戏"
+                     : "<b>QQ 账号已登录：" + HtmlEscape(user) + "</b>，点击进入游戏";
+    const std::string qqLink =
+        HostOrigin(request, settings, "qq") + "/qqconn/oauth/redirect_to_login.php?site=vlmr";
+    return Page("Velmora 登录", kLoginStyle,
+                "<div class=\"card\">\n<h1>Velmora</h1><div class=\"sub\">" + greeting +
+                    "</div>\n<form onsubmit=\"return enter()\">\n"
+                    "<label for=\"user\">用户名</label><input id=\"user\" "
+                    "autocomplete=\"username\" placeholder=\"请输入用户名\" value=\"" +
+                    HtmlEscape(user) +
+                    "\">\n<label for=\"pass\">密码</label><input id=\"pass\" type=\"password\" "
+                    "placeholder=\"请输入密码\">\n<a id=\"enter\" class=\"enter\" "
+                    "href=\"/vlmr/wd/game.html?wd_username=&amp;wd_server=1&amp;wd_entergame=1\""
+                    " onclick=\"return enter()\">进入游戏</a>\n</form>\n"
+                    "<div class=\"links\">其他方式：<a id=\"qq\" target=\"_blank\" href=\"" +
+                    HtmlEscape(qqLink) + "\">QQ登录</a></div>\n</div>\n" + kEnterScript);
+}
+
+const char kGameStyle[] = R"CSS(
+html,body{height:100%;overflow:hidden}
+body{background:linear-gradient(160deg,#14324a 0%,#1d5a4a 45%,#2f3d1c 100%)}
+.bar{position:absolute;left:0;right:0;top:0;height:40px;line-height:40px;padding:0 16px;
+ background:rgba(8,10,20,.7);font-size:15px}
+.bar a{color:#ffd77a;margin-right:22px;text-decoration:none}
+.world{position:absolute;left:50%;top:50%;width:520px;margin:-90px 0 0 -260px;
+ text-align:center}
+.world h1{font-size:40px;letter-spacing:8px;color:#ffe9a8;margin:0 0 12px}
+.world p{font-size:17px;color:#d8f0d0})CSS";
+
+// The game page: its script changes the title once it has loaded (the client's title
+// label follows), it sets a session cookie when the request has none, and it has the links
+// the game window must handle: the return to the login screen, a new window and a ".exe".
+std::string GamePage(const httplib::Request& request) {
+    const std::string user = request.get_param_value("wd_username");
+    const std::string server = request.get_param_value("wd_server");
+    const std::string title = "维尔莫拉 · " + (server.empty() ? std::string("?") : server) +
+                              "服 · " + (user.empty() ? std::string("游客") : user);
+    return Page("Velmora", kGameStyle,
+                "<div class=\"bar\"><a id=\"return\" "
+                "href=\"/vlmr/wd/index.html?wd_returnlogin=1\">返回登录</a>"
+                "<a id=\"news\" target=\"_blank\" href=\"/vlmr/wd/news.html\">活动公告</a>"
+                "<a id=\"exe\" href=\"/download/VelmoraMicroClient.exe\">下载微端</a></div>\n"
+                "<div class=\"world\"><h1>维尔莫拉</h1><p>欢迎你，" +
+                    HtmlEscape(user.empty() ? std::string("游客") : user) +
+                    "。游戏世界正在加载……</p></div>\n"
+                    "<script>window.addEventListener('load',function(){document.title=" +
+                    JsString(title) + ";});</script>");
+}
+
+// The QR-code top-up page of the scan-to-pay pop-up, sized for its 274 x 296 frame.
+std::string QrCodePage(const httplib::Request& request) {
+    const std::string gid = request.get_param_value("gid");
+    const std::string sid = request.get_param_value("sid");
+    const std::string uid = request.get_param_value("uid");
+    return Page("扫码充值",
+                "html,body{width:274px;height:296px;overflow:hidden;background:#f4f4f4;"
+                "color:#333}\n.tip{text-align:center;font-size:14px;margin:8px 0 6px}\n"
+                ".qr{display:block;margin:0 auto}\n"
+                ".who{text-align:center;font-size:12px;color:#777;margin-top:6px}",
+                "<div class=\"tip\">请使用手机扫码充值</div>\n" +
+                    QrPictureSvg("gid=" + gid + "&sid=" + sid + "&uid=" + uid, 210) +
+                    "\n<div class=\"who\">区服 " + HtmlEscape(sid) + " · 账号 " + HtmlEscape(uid) +
+                    "</div>");
+}
+
+// The pay, customer-service and forum redirects: the real platform forwards to its other
+// sites; the demo shows where the player would go, with the game, server and account.
+void ServeRedirect(httplib::Server& server, const char* path, const std::string& title) {
+    server.Get(path, [title](const httplib::Request& request, httplib::Response& response) {
+        SetHtml(response, SimplePage(title, "游戏 " + request.get_param_value("gid") + "，区服 " +
+                                                request.get_param_value("sid") + "，账号 " +
+                                                request.get_param_value("uid") + "。"));
+    });
 }
 
 void ServePage(httplib::Server& server, const char* path, const std::string& page) {
     server.Get(path, [page](const httplib::Request&, httplib::Response& response) {
-        response.set_content(page, "text/html; charset=utf-8");
+        SetHtml(response, page);
     });
 }
 
 }  // namespace
 
-void AddWebRoutes(httplib::Server& server, const Settings&) {
-    ServePage(server, "/vlmr/wd/index.html",
-              std::string(kLoginPageHead) +
-                  "http://" QUENTESSAL_DEMO_QQ_GATEWAY_HOST "/qqconn/oauth/redirect_to_login.php" +
-                  kLoginPageTail);
-    ServePage(server, "/vlmr/wd/game.html", SimplePage("Velmora", "游戏世界正在加载……"));
+void AddWebRoutes(httplib::Server& server, const Settings& settings) {
+    server.Get("/vlmr/wd/index.html",
+               [&settings](const httplib::Request& request, httplib::Response& response) {
+                   SetHtml(response, LoginPage(request, settings));
+               });
+    server.Get(
+        "/vlmr/wd/game.html", [](const httplib::Request& request, httplib::Response& response) {
+            static std::atomic<unsigned> sessions{0};
+            if (request.get_header_value("Cookie").find("vlmr_session=") == std::string::npos)
+                response.set_header("Set-Cookie", "vlmr_session=demo" + std::to_string(++sessions) +
+                                                      "; Path=/; Max-Age=86400");
+            SetHtml(response, GamePage(request));
+        });
+    server.Get("/pay/wd-qrcode.html",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   SetHtml(response, QrCodePage(request));
+               });
+    ServePage(server, "/vlmr/wd/news.html", SimplePage("活动公告", "演示平台的活动公告页面。"));
+    server.Get("/download/VelmoraMicroClient.exe",
+               [](const httplib::Request&, httplib::Response& response) {
+                   response.status = 404;
+                   SetHtml(response, SimplePage("下载微端", "演示平台不提供下载文件。"));
+               });
     ServePage(server, "/vlmr/", SimplePage("Velmora 官网", "欢迎来到维尔莫拉的世界。"));
-    ServePage(server, "/action/redirect_pay.php", SimplePage("充值中心", "演示平台的充值页面。"));
-    ServePage(server, "/action/redirect_kf.php", SimplePage("客服中心", "演示平台的客服页面。"));
-    ServePage(server, "/action/redirect_bbs.php", SimplePage("游戏论坛", "演示平台的论坛页面。"));
+    ServeRedirect(server, "/action/redirect_pay.php", "充值中心");
+    ServeRedirect(server, "/action/redirect_kf.php", "客服中心");
+    ServeRedirect(server, "/action/redirect_bbs.php", "游戏论坛");
 }
 
 }  // namespace demo

@@ -10,22 +10,21 @@ demo="$2"
 export TMPDIR="$E2E_SCRATCH/tmp"
 mkdir -p "$TMPDIR"
 ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
 
-# run_client LOG SWITCH: one client run against a fresh demo platform logging to LOG.
+# run_client LOG SWITCH: one client run against a fresh demo platform, on ports of this
+# run's own, logging to LOG. The platform is stopped as soon as the client has ended: its
+# log has the line of every request answered.
 run_client() {
-    local log="$1" switch="$2" ready="$E2E_SCRATCH/ready"
-    rm -f "$ready"
-    "$demo" --log "$log" --ready-file "$ready" >"$E2E_SCRATCH/demo.out" 2>&1 &
-    local demo_pid=$!
-    for _ in $(seq 1 100); do [[ -s "$ready" ]] && break; sleep 0.05; done
+    local log="$1" switch="$2"
+    start_demo_platform "$demo" "$log" || return 1
     local start status=0
     start=$(date +%s%N)
     timeout 20 "$client" "$switch" || status=$?
     elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-    kill "$demo_pid" 2>/dev/null || true
-    wait "$demo_pid" 2>/dev/null || true
+    stop_demo_platform
     return $status
 }
 field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" "$2"; }

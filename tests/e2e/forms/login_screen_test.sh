@@ -9,25 +9,23 @@ set -euo pipefail
 client="$1"
 demo="$2"
 log="$E2E_SCRATCH/requests.jsonl"
-ready="$E2E_SCRATCH/ready"
 shot="$E2E_SCRATCH/login-screen.png"
 ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
 field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" <<<"$2"; }
 param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 
-"$demo" --log "$log" --ready-file "$ready" >"$E2E_SCRATCH/demo.out" 2>&1 &
-demo_pid=$!
 client_pid=""
 stop_all() {
     [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
-    kill "$demo_pid" 2>/dev/null || true
+    stop_demo_platform
     wait 2>/dev/null || true
 }
 trap stop_all EXIT
-for _ in $(seq 1 100); do [[ -s "$ready" ]] && break; sleep 0.05; done
-check "demo platform listens" '[[ -s "$ready" ]]'
+# The demo platform on ports of this run's own; the client is pointed at them.
+start_demo_platform "$demo" "$log"
 
 "$client" >"$E2E_SCRATCH/client.out" 2>&1 &
 client_pid=$!
