@@ -112,6 +112,9 @@ void CGlobalModule::SetActiveReported() {
 }
 
 int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
+    // Every click and key passes here first, also those the form does not hand its view:
+    // the view learns of the player's gestures, which let its page open pages outside.
+    m_formLogin.view.NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
     const platform::Hwnd login = m_formLogin.GetHwnd();
