@@ -112,17 +112,20 @@ namespace {
 TEST_F(StartPathTest, ASettingsFolderInsteadOfTheFileStartsWithTheDefaults) {
     const std::filesystem::path settings = platform::NativePath(SettingsFile());
     std::filesystem::create_directories(settings / "keep");
-    platform.windows.idleWaitMs = 5000;  // the report's completion comes from a worker
+    // The report's completion comes from a worker: the report path waits for it (it ends
+    // the loop as soon as it arrives); the normal start has nothing to wait for.
     const struct {
         const wchar_t* commandLine;
         int exitCode;
+        int idleWaitMs;
     } cases[] = {
-        {L"quentessal", headless::HeadlessWindowSystem::kIdleExitCode},
-        {L"quentessal /setupsucc", 0},
+        {L"quentessal", headless::HeadlessWindowSystem::kIdleExitCode, 0},
+        {L"quentessal /setupsucc", 0, 120000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
         platform.system.commandLine = c.commandLine;
+        platform.windows.idleWaitMs = c.idleWaitMs;
         const std::size_t before = platform.http.Requests().size();
         EXPECT_EQ(AppMain(), c.exitCode);
         EXPECT_TRUE(std::filesystem::is_directory(settings / "keep"));
