@@ -137,7 +137,9 @@ std::intptr_t Win32SystemFacts::ShellOpen(const std::wstring& verb, const std::w
 bool Win32SystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
                                     bool askElevation) {
     if (askElevation) {
-        // Windows asks the user to elevate it; a refusal is a failed start.
+        // Windows asks the user to elevate it; a refusal is a failed start. The shell wants
+        // COM on the calling thread, which is a request worker here.
+        ComScope com;
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof(info);
         info.lpVerb = L"runas";
