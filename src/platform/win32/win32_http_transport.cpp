@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace win32backend {
@@ -165,6 +167,8 @@ class WinInetAttempt final : public platform::HttpAttempt {
         CloseAll();
     }
 
+    void SetGiveUpCheck(std::function<bool()> giveUp) override { m_giveUp = std::move(giveUp); }
+
   private:
     // The handle, or null once the attempt was aborted: no call starts on a closed handle.
     HINTERNET Handle(HINTERNET& slot) {
@@ -197,7 +201,15 @@ class WinInetAttempt final : public platform::HttpAttempt {
         if (GetLastError() != ERROR_IO_PENDING)
             return false;
         HANDLE events[2] = {m_async->completed, m_async->aborted};
-        if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 || m_aborted) {
+        // The give-up check is asked at least once a second while the call waits.
+        DWORD waited = WAIT_TIMEOUT;
+        while ((waited = WaitForMultipleObjects(2, events, FALSE, 1000)) == WAIT_TIMEOUT) {
+            if (m_giveUp && m_giveUp()) {
+                Abort();
+                break;
+            }
+        }
+        if (waited != WAIT_OBJECT_0 || m_aborted) {
             SetLastError(ERROR_INTERNET_OPERATION_CANCELLED);
             return false;
         }
@@ -237,6 +249,7 @@ class WinInetAttempt final : public platform::HttpAttempt {
     HINTERNET m_connection = nullptr;
     HINTERNET m_request = nullptr;
     bool m_secure = false;
+    std::function<bool()> m_giveUp;  // asked on the attempt's own thread only
 };
 
 }  // namespace

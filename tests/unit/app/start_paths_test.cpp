@@ -84,7 +84,8 @@ TEST_F(StartPathTest, ReportPathsEndOnceTheirReportHasFinished) {
         {L"quentessal /setupsucc", L"&at=2", "RunCount=5"},
         {L"quentessal /uninstallsucc", L"&at=6", "RunCount=6"},
     };
-    platform.windows.idleWaitMs = 5000;  // the report's completion comes from a worker
+    // The report's completion comes from a worker; it ends the wait as soon as it arrives.
+    platform.windows.idleWaitMs = 120000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
         WriteSettings("[Common]\r\nRunCount=5\r\n");

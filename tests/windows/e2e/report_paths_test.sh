@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The installer's and the uninstaller's start paths of QuenTessal.exe under wine, against
-# the native demo platform on the build's statistics port, over WinINet: each sends its one
+# the native demo platform on free loopback ports, over WinINet: each sends its one
 # report with the same fields as the Linux client, keeps the answer in the temporary folder
 # and exits 0. Usage (under tests/e2e/lib/with_xvfb.sh, for wine's windows):
-#   report_paths_test.sh DEMO_PLATFORM PREFIX QUENTESSAL_EXE STATS_PORT
+#   report_paths_test.sh DEMO_PLATFORM PREFIX QUENTESSAL_EXE
 # Exits 77 (skipped) when the demo platform, a program of the native build, is not built.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-demo="$1" prefix="$2" client="$3" stats_port="$4"
+demo="$1" prefix="$2" client="$3"
 if [[ ! -x "$demo" ]]; then
     echo "skipped: the demo platform $demo is not built (build the dev preset first)"
     exit 77
@@ -24,8 +24,10 @@ param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 # run_client LOG SWITCH: one client run against a fresh demo platform logging to LOG.
 run_client() {
     local log="$1" switch="$2" status=0
-    demo_start "$demo" --web-port 0 --download-port 0 --stats-port "$stats_port"
-    timeout 60 "$WINELOADER" "$client" "$switch" || status=$?
+    demo_start "$demo" --web-port 0 --download-port 0 --stats-port 0
+    # The run-time host setting reaches the Windows program through wine's environment.
+    QUENTESSAL_STATS_HOST="localhost:${demo_ports[stats]}" \
+        timeout 60 "$WINELOADER" "$client" "$switch" || status=$?
     kill "$demo_pid" 2>/dev/null || true
     wait "$demo_pid" 2>/dev/null || true
     demo_pid=""

@@ -45,6 +45,7 @@ demo_start() {
     shift
     demo_log="$e2e_dir/requests.jsonl"
     : >"$demo_log"
+    rm -f "$e2e_dir/ready"  # an earlier run's ports are not this one's
     "$demo" "$@" --log "$demo_log" --ready-file "$e2e_dir/ready" >"$e2e_dir/demo.out" 2>&1 &
     demo_pid=$!
     local _
