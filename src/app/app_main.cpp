@@ -3,6 +3,7 @@
 #include "app/app_messages.h"
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
+#include "app/one_instance.h"
 #include "app/switches.h"
 #include "common/data_folder.h"
 #include "platform/platform.h"
@@ -17,13 +18,17 @@ constexpr std::uint32_t kClassStyle = 0x000B;  // CS_VREDRAW | CS_HREDRAW | CS_D
 constexpr int kColorWindowBrush = 6;           // COLOR_WINDOW + 1
 }  // namespace
 
-int AppMain() {
+int AppMain(SingleInstance& oneInstance) {
+    // A start that ends because the client already runs builds nothing: it neither reads
+    // nor counts the settings.
+    if (const std::optional<int> exitCode = ClaimTheRun(oneInstance))
+        return *exitCode;
     CGlobalModule module;
     Resources& res = Current().Res();
     module.m_title = res.LoadText(IDS_WINDOW_TITLE, kResourceTextCapacity);
     module.m_windowClass = res.LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
     RegisterAppWindowClass();
-    return RunApp();
+    return RunApp(oneInstance);
 }
 
 bool RegisterAppWindowClass() {
@@ -36,7 +41,7 @@ bool RegisterAppWindowClass() {
     return Current().Windows().RegisterAppClass(info);
 }
 
-int RunApp() {
+int RunApp(SingleInstance& oneInstance) {
     CGlobalModule& module = CGlobalModule::Instance();
     // The report paths end when their request has finished: its completion posts
     // UM_EXIT_APP to the login window, whatever the result. The window exists before the
@@ -60,6 +65,7 @@ int RunApp() {
         module.m_formLogin.SetRect(Rect{0, 0, 1200, 800});
         module.m_formLogin.CreateLogin(module.m_formBack.GetHwnd());
         ShowFormOffscreen(module.m_formLogin);
+        ForwardKnocksToLogin(oneInstance);
         StartIconAnimation();
     }
     return RunMessageLoop();

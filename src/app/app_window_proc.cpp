@@ -1,10 +1,16 @@
 #include "app/app_window_proc.h"
 
+#include "app/app_messages.h"
 #include "app/global_module.h"
+#include "app/one_instance.h"
 #include "platform/platform.h"
 
 platform::LResult AppWindowProc(platform::Hwnd hwnd, std::uint32_t message, platform::WParam wParam,
                                 platform::LParam lParam) {
+    if (message == UM_BRING_FORWARD) {
+        BringClientForward();
+        return 0;
+    }
     CGlobalModule& module = CGlobalModule::Instance();
     // A window still being created is not known to its form yet: it matches nothing.
     if (hwnd != nullptr && hwnd == module.m_formLogin.GetHwnd()) {
