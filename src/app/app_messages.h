@@ -30,3 +30,10 @@ inline constexpr std::uint32_t UM_OPEN_SCAN = 1234;
 // The window procedure -> the QQ-login window, before a new QQ-login form opens: it
 // destroys itself.
 inline constexpr std::uint32_t UM_CLOSE_QQ_LOGIN = 1235;
+
+// One normal run per user: the knock of a later normal start (Linux: relayed by the backend from
+// its socket, posted to the login window; Windows: posted by the later start itself to every window
+// of the class). Accepted by every window of the class: the running client brings the window the
+// player uses to the front (the login pair, restored when minimised); a process with no visible
+// window (a report path) does nothing.
+inline constexpr std::uint32_t UM_BRING_FORWARD = 1240;  // 0x4D8, WM_USER + 216

@@ -6,6 +6,7 @@
 
 #include "app/app_main.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_single_instance.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Failures are not checked: the web view then has no control and the shell objects are
@@ -16,7 +17,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     {
         win32backend::Win32Platform platform;
         platform::Install(&platform);
-        exitCode = AppMain();
+        win32backend::Win32SingleInstance oneInstance;
+        exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }
     OleUninitialize();
