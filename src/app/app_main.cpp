@@ -77,9 +77,12 @@ int RunApp() {
 
 int RunMessageLoop() {
     WindowSystem& windows = Current().Windows();
-    CMessageFilter& filter = CGlobalModule::Instance();
+    CGlobalModule& module = CGlobalModule::Instance();
+    CMessageFilter& filter = module;
     Message msg;
     for (;;) {
+        // Between two messages no form code runs: forms retired meanwhile can go.
+        module.FreeRetiredForms();
         const int got = windows.WaitMessage(msg);
         if (got == 0)
             break;

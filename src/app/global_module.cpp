@@ -111,13 +111,45 @@ void CGlobalModule::SetActiveReported() {
     WriteIniString(L"Common", L"ActiveCount", L"1", L"");
 }
 
+void CGlobalModule::RetireForm(std::unique_ptr<CZRForm> form) {
+    if (form)
+        m_retiredForms.push_back(std::move(form));
+}
+
+void CGlobalModule::FreeRetiredForms() {
+    // A form's destructor may wait for its cache-cleaning thread: swap first, so nothing
+    // it does can reach the list being freed.
+    std::vector<std::unique_ptr<CZRForm>> retired;
+    retired.swap(m_retiredForms);
+}
+
 int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
+    // Every click and key passes here first, also those the form does not hand its view:
+    // the view learns of the player's gestures, which let its page open pages outside.
+    m_formLogin.view.NoteUserInput(*msg);
+    if (m_formQQLogin)
+        m_formQQLogin->view.NoteUserInput(*msg);
+    if (m_formScan)
+        m_formScan->view.NoteUserInput(*msg);
+    if (m_formGame)
+        m_formGame->view.NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
+    // The foreground form first: the QQ pop-up, then the login window, then the game.
+    if (m_formQQLogin) {
+        const platform::Hwnd qq = m_formQQLogin->GetHwnd();
+        if (qq != nullptr && qq == foreground && m_formQQLogin->PreTranslate(*msg) != 0)
+            return 1;
+    }
     const platform::Hwnd login = m_formLogin.GetHwnd();
     if (login != nullptr && windows.IsVisible(login) && login == foreground &&
         m_formLogin.PreTranslate(*msg) != 0) {
         return 1;
+    }
+    if (m_formGame) {
+        const platform::Hwnd game = m_formGame->GetHwnd();
+        if (game != nullptr && game == foreground && m_formGame->PreTranslate(*msg) != 0)
+            return 1;
     }
     return 0;
 }

@@ -6,10 +6,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/client_version.h"
 #include "app/message_filter.h"
+#include "forms/form_game.h"
 #include "forms/form_login.h"
+#include "forms/form_qq_login.h"
+#include "forms/form_scan.h"
 #include "net/request_queue.h"
 #include "net/update_host.h"
 #include "skin/form_back.h"
@@ -47,11 +51,23 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     bool IsActiveReported() const;
     void SetActiveReported();
 
+    // Keeps a transient form whose window is gone (or that is being replaced) until
+    // FreeRetiredForms: its code may still be running further up the stack.
+    void RetireForm(std::unique_ptr<CZRForm> form);
+    // Frees the retired forms. Only the message loop calls it, between two messages,
+    // where no form code is running.
+    void FreeRetiredForms();
+    std::size_t RetiredFormCount() const { return m_retiredForms.size(); }
+
     // Loaded by the entry point from the string table (ids 103 and 109, 100 units each).
     std::wstring m_title;
     std::wstring m_windowClass;
     CFormBack m_formBack;
     CFormLogin m_formLogin;
+    // The transient forms, made by the window procedure; null while none is current.
+    std::unique_ptr<CFormQQLogin> m_formQQLogin;
+    std::unique_ptr<CFormScan> m_formScan;
+    std::unique_ptr<CFormGame> m_formGame;  // cleared when the game window is destroyed
     // Made after the settings are read and not started until the first request; null when
     // it cannot be allocated (the posters then post nothing).
     std::unique_ptr<RequestQueue> m_requestQueue;
@@ -72,6 +88,8 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
 
   private:
     void InitSettings();
+
+    std::vector<std::unique_ptr<CZRForm>> m_retiredForms;
 };
 
 // The start page and the two download-host URLs, from the build's host settings.

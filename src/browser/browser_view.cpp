@@ -12,6 +12,14 @@ constexpr std::uint32_t kKeyFirst = 0x0100;
 constexpr std::uint32_t kKeyLast = 0x0109;
 constexpr std::uint32_t kMouseFirst = 0x0200;
 constexpr std::uint32_t kMouseLast = 0x020E;
+constexpr std::uint32_t kMButtonDown = 0x0207;
+
+// The input that shows the player acting in the page: a button pressed, a key struck.
+bool IsGesture(std::uint32_t message) {
+    return message == platform::wm::LButtonDown || message == platform::wm::RButtonDown ||
+           message == kMButtonDown || message == platform::wm::KeyDown ||
+           message == platform::wm::SysKeyDown;
+}
 
 // What every committed document asks of its host beyond the engine's defaults: no help
 // menu, no 3-D borders.
@@ -68,11 +76,18 @@ void CBrowserView::FocusDocument() {
 int CBrowserView::PreTranslateMessage(platform::Message* msg) {
     if (msg == nullptr || !m_web)
         return 0;
+    NoteUserInput(*msg);
     const bool input = (msg->message >= kKeyFirst && msg->message <= kKeyLast) ||
                        (msg->message >= kMouseFirst && msg->message <= kMouseLast);
     if (!input || !m_web->TargetsView(*msg))
         return 0;
     return m_web->ForwardMessage(*msg) != 0 ? 1 : 0;
+}
+
+void CBrowserView::NoteUserInput(const platform::Message& msg) {
+    if (!m_web || !IsGesture(msg.message) || !m_web->TargetsView(msg))
+        return;
+    m_outsideOpens.NoteGesture();
 }
 
 platform::Hwnd CBrowserView::GetHwnd() const {
@@ -122,7 +137,9 @@ void CBrowserView::OnBeforeNavigate2(const platform::NavigationRequest& request,
         if (newWindowPending || navigation_policy::IsProgramUrl(request.url)) {
             cancelNavigation = true;
             newWindowPending = false;
-            alive = Raise(WN_EXTERNAL_NAVIGATE);
+            // Without the player's gesture a page gets one outside open a second.
+            if (m_outsideOpens.AllowOpen())
+                alive = Raise(WN_EXTERNAL_NAVIGATE);
         } else {
             alive = Raise(WN_BEFORE_NAVIGATE);
         }
@@ -146,10 +163,16 @@ void CBrowserView::OnNewWindow3(const std::wstring& url, bool& cancel) {
         cancel = true;
         return;
     }
+    // Nothing to open outside; and such a navigation is never announced as the view's own,
+    // so it could not take the flag back.
+    if (url.empty() || navigation_policy::IsSilentUrl(url))
+        return;
     // The page stays; the request comes back as this view's own navigation, which the
     // next BeforeNavigate2 diverts.
     newWindowPending = true;
-    Navigate(url, std::string());
+    const std::weak_ptr<char> life = m_life;
+    if (!Navigate(url, std::string()) && !life.expired())
+        newWindowPending = false;  // no navigation will come to take it
 }
 
 void CBrowserView::OnNavigateComplete2(platform::BrowserId browser, const std::wstring& url) {

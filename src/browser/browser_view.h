@@ -13,6 +13,15 @@
 // The URL is recorded before a notification is raised, and a navigation is cancelled (or
 // not) only after the handlers have returned.
 //
+// Beyond that policy, for pages that attack the player:
+// - a new-window request to a "javascript..." or "about:blank..." URL, or to no URL at
+//   all, is refused without a word: there is nothing to open outside, and diverting it
+//   would leave newWindowPending set for the page's next navigation (the enter-game link);
+//   a diverted new window whose navigation cannot start clears the flag too;
+// - a page may send navigations outside (WN_EXTERNAL_NAVIGATE) without the player's click
+//   or key in the view at most once a second (OutsideOpenLimiter); beyond that the
+//   navigation is cancelled and nothing is raised.
+//
 // Threads: UI thread only. A handler may destroy the view during a notification.
 #pragma once
 
@@ -20,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/outside_open_limiter.h"
 #include "browser/web_notify.h"
 #include "platform/web_engine.h"
 
@@ -44,6 +54,10 @@ class CBrowserView : private platform::WebViewEvents {
     // message aimed at the view goes to the engine's accelerator handling; nonzero when
     // the engine consumed it. Every other message answers 0.
     int PreTranslateMessage(platform::Message* msg);
+    // For the application's message filter, which sees every input message: a click or key
+    // aimed at the view is the player's gesture, which lets the page open one page outside.
+    // PreTranslateMessage notes the messages a form hands it the same way.
+    void NoteUserInput(const platform::Message& msg);
 
     // The view's window: its handle (null before Create), placement and visibility.
     platform::Hwnd GetHwnd() const;
@@ -65,6 +79,7 @@ class CBrowserView : private platform::WebViewEvents {
     bool cancelNavigation = false;
     bool blockNewWindows = false;
     bool newWindowPending = false;
+    OutsideOpenLimiter m_outsideOpens;
 
   private:
     // The engine's events.

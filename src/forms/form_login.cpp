@@ -6,6 +6,7 @@
 #include "common/open_url.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
+#include "forms/form_common.h"
 #include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -15,10 +16,6 @@
 using namespace platform;
 
 namespace {
-
-// WM_SYSCOMMAND: move the window with the mouse (SC_MOVE + 1).
-constexpr WParam kMoveByMouse = 0xF011;
-constexpr WParam kVkDelete = 0x2E;
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
 const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
@@ -31,14 +28,6 @@ void SetUpButton(CZRButton& button, int normal, int hover, const Rect& rect) {
     button.SetImages(normal, hover, hover);
     button.SetRect(rect);
     button.m_cursor = CursorShape::Hand;
-}
-
-// A platform link with the player's server and user id in its query.
-std::wstring PlatformLink(const wchar_t* path) {
-    const CGlobalModule& module = CGlobalModule::Instance();
-    return HostUrl(build_config::kWebHost, std::wstring(path) + L"?gid=1091&sid=" +
-                                               module.m_serverId + L"&uid=" + module.m_userId +
-                                               L"&role_id=");
 }
 
 // The QQ-login gateway's redirect address that a page's new-window request may carry.
@@ -202,7 +191,7 @@ void CFormLogin::OnExternalNavigate() {
 bool CFormLogin::OnLButtonDown(WParam keyFlags, const Point& point) {
     CZRBaseControl* control = FindControlAt(point);
     if (control == &background) {
-        Windows().SendToWindow(GetHwnd(), wm::SysCommand, kMoveByMouse, 0);
+        Windows().SendToWindow(GetHwnd(), wm::SysCommand, forms::kMoveByMouse, 0);
         return true;
     }
     if (control != nullptr)
@@ -233,24 +222,19 @@ bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
     } else if (control == &topUp) {
         common::OpenUrlInBrowser(module.BuildPayUrl());
     } else if (control == &customerService) {
-        common::OpenUrlInBrowser(PlatformLink(L"/action/redirect_kf.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_kf.php"));
     } else if (control == &forum) {
-        common::OpenUrlInBrowser(PlatformLink(L"/action/redirect_bbs.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_bbs.php"));
     }
     return true;
 }
 
 int CFormLogin::PreTranslate(const Message& message) {
     if (message.message >= wm::KeyDown && message.message <= 0x0109) {
-        const WParam key = message.wParam;
-        const bool editKey = key == vk::Tab || key == vk::Return || key == kVkDelete;
-        const bool clipboardKey = Windows().IsKeyDown(vk::Control) &&
-                                  (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
-        if (message.message == wm::KeyUp || editKey || clipboardKey) {
-            Message copy = message;
-            return view.PreTranslateMessage(&copy);
-        }
-        return 0;
+        if (!forms::IsPageEditingKey(message))
+            return 0;
+        Message copy = message;
+        return view.PreTranslateMessage(&copy);
     }
     if (message.message == wm::LButtonDown || message.message == wm::RButtonDown) {
         WindowSystem& windows = Windows();
@@ -283,7 +267,7 @@ LResult CFormLogin::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, 
             }
             return 0;
         default:
-            // UM_OPEN_GAME and UM_OPEN_QQ_LOGIN end here until their forms exist.
+            // UM_OPEN_QQ_LOGIN ends here too, after the window procedure opened the form.
             return Windows().DefaultProc(hwnd, message, wParam, lParam);
     }
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "common/guid_text.h"
 #include "common/path_separator.h"
+#include "net/request_queue.h"
 #include "platform/platform.h"
 
 namespace {
@@ -47,12 +49,25 @@ class RunningAttempt {
     RequestWorker& m_worker;
 };
 
+// The time an announced body adds to an attempt's deadline.
+std::chrono::milliseconds BodyAllowance(std::uint32_t length) {
+    return std::chrono::milliseconds(static_cast<std::uint64_t>(length) * 1000 /
+                                     kSlowestBodyBytesPerSecond);
+}
+
 class Attempt {
   public:
-    Attempt(RequestWorker& worker, HttpJob& job, platform::HttpAttempt& http)
-        : m_worker(worker), m_job(job), m_http(http) {}
+    Attempt(RequestWorker& worker, HttpJob& job, platform::HttpAttempt& http, NetClock& clock)
+        : m_worker(worker),
+          m_job(job),
+          m_http(http),
+          m_clock(clock),
+          m_deadline(clock.Now() + job.timeLimit) {}
 
     int Run(const platform::UrlParts& url) {
+        // A server that answers, but too slowly, holds a call of the transport; the
+        // transport asks this while it waits and ends the call.
+        m_http.SetGiveUpCheck([this] { return PastDeadline(); });
         if (Stopped())
             return HTTP_STOPPED;
         if (!m_http.Connect(url, kAgent))
@@ -86,6 +101,10 @@ class Attempt {
         std::uint32_t length = 0;
         if (!m_http.QueryContentLength(length))
             return Failed(HTTP_BAD_RESPONSE);
+        // A body beyond what the job takes is abandoned before a byte of it is kept.
+        if (length > m_job.maxBodyBytes)
+            return HTTP_STOPPED;
+        m_deadline += BodyAllowance(length);
         if (Stopped())
             return HTTP_STOPPED;
 
@@ -101,9 +120,12 @@ class Attempt {
     }
 
   private:
-    bool Stopped() const { return m_worker.IsStopping(); }
-    // A call that fails because a stop aborted the transfer counts as the stop.
-    int Failed(int code) const { return Stopped() ? HTTP_STOPPED : code; }
+    bool PastDeadline() { return m_clock.Now() >= m_deadline; }
+    // The worker is told to stop, or the attempt has had its time.
+    bool Stopped() { return m_worker.IsStopping() || PastDeadline(); }
+    // A call that fails because a stop (or the deadline) ended the transfer counts as the
+    // stop.
+    int Failed(int code) { return Stopped() ? HTTP_STOPPED : code; }
 
     int CopyBody(platform::WritableFile& file, std::uint32_t length) {
         std::array<std::uint8_t, kHttpBlockSize> block;
@@ -134,6 +156,8 @@ class Attempt {
     RequestWorker& m_worker;
     HttpJob& m_job;
     platform::HttpAttempt& m_http;
+    NetClock& m_clock;
+    NetClock::TimePoint m_deadline;
 };
 
 }  // namespace
@@ -148,5 +172,5 @@ int PerformRequest(RequestWorker& worker, HttpJob& job) {
     if (http == nullptr)
         return HTTP_CONNECT_FAILED;
     RunningAttempt running(worker, *http);
-    return Attempt(worker, job, *http).Run(url);
+    return Attempt(worker, job, *http, worker.m_queue->Clock()).Run(url);
 }

@@ -10,5 +10,8 @@
 inline constexpr std::uint32_t kHttpBlockSize = 10240;
 
 // Runs on a worker thread. Reads the worker's stop flag at each stop check, every field of
-// the job, and writes back the completed target path. Returns one of the HTTP_* codes.
+// the job, and writes back the completed target path. Returns one of the HTTP_* codes:
+// HTTP_STOPPED also when the announced body is longer than the job's maxBodyBytes, or when
+// the attempt outlives its deadline (the job's timeLimit from the start, measured on the
+// queue's clock, plus the body's allowance at kSlowestBodyBytesPerSecond).
 int PerformRequest(RequestWorker& worker, HttpJob& job);

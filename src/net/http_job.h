@@ -2,6 +2,7 @@
 // codes of an attempt.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +18,17 @@ inline constexpr int JOB_PHASE_FINISHED = 3;  // result the final code, detail t
 
 // Results of one attempt. The callers treat 0 as success and every other code as failure.
 inline constexpr int HTTP_OK = 0;
-inline constexpr int HTTP_STOPPED = -1;         // the worker was told to stop
+// The worker was told to stop, or the attempt passed its job's size or time limit.
+inline constexpr int HTTP_STOPPED = -1;
 inline constexpr int HTTP_CONNECT_FAILED = -2;  // no session or connection (or a bad URL)
 inline constexpr int HTTP_REQUEST_FAILED = -3;  // opening, a header or sending failed
 inline constexpr int HTTP_BAD_RESPONSE = -4;    // no status, status >= 400, no length
 inline constexpr int HTTP_FILE_CREATE_FAILED = -5;
 inline constexpr int HTTP_READ_FAILED = -6;  // reading failed or the body ended early
 inline constexpr int HTTP_WRITE_FAILED = -7;
+
+// The slowest body transfer an attempt waits for: the body's share of its deadline.
+inline constexpr std::uint32_t kSlowestBodyBytesPerSecond = 16 * 1024;
 
 // Job types of the request posters.
 inline constexpr int JOB_VERSION_CHECK = 0;
@@ -48,6 +53,13 @@ struct HttpJob {
     // target is a folder; the file name is a new GUID text, "_" and the url tail.
     std::int32_t uniqueName = 0;
     std::int32_t deleteOnFailure = 1;  // the worker deletes the target of a failed job
+    // The longest body the job takes: a longer announced body abandons the attempt
+    // (HTTP_STOPPED) before anything is written.
+    std::uint32_t maxBodyBytes = UINT32_MAX;
+    // How long an attempt may take whatever the server does: connection, request and
+    // headers, plus the announced body at kSlowestBodyBytesPerSecond. An attempt that is
+    // still running then is abandoned (HTTP_STOPPED).
+    std::chrono::milliseconds timeLimit{60000};
     // Set by the first attempt that completed target, so later attempts keep that path.
     bool targetCompleted = false;
 };

@@ -1,7 +1,10 @@
 #include "net/request_posters.h"
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 
+#include "build_config.h"
 #include "common/data_folder.h"
 #include "common/temp_folder.h"
 #include "net/http_job.h"
@@ -10,11 +13,21 @@
 
 namespace {
 
+using std::chrono::milliseconds;
+
+// What each kind of transfer may take. A statistics answer is a tiny picture; the update
+// INI a few lines; the installer as large as the build allows. A report ends within a
+// minute whatever the statistics host does, so the install and uninstall paths end too.
+constexpr std::uint32_t kMaxReportAnswerBytes = 8 * 1024;
+constexpr std::uint32_t kMaxUpdateIniBytes = 1024 * 1024;
+constexpr milliseconds kReportTimeLimit{45000};
+constexpr milliseconds kDownloadTimeLimit{60000};  // plus the body's share
+
 // The update check is posted once per process.
 std::atomic<bool> g_updateCheckPosted{false};
 
-HttpJob NewJob(UpdateHost& module, const std::wstring& url, const std::wstring& target,
-               int jobType) {
+HttpJob NewJob(UpdateHost& module, const std::wstring& url, const std::wstring& target, int jobType,
+               std::uint32_t maxBodyBytes, milliseconds timeLimit) {
     HttpJob job;
     job.url = url;
     job.target = target;
@@ -23,6 +36,8 @@ HttpJob NewJob(UpdateHost& module, const std::wstring& url, const std::wstring& 
     job.userData = &module;
     job.jobType = jobType;
     job.deleteOnFailure = 1;
+    job.maxBodyBytes = maxBodyBytes;
+    job.timeLimit = timeLimit;
     return job;
 }
 
@@ -33,8 +48,8 @@ void StartUpdateCheck(UpdateHost& module) {
     if (g_updateCheckPosted.load() || queue == nullptr)
         return;
     queue->StartWorkers();
-    HttpJob job =
-        NewJob(module, module.VersionCheckUrl(), common::GetUpgradeFolder(), JOB_VERSION_CHECK);
+    HttpJob job = NewJob(module, module.VersionCheckUrl(), common::GetUpgradeFolder(),
+                         JOB_VERSION_CHECK, kMaxUpdateIniBytes, kDownloadTimeLimit);
     job.nameFromUrl = 1;
     queue->PostJob(job);
     g_updateCheckPosted.store(true);
@@ -46,7 +61,8 @@ void StartUpgradeDownload(UpdateHost& module) {
         return;
     queue->StartWorkers();
     queue->PostJob(NewJob(module, module.VersionDownloadUrl(), common::GetUpgradeExePath(),
-                          JOB_UPGRADE_DOWNLOAD));
+                          JOB_UPGRADE_DOWNLOAD, build_config::kMaxInstallerBytes,
+                          kDownloadTimeLimit));
 }
 
 void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,
@@ -55,7 +71,8 @@ void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,
     if (queue == nullptr)
         return;
     queue->StartWorkers();
-    HttpJob job = NewJob(module, url, common::GetTempFolder() + fileName, jobType);
+    HttpJob job = NewJob(module, url, common::GetTempFolder() + fileName, jobType,
+                         kMaxReportAnswerBytes, kReportTimeLimit);
     job.nameFromUrl = fileName.empty() ? 1 : 0;
     queue->PostJob(job);
 }

@@ -1,5 +1,8 @@
 // The three builders of the system's jobs. Each starts the workers on first use and posts
-// one job whose callback is OnRequestFinished with the module as userData.
+// one job whose callback is OnRequestFinished with the module as userData, with the size
+// and time limits of its kind: a report's answer at most 8 KB within 45 s, the update INI
+// at most 1 MB and the installer at most the build's QUENTESSAL_MAX_INSTALLER_BYTES, each
+// within 60 s plus its body at the slowest allowed rate.
 #pragma once
 
 #include <string>

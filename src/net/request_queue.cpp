@@ -27,6 +27,8 @@ std::unique_ptr<HttpJob> CopyJob(const HttpJob& job) {
     copy->nameFromUrl = job.nameFromUrl;
     copy->uniqueName = job.uniqueName;
     copy->deleteOnFailure = job.deleteOnFailure;
+    copy->maxBodyBytes = job.maxBodyBytes;
+    copy->timeLimit = job.timeLimit;
     const std::size_t length = std::min<std::size_t>(job.bodyLength, job.body.size());
     if (length > 0) {
         copy->body.assign(job.body.begin(), job.body.begin() + static_cast<std::ptrdiff_t>(length));
@@ -139,7 +141,7 @@ void WorkerLoop(RequestWorker& worker) {
             if (worker.IsStopping())
                 break;
             if (i <= retries)
-                worker.m_holder.PauseUnlessStopped(kRetryPause);
+                worker.m_queue->Clock().Pause(worker.m_holder, kRetryPause);
         }
 
         bool succeeded = false;

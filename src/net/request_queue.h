@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/http_job.h"
+#include "net/net_clock.h"
 #include "net/request_worker.h"
 
 class RequestQueue {
@@ -21,7 +22,9 @@ class RequestQueue {
     // How long StopWorkers waits for each worker to end.
     static constexpr int kStopWaitMs = 5000;
 
-    RequestQueue() = default;
+    // The clock of the attempts' deadlines and of the pause between attempts; it outlives
+    // the queue.
+    explicit RequestQueue(NetClock& clock = SteadyNetClock()) : m_clock(clock) {}
     ~RequestQueue();  // StopWorkers
     RequestQueue(const RequestQueue&) = delete;
     RequestQueue& operator=(const RequestQueue&) = delete;
@@ -40,8 +43,10 @@ class RequestQueue {
     void StopWorkers();
 
     std::size_t PendingCount();
+    NetClock& Clock() { return m_clock; }
 
   private:
+    NetClock& m_clock;
     std::mutex m_queueLock;  // guards m_pending only
     std::deque<std::unique_ptr<HttpJob>> m_pending;
 

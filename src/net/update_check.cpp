@@ -54,11 +54,21 @@ void ShowWindowsAgain(UpdateHost& module) {
 }
 
 // The installer has arrived: start it only when its signature verifies for the announced
-// version, record the version and close the client.
+// version, record the version and close the client. A refused file is removed, so nothing
+// unverified stays in the upgrade folder (a failed download is removed by its worker).
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
-    platform::SystemFacts& system = platform::Current().System();
-    if (result != HTTP_OK || !system.VerifyInstallerSignature(job.target, module.NewestVersion()) ||
-        !system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated() == 0)) {
+    platform::Platform& os = platform::Current();
+    platform::SystemFacts& system = os.System();
+    if (result != HTTP_OK) {
+        ShowWindowsAgain(module);
+        return;
+    }
+    if (!system.VerifyInstallerSignature(job.target, module.NewestVersion())) {
+        os.Files().RemoveFile(job.target);
+        ShowWindowsAgain(module);
+        return;
+    }
+    if (!system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated() == 0)) {
         ShowWindowsAgain(module);
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ class HttpAttempt {
     virtual bool ReadBody(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& read) = 0;
     // Any thread: ends the transfer; the attempt's calls fail from now on.
     virtual void Abort() = 0;
+    // A check that the attempt's own thread asks while a call waits for the network, at
+    // least once a second: when it answers true the attempt ends as Abort ends it. Set
+    // before Connect.
+    virtual void SetGiveUpCheck(std::function<bool()> giveUp) = 0;
 };
 
 class HttpTransport {

@@ -16,6 +16,13 @@ std::filesystem::path NativePath(const std::wstring& path);
 // The wide text of a native path, the reverse of NativePath.
 std::wstring WidePath(const std::filesystem::path& path);
 
+// Reads a regular file (links followed) whole; false, without throwing, for anything else
+// (absent, a folder, a device or pipe) and for a failed read.
+bool ReadRegularFile(const std::filesystem::path& path, std::string& bytes) noexcept;
+
+// Every call answers its failure value and never throws. ReplaceFileContents writes through
+// a symbolic link to its target, keeps the target's mode, and fails on a file its owner may
+// not write (the read-only attribute on Windows), leaving it unchanged.
 class StdFileSystem final : public FileSystem {
   public:
     bool PathExists(const std::wstring& path) override;

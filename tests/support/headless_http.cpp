@@ -24,6 +24,14 @@ ScriptedReply ScriptedReply::Status(std::uint32_t status) {
 class ScriptedAttempt final : public platform::HttpAttempt {
   public:
     explicit ScriptedAttempt(ScriptedHttpTransport& transport) : m_transport(transport) {}
+    ~ScriptedAttempt() override {
+        std::lock_guard<std::mutex> lock(m_transport.m_lock);
+        if (m_index < m_transport.m_requests.size())
+            Record().ended = true;
+        m_transport.m_changed.notify_all();
+    }
+    ScriptedAttempt(const ScriptedAttempt&) = delete;
+    ScriptedAttempt& operator=(const ScriptedAttempt&) = delete;
 
     bool Connect(const platform::UrlParts& url, const std::wstring& agent) override {
         m_reply = m_transport.NextReply(url.path);
@@ -32,7 +40,6 @@ class ScriptedAttempt final : public platform::HttpAttempt {
         ScriptedRequest request;
         request.url = url;
         request.agent = agent;
-        request.connectedAt = std::chrono::steady_clock::now();
         m_transport.m_requests.push_back(request);
         return !m_aborted && m_reply.failAt != HttpStep::Connect;
     }
@@ -97,6 +104,8 @@ class ScriptedAttempt final : public platform::HttpAttempt {
         m_transport.m_changed.notify_all();
     }
 
+    void SetGiveUpCheck(std::function<bool()> giveUp) override { m_giveUp = std::move(giveUp); }
+
   private:
     ScriptedRequest& Record() { return m_transport.m_requests[m_index]; }
 
@@ -106,7 +115,17 @@ class ScriptedAttempt final : public platform::HttpAttempt {
             std::unique_lock<std::mutex> lock(m_transport.m_lock);
             ++m_transport.m_held;
             m_transport.m_changed.notify_all();
-            m_transport.m_changed.wait(lock, [this] { return m_aborted.load(); });
+            // As a real transport waits for the network: asking the give-up check often.
+            while (!m_transport.m_changed.wait_for(lock, std::chrono::milliseconds(5),
+                                                   [this] { return m_aborted.load(); })) {
+                lock.unlock();
+                const bool giveUp = m_giveUp && m_giveUp();
+                lock.lock();
+                if (giveUp) {
+                    Record().gaveUp = true;
+                    break;
+                }
+            }
             --m_transport.m_held;
             return false;
         }
@@ -118,6 +137,7 @@ class ScriptedAttempt final : public platform::HttpAttempt {
     std::size_t m_index = static_cast<std::size_t>(-1);
     std::size_t m_offset = 0;
     std::atomic<bool> m_aborted{false};
+    std::function<bool()> m_giveUp;
 };
 
 void ScriptedHttpTransport::Reply(const std::wstring& path, ScriptedReply reply) {
@@ -149,6 +169,15 @@ std::size_t ScriptedHttpTransport::SplitCalls() {
 bool ScriptedHttpTransport::WaitForHeld(std::size_t count, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_lock);
     return m_changed.wait_for(lock, timeout, [&] { return m_held >= count; });
+}
+
+bool ScriptedHttpTransport::WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] {
+        return std::count_if(m_requests.begin(), m_requests.end(), [](const ScriptedRequest& r) {
+                   return r.ended;
+               }) >= static_cast<std::ptrdiff_t>(count);
+    });
 }
 
 bool ScriptedHttpTransport::SplitUrl(const std::wstring& url, platform::UrlParts& parts) {

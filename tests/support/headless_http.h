@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,8 +28,8 @@ struct ScriptedReply {
     // read ends the body (0 bytes), unless failAt or holdAt is ReadBody.
     std::string body;
     HttpStep failAt = HttpStep::None;  // that call fails
-    // That call blocks until the attempt is aborted, then fails. For ReadBody: once the
-    // body bytes are handed out.
+    // That call blocks until the attempt is aborted or its give-up check answers true,
+    // then fails. For ReadBody: once the body bytes are handed out.
     HttpStep holdAt = HttpStep::None;
 
     // Status 200 with Content-Length equal to the body's size.
@@ -46,7 +47,8 @@ struct ScriptedRequest {
     bool sent = false;
     std::uint32_t bytesRead = 0;
     bool aborted = false;
-    std::chrono::steady_clock::time_point connectedAt;
+    bool gaveUp = false;  // a held call ended by the attempt's give-up check
+    bool ended = false;   // the attempt is over (its object destroyed)
 };
 
 class ScriptedHttpTransport final : public platform::HttpTransport {
@@ -58,6 +60,8 @@ class ScriptedHttpTransport final : public platform::HttpTransport {
     std::size_t SplitCalls();
     // Waits until count attempts are blocked in a held call.
     bool WaitForHeld(std::size_t count, std::chrono::milliseconds timeout);
+    // Waits until count attempts have ended.
+    bool WaitForEnded(std::size_t count, std::chrono::milliseconds timeout);
 
     bool SplitUrl(const std::wstring& url, platform::UrlParts& parts) override;
     std::unique_ptr<platform::HttpAttempt> NewAttempt() override;

@@ -4,8 +4,7 @@
 
 namespace headless {
 
-HeadlessPlatform::HeadlessPlatform()
-    : profiles_(std::make_unique<common::IniProfileStore>(files)) {
+HeadlessPlatform::HeadlessPlatform() : profiles_(std::make_unique<common::IniProfileStore>(files)) {
     platform::Install(this);
 }
 

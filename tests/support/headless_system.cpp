@@ -132,7 +132,10 @@ void HeadlessSystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) 
 }
 
 void HeadlessSystemFacts::CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) {
+    if (onCleanUrlCache)
+        onCleanUrlCache();
     std::lock_guard<std::mutex> lock(mutex_);
+    ++urlCacheCleanings;
     urlCache.erase(std::remove_if(urlCache.begin(), urlCache.end(),
                                   [&](const std::wstring& url) { return shouldDelete(url); }),
                    urlCache.end());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -62,6 +63,9 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     std::uint32_t osMajor = 10;
     std::uint32_t osMinor = 0;
     std::vector<std::wstring> urlCache;
+    // Runs at the start of every cache cleaning, on the cleaning thread, outside the lock:
+    // a test may hold the cleaning there.
+    std::function<void()> onCleanUrlCache;
 
     // --- what the code did -------------------------------------------------------------
     std::vector<ShellOpenCall> shellOpens;
@@ -71,6 +75,7 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     int processSnapshots = 0;
     int diskQueries = 0;
     int guidsMade = 0;
+    int urlCacheCleanings = 0;
 
     // --- platform::SystemFacts -----------------------------------------------------------
     std::wstring AppDataFolder() override { return appDataFolder; }

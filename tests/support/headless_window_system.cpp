@@ -450,6 +450,7 @@ LResult HeadlessWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WPar
     HeadlessWindow* w = Live(hwnd);
     if (w == nullptr)
         return 0;
+    w->defaulted.push_back(message);
     switch (message) {
         case wm::Close:
             DestroyWin(hwnd);

@@ -54,6 +54,8 @@ struct HeadlessWindow {
     int systemMoves = 0;  // WM_SYSCOMMAND SC_MOVE reaching the default procedure
     // Every message the window procedure received, in order (message numbers).
     std::vector<std::uint32_t> received;
+    // Every message that reached the default window procedure, in order.
+    std::vector<std::uint32_t> defaulted;
 };
 
 class HeadlessWindowSystem final : public platform::WindowSystem {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ constexpr long kMaxRedirects = 30;
 constexpr long kReceiveBufferBytes = 256 * 1024;
 // Body bytes taken from curl ahead of the reads; beyond this the transfer pauses.
 constexpr std::size_t kPendingLimit = 1024 * 1024;
-constexpr int kPollMs = 1000;
+// How often a waiting call wakes to ask the attempt's give-up check.
+constexpr int kPollMs = 250;
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -244,6 +246,8 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             curl_multi_wakeup(m_multi);
     }
 
+    void SetGiveUpCheck(std::function<bool()> giveUp) override { m_giveUp = std::move(giveUp); }
+
   private:
     bool Usable() const { return m_easy != nullptr && m_multi != nullptr && !m_aborted; }
 
@@ -257,6 +261,8 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     template <typename Ready>
     bool Drive(Ready ready) {
         while (true) {
+            if (!m_aborted && m_giveUp && m_giveUp())
+                m_aborted.store(true);
             if (m_aborted)
                 return false;
             int running = 0;
@@ -330,6 +336,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     const std::string m_caFile;
     curl_slist* m_headerList = nullptr;
     std::atomic<bool> m_aborted{false};
+    std::function<bool()> m_giveUp;  // asked on the attempt's own thread only
     platform::UrlParts m_url;
     std::vector<std::string> m_headers;
     bool m_post = false;

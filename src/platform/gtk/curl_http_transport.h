@@ -11,7 +11,9 @@
 //   Send returns once the final response's headers are in, so the status and
 //     Content-Length are known before any body is read; each read then fills the caller's
 //     block unless the body ends; a body that ends before its Content-Length fails;
-//   a connection that makes no progress for 60 s fails, as WinINet's default time-outs do.
+//   a connection that makes no progress for 60 s fails, as WinINet's default time-outs do;
+//   a waiting call asks the attempt's give-up check every 250 ms (and whenever the socket
+//     moves), so the core's deadline ends a transfer that trickles.
 #pragma once
 
 #include <memory>

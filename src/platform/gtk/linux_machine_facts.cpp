@@ -17,12 +17,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/std_file_system.h"
 
 namespace gtkbackend {
 namespace {
@@ -38,11 +38,8 @@ constexpr std::uint32_t kIfTypePpp = 23;
 constexpr std::uint32_t kIfTypeIeee80211 = 71;
 
 std::optional<std::string> ReadFileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string bytes;
+    if (!platform::ReadRegularFile(path, bytes))
         return std::nullopt;
     return bytes;
 }

@@ -10,12 +10,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/std_file_system.h"
 
 namespace gtkbackend {
 
@@ -65,8 +64,8 @@ std::wstring LinuxSystemFacts::TempFolder() {
 }
 
 std::wstring LinuxSystemFacts::CommandLine() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string raw;
+    platform::ReadRegularFile("/proc/self/cmdline", raw);
     while (!raw.empty() && raw.back() == '\0')
         raw.pop_back();
     for (char& c : raw) {

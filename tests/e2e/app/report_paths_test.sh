@@ -3,7 +3,7 @@
 # its one statistics report to the statistics host, keeps the answer in the temporary
 # folder and exits 0; the install report leaves the run uncounted, the uninstall report
 # counts it. Reports of one installation carry the same machine id (e4) and install time
-# (e9). Usage (under with_xvfb.sh): report_paths_test.sh <quentessal> <demo-platform>
+# (e9). A settings file that cannot be read does not stop a report. Usage (under with_xvfb.sh): report_paths_test.sh <quentessal> <demo-platform>
 set -euo pipefail
 client="$1"
 demo="$2"
@@ -62,4 +62,12 @@ check "the uninstall run is counted" 'grep -q "^RunCount=1" "$ini"'
 check "same e4 in both reports" '[[ $(param e4 "$uninstall_query") == "$e4" ]]'
 check "same e9 in both reports" '[[ -n $(param e9 "$install_query") && $(param e9 "$uninstall_query") == $(param e9 "$install_query") ]]'
 check "e9's blank is sent as %20" '[[ $(param e9 "$install_query") == *%20* ]]'
+
+# 4. A settings "file" that is a folder reads as absent: the install report still goes out,
+# the client exits 0 and the folder stays as it was.
+rm -f "$ini"; mkdir -p "$ini/keep"
+status=0; run_client "$E2E_SCRATCH/folder.log" /setupsucc || status=$?
+check "/setupsucc with a folder for Tessal.ini exits 0 (got $status)" '[[ $status == 0 ]]'
+check "its report arrives" '[[ $(field path "$E2E_SCRATCH/folder.log") == /ps.gif ]]'
+check "the folder is left alone" '[[ -d "$ini/keep" && -z $(ls -A "$ini/keep") ]]'
 exit $fail

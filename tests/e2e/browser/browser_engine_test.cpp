@@ -177,6 +177,10 @@ TEST_F(BrowserEngineTest, NewWindowRequestsAreDivertedAndNoWindowOpens) {
 
     Click(*form, "blank");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
+    // The script's clicks are no gesture of the player, so the view would let this second
+    // outside open within a second pass only after that second; this test is about the
+    // engine's events, so the limit starts afresh.
+    form->view->m_outsideOpens = OutsideOpenLimiter();
     form->Eval("window.open('/popup?via=open'); 1");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE, 2));
     PumpFor(300);

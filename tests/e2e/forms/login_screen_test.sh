@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A normal start against the demo platform: the client loads the start page with its start
 # query, sends the activity report, and brings the login screen from (-2000, -2000) onto
-# the screen; the page's enter-game link is not loaded in the login view. A screenshot is
-# kept as $E2E_SCRATCH/login-screen.png (and copied to $QUENTESSAL_SCREENSHOT_OUT when set).
+# the screen; the page's enter-game link opens the game window, which loads it (the login
+# view does not). A screenshot is kept as $E2E_SCRATCH/login-screen.png (and copied to
+# $QUENTESSAL_SCREENSHOT_OUT when set).
 # Then the client is asked to close and ended.
 # Usage (under with_xvfb.sh --compositor): login_screen_test.sh <quentessal> <demo-platform>
 set -euo pipefail
@@ -78,13 +79,26 @@ check "activity report at the statistics host ($report_query)" '[[ $(field path 
 check "activity recorded in the settings" 'grep -q "^ActiveCount=1" "$ini"'
 check "no load error recorded" '! grep -q "^ErrorUrl=" "$ini"'
 
-# The page's enter-game button: the login view cancels that navigation (the game window
-# loads it), so the demo platform never sees the game page requested.
+# The page's enter-game button: the login view cancels that navigation and the game window
+# loads it, so the demo platform sees the game page requested exactly once.
 if (( red > 180 )); then
     xdotool mousemove "$bx" "$by" click 1
-    sleep 1.5
+    for _ in $(seq 1 150); do grep -q '"path":"/vlmr/wd/game.html"' "$log" && break; sleep 0.1; done
 fi
-check "the enter-game page is not loaded by the login view" '! grep -q "/vlmr/wd/game.html" "$log"'
+game_loads=$(grep -c '"path":"/vlmr/wd/game.html"' "$log" || true)
+check "the game window loads the enter-game page, the login view does not ($game_loads)" '[[ $game_loads == 1 ]]'
+game_window=""
+for _ in $(seq 1 100); do
+    for id in $(xdotool search --name '^Velmora$' 2>/dev/null || true); do
+        geometry=$(xwininfo -id "$id" 2>/dev/null || true)
+        w=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' <<<"$geometry")
+        state=$(sed -n 's/.*Map State: *\([A-Za-z]*\).*/\1/p' <<<"$geometry")
+        [[ $state == IsViewable && $w == 1280 ]] && game_window="$id"
+    done
+    [[ -n "$game_window" ]] && break
+    sleep 0.1
+done
+check "the game window covers the work area's width ($game_window)" '[[ -n "$game_window" ]]'
 check "the client still runs" 'kill -0 "$client_pid" 2>/dev/null'
 
 # A close request from outside; the login window asks first, so the client is ended here.

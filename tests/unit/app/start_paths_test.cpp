@@ -104,3 +104,38 @@ TEST_F(StartPathTest, ReportPathsEndOnceTheirReportHasFinished) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that cannot be read (here a folder under its name) reads as absent on
+// every start path, and nothing replaces it.
+TEST_F(StartPathTest, ASettingsFolderInsteadOfTheFileStartsWithTheDefaults) {
+    const std::filesystem::path settings = platform::NativePath(SettingsFile());
+    std::filesystem::create_directories(settings / "keep");
+    // The report's completion comes from a worker: the report path waits for it (it ends
+    // the loop as soon as it arrives); the normal start has nothing to wait for.
+    const struct {
+        const wchar_t* commandLine;
+        int exitCode;
+        int idleWaitMs;
+    } cases[] = {
+        {L"quentessal", headless::HeadlessWindowSystem::kIdleExitCode, 0},
+        {L"quentessal /setupsucc", 0, 120000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        platform.system.commandLine = c.commandLine;
+        platform.windows.idleWaitMs = c.idleWaitMs;
+        const std::size_t before = platform.http.Requests().size();
+        EXPECT_EQ(AppMain(), c.exitCode);
+        EXPECT_TRUE(std::filesystem::is_directory(settings / "keep"));
+        EXPECT_TRUE(std::filesystem::is_empty(settings / "keep"));
+        if (c.exitCode == 0) {
+            const auto requests = platform.http.Requests();
+            ASSERT_EQ(requests.size(), before + 1);
+            EXPECT_NE(requests.back().path.find(L"&at=2"), std::wstring::npos);
+        }
+    }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +73,7 @@ class BrowserViewTest : public ::testing::Test {
         if (subscribe)
             form.view->m_notify.AddHandler(&form, &TestForm::OnWebNotify);
         form.view->blockNewWindows = true;
+        form.view->m_outsideOpens = OutsideOpenLimiter([this] { return now; });
         return platform.web.LastPage();
     }
 
@@ -85,6 +88,7 @@ class BrowserViewTest : public ::testing::Test {
 
     headless::HeadlessPlatform platform;
     TestForm form;
+    OutsideOpenLimiter::TimePoint now{};  // the clock of the outside-open limit
 };
 
 TEST_F(BrowserViewTest, CreateMakesAVisibleViewThatRefusesDropsAndLoadsItsFirstPage) {
@@ -139,6 +143,7 @@ TEST_F(BrowserViewTest, BeforeNavigatePolicyTable) {
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
     for (const PolicyRow& row : rows) {
         SCOPED_TRACE(row.url);
+        now += std::chrono::seconds(1);  // outside opens a second apart always pass
         form.notes.clear();
         const std::wstring before = form.view->GetUrl();
         const bool proceeds = page.Announce(row.url);
@@ -330,6 +335,103 @@ TEST_F(BrowserViewTest, NewWindowPolicyTable) {
         EXPECT_EQ(page.DocumentUrl(), L"http://localhost/start");  // the page stays
         EXPECT_FALSE(other.view->newWindowPending);
     }
+}
+
+// A pop-up to a silent URL (or none) has nothing to open outside. It must not leave the
+// new-window flag behind: the page's next navigation, the enter-game link with the
+// player's id, would go to the outside browser instead of the game window.
+TEST_F(BrowserViewTest, APopUpWithNothingToOpenLeavesTheNextNavigationAlone) {
+    const wchar_t* const popups[] = {L"about:blank", L"about:blank#x", L"javascript:void(0)",
+                                     L"javascript:window.close()", L""};
+    headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
+    for (const wchar_t* popup : popups) {
+        SCOPED_TRACE(popup);
+        form.notes.clear();
+        EXPECT_TRUE(page.OpenWindow(popup));  // no window
+        EXPECT_FALSE(form.view->newWindowPending);
+        EXPECT_EQ(page.PendingCount(), 0u);
+        EXPECT_EQ(page.DocumentUrl(), L"http://localhost:48101/start");  // the page stays
+        const std::wstring enter =
+            L"http://localhost:48101/vlmr/wd/go?wd_entergame=1&wd_username=7";
+        page.Announce(enter);
+        EXPECT_EQ(form.notes, (std::vector<Note>{{WN_BEFORE_NAVIGATE, enter}}));
+    }
+}
+
+TEST_F(BrowserViewTest, ADivertedPopUpWhoseNavigationCannotStartTakesItsFlagBack) {
+    headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
+    page.refuseNavigate = true;
+    page.OpenWindow(L"http://localhost:48101/pop");
+    EXPECT_FALSE(form.view->newWindowPending);
+    page.refuseNavigate = false;
+    form.notes.clear();
+    page.Announce(L"http://localhost:48101/next");
+    EXPECT_EQ(form.notes,
+              (std::vector<Note>{{WN_BEFORE_NAVIGATE, L"http://localhost:48101/next"}}));
+}
+
+TEST_F(BrowserViewTest, WithoutThePlayersGestureAPageSendsOnePageOutsideASecond) {
+    headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
+    auto outside = [&] {
+        return std::count_if(form.notes.begin(), form.notes.end(),
+                             [](const Note& n) { return n.code == WN_EXTERNAL_NAVIGATE; });
+    };
+    // A script's loop of program links: the first goes out, the rest of that second not.
+    for (int i = 0; i < 50; ++i)
+        EXPECT_FALSE(page.Announce(L"http://localhost:48101/setup.exe?n=" + std::to_wstring(i)));
+    EXPECT_EQ(outside(), 1);
+    now += std::chrono::milliseconds(999);
+    EXPECT_FALSE(page.Announce(L"http://localhost:48101/setup.exe?late"));
+    page.OpenWindow(L"http://localhost:48101/pop");
+    EXPECT_FALSE(page.LoadPending());  // announced and diverted, then refused by the limit
+    EXPECT_EQ(outside(), 1);
+    EXPECT_FALSE(form.view->newWindowPending) << "the refused pop-up took its flag";
+    now += std::chrono::milliseconds(1);
+    page.Announce(L"http://localhost:48101/setup.exe?next-second");
+    EXPECT_EQ(outside(), 2);
+    EXPECT_EQ(form.notes.back().url, L"http://localhost:48101/setup.exe?next-second");
+
+    // A click or key in the view lets one more through at once; input elsewhere does not.
+    const struct {
+        platform::Hwnd target;
+        std::uint32_t message;
+        bool gesture;
+    } inputs[] = {
+        {page.Handle(), platform::wm::LButtonDown, true},
+        {page.Handle(), platform::wm::KeyDown, true},
+        {page.Handle(), platform::wm::RButtonDown, true},
+        {page.Handle(), platform::wm::MouseMove, false},
+        {page.Handle(), platform::wm::KeyUp, false},
+        {form.hwnd, platform::wm::LButtonDown, false},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.message);
+        now += std::chrono::seconds(5);
+        EXPECT_EQ(page.Announce(L"http://localhost:48101/setup.exe?spent"), false);
+        const auto before = outside();
+        form.view->NoteUserInput(platform::Message{input.target, input.message, 0, 0});
+        now += std::chrono::milliseconds(500);
+        page.Announce(L"http://localhost:48101/setup.exe?clicked");
+        EXPECT_EQ(outside(), before + (input.gesture ? 1 : 0));
+        // The gesture is spent by one open.
+        page.Announce(L"http://localhost:48101/setup.exe?again");
+        EXPECT_EQ(outside(), before + (input.gesture ? 1 : 0));
+    }
+
+    // A gesture older than a second no longer counts: the open after it is the second's
+    // ungestured one, and the next is refused.
+    now += std::chrono::seconds(5);
+    form.view->NoteUserInput(platform::Message{page.Handle(), platform::wm::LButtonDown, 0, 0});
+    now += std::chrono::milliseconds(1001);
+    page.Announce(L"http://localhost:48101/setup.exe?ungestured");
+    const auto before = outside();
+    page.Announce(L"http://localhost:48101/setup.exe?stale");
+    EXPECT_EQ(outside(), before);
+    // Messages a form hands the view count as well.
+    platform::Message key{page.Handle(), platform::wm::KeyDown, 0x0D, 0};
+    form.view->PreTranslateMessage(&key);
+    page.Announce(L"http://localhost:48101/setup.exe?keyed");
+    EXPECT_EQ(outside(), before + 1);
 }
 
 TEST_F(BrowserViewTest, ADivertedNewWindowReArmsNavigateComplete) {

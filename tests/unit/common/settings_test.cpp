@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -262,5 +263,81 @@ TEST_F(SettingsTest, WritesFromTwoThreadsLoseNothing) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// The names in the data folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsAFolderReadsAsAbsentAndIsNeverReplaced) {
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings / "inside");
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
+    EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"vlmr");
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_TRUE(fs::is_directory(settings));
+    EXPECT_EQ(FolderNames(settings), std::vector<std::string>{"inside"});
+    EXPECT_EQ(FolderNames(settings.parent_path()), std::vector<std::string>{"Tessal.ini"});
+    std::string bytes;
+    EXPECT_FALSE(platform_.files.ReadWholeFile(GetSettingsIniPath(), bytes));
+}
+
+#ifndef _WIN32
+TEST_F(SettingsTest, ADeviceOrPipeUnderTheSettingsNameReadsAsAbsent) {
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings.parent_path());
+    fs::create_symlink("/dev/zero", settings);  // endless: a read would never end
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_EQ(fs::read_symlink(settings), fs::path("/dev/zero"));
+}
+
+TEST_F(SettingsTest, AWriteGoesThroughALinkToItsTarget) {
+    const fs::path real = root_ / "elsewhere" / "real.ini";
+    fs::create_directories(real.parent_path());
+    WriteBytes(platform::WidePath(real), "[Common]\r\nUID=x\r\n");
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings.parent_path());
+    fs::create_symlink(fs::path("..") / ".." / "elsewhere" / "real.ini", settings);
+
+    WriteIniString(L"Common", L"RunCount", L"3");
+    WriteIniString(L"Common", L"RunCount", L"4");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(settings)));
+    EXPECT_EQ(ReadBytes(platform::WidePath(real)), "[Common]\r\nUID=x\r\nRunCount=4\r\n");
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 4);
+    EXPECT_EQ(FolderNames(real.parent_path()), std::vector<std::string>{"real.ini"});
+}
+
+TEST_F(SettingsTest, AWriteKeepsTheFilesModeAndFailsOnAReadOnlyFile) {
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings.parent_path());
+    const struct {
+        fs::perms mode;
+        bool written;
+    } cases[] = {
+        {fs::perms(0600), true},  {fs::perms(0640), true}, {fs::perms(0644), true},
+        {fs::perms(0444), false},  // read-only: as Windows refuses, whoever runs the client
+        {fs::perms(0400), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        fs::remove(settings);
+        WriteBytes(GetSettingsIniPath(), "[Common]\r\nRunCount=1\r\n");
+        fs::permissions(settings, c.mode);
+        WriteIniString(L"Common", L"RunCount", L"2");
+        EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), c.written ? 2 : 1);
+        EXPECT_EQ(fs::status(settings).permissions(), c.mode);
+        EXPECT_EQ(FolderNames(settings.parent_path()), std::vector<std::string>{"Tessal.ini"});
+    }
+}
+#endif
 
 }  // namespace

@@ -206,6 +206,10 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
 
     const std::wstring qq =
         HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php?site=vlmr");
+    // The player clicks the page's QQ link: with that gesture a second page goes outside
+    // within the same second.
+    platform::Message click{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
+    EXPECT_EQ(module->PreTranslateMessage(&click), 0);
     Page().OpenWindow(qq);
     EXPECT_FALSE(Page().LoadPending());
     EXPECT_EQ(OpenedUrls().size(), 1u) << "the QQ redirect does not open a browser";

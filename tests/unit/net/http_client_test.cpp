@@ -38,7 +38,8 @@ class HttpClientTest : public ::testing::Test {
     headless::HeadlessPlatform os;
     nettest::TempFolder folder;
     CallbackRecorder recorder;
-    RequestQueue queue;  // never started: PerformRequest uses only the worker
+    nettest::ManualNetClock clock;
+    RequestQueue queue{clock};  // never started: PerformRequest uses its worker and clock
     RequestWorker worker;
 };
 
@@ -272,20 +273,94 @@ TEST_F(HttpClientTest, StopWhileCopyingEndsBeforeTheNextBlockIsRead) {
     EXPECT_EQ(nettest::ReadAll(job.target).size(), kHttpBlockSize);
 }
 
-TEST_F(HttpClientTest, StopFromAnotherThreadAbortsABlockedTransferAtOnce) {
+TEST_F(HttpClientTest, StopFromAnotherThreadAbortsABlockedTransfer) {
     ScriptedReply stalled = ScriptedReply::Ok("");
     stalled.holdAt = HttpStep::Send;
     os.http.Reply(kIniPath, stalled);
     HttpJob job = Download(folder.File(L"app.ini"));
     auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
     ASSERT_TRUE(os.http.WaitForHeld(1, std::chrono::seconds(5)));
-    const auto start = std::chrono::steady_clock::now();
     worker.Stop();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(result.get(), HTTP_STOPPED);
     EXPECT_TRUE(os.http.Requests().at(0).aborted);
     EXPECT_FALSE(nettest::Exists(job.target));
+}
+
+TEST_F(HttpClientTest, ABodyLongerThanTheJobTakesIsAbandonedBeforeAByteIsKept) {
+    const struct {
+        std::uint32_t announced;
+        int result;
+    } cases[] = {{8192, HTTP_OK}, {8193, HTTP_STOPPED}, {UINT32_MAX, HTTP_STOPPED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.announced);
+        ScriptedReply reply = ScriptedReply::Ok(std::string(8192, 'z'));
+        reply.contentLength = c.announced;
+        const std::wstring name = std::to_wstring(c.announced);
+        os.http.Reply(L"/" + name, reply);
+        const std::wstring target = folder.File(name);
+        HttpJob job = Download(target);
+        job.url = L"http://localhost:48104/" + name;
+        job.maxBodyBytes = 8192;
+        EXPECT_EQ(PerformRequest(worker, job), c.result);
+        EXPECT_EQ(nettest::Exists(target), c.result == HTTP_OK);
+        EXPECT_EQ(os.http.Requests().back().bytesRead, c.result == HTTP_OK ? 8192u : 0u);
+    }
+}
+
+// The attempt runs on its own thread while the test moves the clock.
+class DeadlineTest : public HttpClientTest {
+  protected:
+    std::future<int> Start(HttpJob& job) {
+        return std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
+    }
+    // The attempt has asked the clock again since the test moved it.
+    void WaitForTheClockToBeAsked() {
+        const std::size_t asked = clock.NowCalls();
+        while (clock.NowCalls() < asked + 2)
+            std::this_thread::yield();
+    }
+};
+
+TEST_F(DeadlineTest, AServerThatNeverAnswersIsLeftAtTheJobsTimeLimit) {
+    ScriptedReply silent = ScriptedReply::Ok("");
+    silent.holdAt = HttpStep::Send;
+    os.http.Reply(kIniPath, silent);
+    HttpJob job = Download(folder.File(L"app.ini"));
+    job.timeLimit = std::chrono::seconds(45);
+    auto result = Start(job);
+    ASSERT_TRUE(os.http.WaitForHeld(1, std::chrono::seconds(5)));
+    clock.Advance(std::chrono::milliseconds(44999));
+    WaitForTheClockToBeAsked();
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    clock.Advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), HTTP_STOPPED);
+    EXPECT_TRUE(os.http.Requests().at(0).gaveUp);
+    EXPECT_FALSE(nettest::Exists(job.target));
+}
+
+TEST_F(DeadlineTest, ABodyGetsTimeInProportionToItsLength) {
+    // 1 MB at the slowest allowed rate: 64 s on top of the time limit.
+    const std::uint32_t length = 1024 * 1024;
+    const std::chrono::milliseconds allowance(std::uint64_t{length} * 1000 /
+                                              kSlowestBodyBytesPerSecond);
+    EXPECT_EQ(allowance, std::chrono::seconds(64));
+    ScriptedReply trickle = ScriptedReply::Ok(nettest::Pattern(3 * kHttpBlockSize));
+    trickle.contentLength = length;
+    trickle.holdAt = HttpStep::ReadBody;
+    os.http.Reply(kIniPath, trickle);
+    HttpJob job = Download(folder.File(L"setup.exe"));
+    job.timeLimit = std::chrono::seconds(60);
+    auto result = Start(job);
+    ASSERT_TRUE(os.http.WaitForHeld(1, std::chrono::seconds(5)));
+    clock.Advance(std::chrono::seconds(60) + allowance - std::chrono::milliseconds(1));
+    WaitForTheClockToBeAsked();
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    clock.Advance(std::chrono::milliseconds(1));
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), HTTP_STOPPED);
+    EXPECT_TRUE(os.http.Requests().at(0).gaveUp);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -52,9 +53,18 @@ class LoopbackTest : public ::testing::Test {
     gtkbackend::CurlHttpTransport curl;
     nettest::TempFolder folder;
     CallbackRecorder recorder;
-    RequestQueue queue;
+    nettest::ManualNetClock clock;
+    RequestQueue queue{clock};
     RequestWorker worker;
 };
+
+// The attempt on its own thread, so the test can act while it waits.
+std::future<int> StartAttempt(RequestWorker& worker, HttpJob& job) {
+    return std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
+}
+
+// Long enough for anything that is not stuck; a stuck transfer would wait 60 s or more.
+constexpr milliseconds kPatience{10000};
 
 TEST_F(LoopbackTest, NotFoundGivesBadResponseAndNoFile) {
     HttplibServer server;
@@ -197,23 +207,20 @@ TEST_F(LoopbackTest, BodyCutShortFailsWithoutHanging) {
         shutdown(socket, SHUT_RDWR);
     });
     HttpJob job = Job(server.Url("/short"), folder.File(L"short.bin"));
-    const auto start = Clock::now();
-    EXPECT_EQ(PerformRequest(worker, job), HTTP_READ_FAILED);
-    EXPECT_LT(Clock::now() - start, milliseconds(5000));
+    auto result = StartAttempt(worker, job);
+    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(result.get(), HTTP_READ_FAILED);
     EXPECT_EQ(nettest::ReadAll(job.target).size(), 30000u);
 }
 
-TEST_F(LoopbackTest, StopAbortsAConnectionThatIsNeverAnsweredAtOnce) {
+TEST_F(LoopbackTest, StopAbortsAConnectionThatIsNeverAnswered) {
     RawServer server(nullptr);  // accepts, reads nothing, answers nothing
     HttpJob job = Job(server.Url("/marwen/vlmr/official/app.ini"), folder.File(L"app.ini"));
-    auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
+    auto result = StartAttempt(worker, job);
     while (server.Accepted() == 0)
         std::this_thread::sleep_for(milliseconds(2));
-    std::this_thread::sleep_for(milliseconds(50));
-    const auto start = Clock::now();
     worker.Stop();
-    ASSERT_EQ(result.wait_for(milliseconds(2000)), std::future_status::ready);
-    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);
     EXPECT_FALSE(nettest::Exists(job.target));
 }
@@ -225,14 +232,11 @@ TEST_F(LoopbackTest, StopAbortsABodyThatStalls) {
                                        nettest::Pattern(kHttpBlockSize + 100));
     });
     HttpJob job = Job(server.Url("/stall"), folder.File(L"stall.bin"));
-    auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
+    auto result = StartAttempt(worker, job);
     while (recorder.Events(JOB_PHASE_PROGRESS).empty())
         std::this_thread::sleep_for(milliseconds(2));
-    std::this_thread::sleep_for(milliseconds(50));
-    const auto start = Clock::now();
     worker.Stop();
-    ASSERT_EQ(result.wait_for(milliseconds(2000)), std::future_status::ready);
-    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);
 }
 
@@ -275,13 +279,11 @@ TEST_F(LoopbackTest, ProxyComesFromTheEnvironment) {
     EXPECT_EQ(nettest::ReadAll(job.target), "ok");
 }
 
-TEST_F(LoopbackTest, RetriesMakeThreeAttemptsAboutOneSecondApart) {
-    std::mutex lock;
-    std::vector<Clock::time_point> arrivals;
+TEST_F(LoopbackTest, RetriesMakeThreeAttemptsWithAOneSecondPauseBeforeEachRetry) {
+    std::atomic<int> arrivals{0};
     HttplibServer server;
     server.Routes().Get("/busy", [&](const httplib::Request&, httplib::Response& response) {
-        std::lock_guard<std::mutex> guard(lock);
-        arrivals.push_back(Clock::now());
+        ++arrivals;
         response.status = 503;
     });
     server.Start();
@@ -289,13 +291,10 @@ TEST_F(LoopbackTest, RetriesMakeThreeAttemptsAboutOneSecondApart) {
     HttpJob job = Job(server.Url("/busy"), L"");
     job.retryCount = 2;
     queue.PostJob(job);
-    ASSERT_TRUE(recorder.WaitForFinished(1, milliseconds(10000)));
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
     queue.StopWorkers();
-    ASSERT_EQ(arrivals.size(), 3u);
-    for (std::size_t i = 1; i < arrivals.size(); ++i) {
-        EXPECT_GE(arrivals[i] - arrivals[i - 1], milliseconds(950));
-        EXPECT_LT(arrivals[i] - arrivals[i - 1], milliseconds(1500));
-    }
+    EXPECT_EQ(arrivals.load(), 3);
+    EXPECT_EQ(clock.Pauses(), (std::vector<milliseconds>{milliseconds(1000), milliseconds(1000)}));
     EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_BAD_RESPONSE);
 }
 
@@ -328,8 +327,9 @@ TEST_F(LoopbackTest, TwoWorkersServeAtTheSameTime) {
     EXPECT_EQ(nettest::ReadAll(folder.File(L"2")), "done");
 }
 
-TEST_F(LoopbackTest, ShutdownAbortsStuckWorkersAtOnceAndDropsPendingJobs) {
+TEST_F(LoopbackTest, ShutdownAbortsStuckWorkersAndDropsPendingJobs) {
     RawServer server(nullptr);  // accepts and never answers
+    const std::size_t threadsBefore = ThreadHolderRegistry::Instance().LiveCount();
     queue.StartWorkers();
     queue.PostJob(Job(server.Url("/a"), folder.File(L"a")));
     queue.PostJob(Job(server.Url("/b"), folder.File(L"b")));
@@ -337,15 +337,86 @@ TEST_F(LoopbackTest, ShutdownAbortsStuckWorkersAtOnceAndDropsPendingJobs) {
         std::this_thread::sleep_for(milliseconds(2));
     for (int i = 0; i < 3; ++i)
         queue.PostJob(Job(server.Url("/pending"), folder.File(L"pending")));
-    std::this_thread::sleep_for(milliseconds(50));
-    const auto start = Clock::now();
     queue.StopWorkers();
-    EXPECT_LT(Clock::now() - start, milliseconds(100));
-    std::this_thread::sleep_for(milliseconds(100));
+    // Both workers ended (a stuck one would have been left running), so no pending job
+    // can start any more.
+    EXPECT_EQ(ThreadHolderRegistry::Instance().LiveCount(), threadsBefore);
     EXPECT_EQ(server.Accepted(), 2);
     EXPECT_EQ(recorder.Events(JOB_PHASE_STARTED).size(), 2u);
     EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
     EXPECT_EQ(queue.PendingCount(), 0u);
+}
+
+// Sends bytes until the client goes away or limit bytes are out; pause between sends.
+void Stream(int socket, const std::string& chunk, std::size_t limit, milliseconds pause,
+            std::atomic<std::size_t>& sent) {
+    while (sent < limit) {
+        if (send(socket, chunk.data(), chunk.size(), MSG_NOSIGNAL) <= 0)
+            return;
+        sent += chunk.size();
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
+    }
+}
+
+TEST_F(LoopbackTest, AHostThatAnnouncesAndStreamsMoreThanTheJobTakesIsLeftAtOnce) {
+    // 4 GB announced, zeros streamed (up to 64 MB, far beyond the 8 KB the job takes).
+    std::atomic<std::size_t> sent{0};
+    RawServer server([&](int socket) {
+        RawServer::ReadRequestHead(socket);
+        RawServer::SendAll(socket, "HTTP/1.1 200 OK\r\nContent-Length: 4294967295\r\n\r\n");
+        Stream(socket, std::string(64 * 1024, '\0'), 64u << 20, milliseconds(0), sent);
+    });
+    const std::wstring target = folder.File(L"InstallStat.tmp");
+    nettest::WriteAll(target, "an older answer");
+    queue.StartWorkers();
+    HttpJob job = Job(server.Url("/ps.gif"), target);
+    job.maxBodyBytes = 8 * 1024;
+    queue.PostJob(job);
+    ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
+    queue.StopWorkers();
+    EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_STOPPED);
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_PROGRESS).empty());
+    EXPECT_FALSE(nettest::Exists(target));
+}
+
+TEST_F(LoopbackTest, ATricklingHostIsLeftAtTheAttemptsDeadline) {
+    // Two bytes every 20 ms: above any stall guard, far below a useful rate.
+    const std::uint32_t announced = 1000000;
+    const milliseconds limit(45000);
+    const milliseconds allowance(std::uint64_t{announced} * 1000 / kSlowestBodyBytesPerSecond);
+    const struct {
+        const char* name;
+        std::string head;  // what comes before the trickle
+        milliseconds deadline;
+    } cases[] = {
+        {"headers", "HTTP/1.1 200 OK\r\nX-Slow: ", limit},
+        {"body", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(announced) + "\r\n\r\n",
+         limit + allowance},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<std::size_t> sent{0};
+        RawServer server([&](int socket) {
+            RawServer::ReadRequestHead(socket);
+            RawServer::SendAll(socket, c.head);
+            Stream(socket, "ab", 64 * 1024, milliseconds(20), sent);
+        });
+        CallbackRecorder finished;
+        const std::wstring target = folder.File(L"trickle.bin");
+        queue.StartWorkers();
+        HttpJob job = Job(server.Url("/slow"), target);
+        job.userData = &finished;
+        job.timeLimit = limit;
+        queue.PostJob(job);
+        while (sent < 20)
+            std::this_thread::sleep_for(milliseconds(5));
+        clock.Advance(c.deadline);
+        ASSERT_TRUE(finished.WaitForFinished(1, kPatience));
+        queue.StopWorkers();
+        EXPECT_EQ(finished.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_STOPPED);
+        EXPECT_FALSE(nettest::Exists(target));
+    }
 }
 
 // A self-signed certificate for "localhost", made with the openssl program.
@@ -402,9 +473,9 @@ TEST_F(LoopbackTest, HttpsToAPlainServerFailsInsteadOfSpeakingPlainHttp) {
         shutdown(socket, SHUT_RDWR);
     });
     HttpJob job = Job("https://localhost:" + std::to_string(plain.Port()) + "/x", L"");
-    const auto start = Clock::now();
-    EXPECT_EQ(PerformRequest(worker, job), HTTP_REQUEST_FAILED);
-    EXPECT_LT(Clock::now() - start, milliseconds(5000));
+    auto result = StartAttempt(worker, job);
+    ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
+    EXPECT_EQ(result.get(), HTTP_REQUEST_FAILED);
     EXPECT_FALSE(sawPlainRequest);
 }
 

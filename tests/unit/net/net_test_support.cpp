@@ -98,4 +98,40 @@ bool CallbackRecorder::WaitForFinished(std::size_t count, std::chrono::milliseco
     });
 }
 
+NetClock::TimePoint ManualNetClock::Now() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_nowCalls;
+    return m_now;
+}
+
+void ManualNetClock::Pause(CThreadHolder& worker, std::chrono::milliseconds duration) {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pauses.push_back(duration);
+        m_changed.notify_all();
+    }
+    if (holdPauses)
+        worker.PauseUnlessStopped(std::chrono::hours(1));
+}
+
+void ManualNetClock::Advance(std::chrono::milliseconds step) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_now += step;
+}
+
+std::size_t ManualNetClock::NowCalls() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_nowCalls;
+}
+
+std::vector<std::chrono::milliseconds> ManualNetClock::Pauses() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_pauses;
+}
+
+bool ManualNetClock::WaitForPauses(std::size_t count, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_pauses.size() >= count; });
+}
+
 }  // namespace nettest

@@ -2,6 +2,7 @@
 // small file helpers.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "net/http_job.h"
+#include "net/net_clock.h"
 
 namespace nettest {
 
@@ -36,6 +38,30 @@ std::string ReadAll(const std::wstring& path);
 void WriteAll(const std::wstring& path, const std::string& bytes);
 // Bytes 0, 1, 2, ... 250, 0, 1, ...: a body whose blocks differ.
 std::string Pattern(std::size_t size);
+
+// A clock that moves only when the test says so. Pauses are recorded and return at once
+// (or when the worker is told to stop, for a test that holds them: holdPauses).
+class ManualNetClock final : public NetClock {
+  public:
+    TimePoint Now() override;
+    void Pause(CThreadHolder& worker, std::chrono::milliseconds duration) override;
+
+    void Advance(std::chrono::milliseconds step);
+    // How many times Now was asked; a test waits for a new question after an Advance.
+    std::size_t NowCalls();
+    std::vector<std::chrono::milliseconds> Pauses();
+    // Waits until count pauses were asked for.
+    bool WaitForPauses(std::size_t count, std::chrono::milliseconds timeout);
+    // Pauses block until the worker's stop flag is set.
+    std::atomic<bool> holdPauses{false};
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    TimePoint m_now{};
+    std::size_t m_nowCalls = 0;
+    std::vector<std::chrono::milliseconds> m_pauses;
+};
 
 struct CallbackEvent {
     int jobType = 0;

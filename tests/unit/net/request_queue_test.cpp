@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/request_queue.h"
 #include "net/thread_holder.h"
@@ -36,10 +37,15 @@ class RequestQueueTest : public ::testing::Test {
         return reply;
     }
 
+    // Holders of this process's threads: back to this count once the workers ended.
+    std::size_t LiveThreads() { return ThreadHolderRegistry::Instance().LiveCount(); }
+
     headless::HeadlessPlatform os;
     nettest::TempFolder folder;
     CallbackRecorder recorder;
-    RequestQueue queue;
+    nettest::ManualNetClock clock;
+    const std::size_t threadsBefore = LiveThreads();
+    RequestQueue queue{clock};
 };
 
 TEST_F(RequestQueueTest, JobRunsWithStartedProgressAndFinishedCallsAndKeepsItsFile) {
@@ -132,7 +138,7 @@ TEST_F(RequestQueueTest, FailedConnectionLeavesTheTargetFolderAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path()));
 }
 
-TEST_F(RequestQueueTest, RetriesMakeThreeAttemptsAboutOneSecondApart) {
+TEST_F(RequestQueueTest, RetriesMakeThreeAttemptsWithAOneSecondPauseBeforeEachRetry) {
     os.http.Reply(L"/busy", ScriptedReply::Status(503));
     queue.StartWorkers();
     HttpJob job = Job(L"/busy", L"");
@@ -141,13 +147,8 @@ TEST_F(RequestQueueTest, RetriesMakeThreeAttemptsAboutOneSecondApart) {
     ASSERT_TRUE(recorder.WaitForFinished(1, kPatience));
     queue.StopWorkers();
 
-    const auto requests = os.http.Requests();
-    ASSERT_EQ(requests.size(), 3u);
-    for (std::size_t i = 1; i < requests.size(); ++i) {
-        const auto gap = requests[i].connectedAt - requests[i - 1].connectedAt;
-        EXPECT_GE(gap, milliseconds(950));
-        EXPECT_LT(gap, milliseconds(1500));
-    }
+    EXPECT_EQ(os.http.Requests().size(), 3u);
+    EXPECT_EQ(clock.Pauses(), (std::vector<milliseconds>{milliseconds(1000), milliseconds(1000)}));
     const auto finished = recorder.Events(JOB_PHASE_FINISHED);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].result, HTTP_BAD_RESPONSE);
@@ -166,18 +167,18 @@ TEST_F(RequestQueueTest, RetryStopsAtTheFirstSuccess) {
     EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).at(0).result, HTTP_OK);
 }
 
-TEST_F(RequestQueueTest, ShutdownDuringTheRetryPauseIsImmediate) {
+TEST_F(RequestQueueTest, ShutdownDuringTheRetryPauseEndsThePause) {
     os.http.Reply(L"/busy", ScriptedReply::Status(503));
+    clock.holdPauses = true;  // the pause lasts until the stop
     queue.StartWorkers();
     HttpJob job = Job(L"/busy", L"");
     job.retryCount = 10;
     queue.PostJob(job);
-    while (os.http.Requests().empty())
-        std::this_thread::sleep_for(milliseconds(5));
-    std::this_thread::sleep_for(milliseconds(50));  // into the pause
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(clock.WaitForPauses(1, kPatience));
     queue.StopWorkers();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(300));
+    // The worker ended by itself (a worker still paused would have been left running).
+    EXPECT_EQ(LiveThreads(), threadsBefore);
+    EXPECT_EQ(clock.Pauses().size(), 1u);
     EXPECT_EQ(os.http.Requests().size(), 1u);
     EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
 }
@@ -192,11 +193,12 @@ TEST_F(RequestQueueTest, ShutdownDropsPendingJobsWithoutCallbacksAndAbortsRunnin
         queue.PostJob(Job(L"/never" + std::to_wstring(i), folder.File(L"never.bin")));
     EXPECT_EQ(queue.PendingCount(), 3u);
 
-    const auto start = std::chrono::steady_clock::now();
     queue.StopWorkers();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    EXPECT_EQ(LiveThreads(), threadsBefore);
     EXPECT_EQ(queue.PendingCount(), 0u);
-    EXPECT_EQ(os.http.Requests().size(), 2u);
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[0].aborted && requests[1].aborted);
     EXPECT_EQ(recorder.Events(JOB_PHASE_STARTED).size(), 2u);
     EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
 }
@@ -216,16 +218,16 @@ TEST_F(RequestQueueTest, JobInterruptedMidBodyLosesItsPartialFile) {
     EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
 }
 
-TEST_F(RequestQueueTest, IdleWorkersWakeForEachPostAndStopAtOnce) {
+TEST_F(RequestQueueTest, IdleWorkersWakeForEachPostAndStopWhenTold) {
     os.http.Reply(L"/x", ScriptedReply::Status(200));
     queue.StartWorkers();
-    std::this_thread::sleep_for(milliseconds(50));  // both idle in their wait
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         queue.PostJob(Job(L"/x", L""));
-    ASSERT_TRUE(recorder.WaitForFinished(6, milliseconds(2000)));
-    const auto start = std::chrono::steady_clock::now();
+        // Each post finds the workers idle again; the idle wait (10 s) outlasts this one.
+        ASSERT_TRUE(recorder.WaitForFinished(static_cast<std::size_t>(i) + 1, milliseconds(5000)));
+    }
     queue.StopWorkers();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(200));
+    EXPECT_EQ(LiveThreads(), threadsBefore);
 }
 
 TEST_F(RequestQueueTest, StartingTwiceKeepsTwoWorkersAndAStoppedQueueCanStartAgain) {
@@ -259,12 +261,14 @@ TEST_F(RequestQueueTest, PostedJobOwnsItsCopyOfTheBody) {
 TEST(ThreadHolder, DestructionStopsAndJoinsAndPausesEndOnStop) {
     struct Probe {
         CThreadHolder holder;
+        std::atomic<bool> pausing{false};
         std::atomic<bool> sawStop{false};
     };
     auto probe = std::make_unique<Probe>();
     probe->holder.SetProc(
         [](void* arg) {
             auto* p = static_cast<Probe*>(arg);
+            p->pausing = true;
             while (!p->holder.PauseUnlessStopped(milliseconds(10000))) {
             }
             p->sawStop = true;
@@ -272,11 +276,11 @@ TEST(ThreadHolder, DestructionStopsAndJoinsAndPausesEndOnStop) {
         probe.get());
     probe->holder.ClearStop();
     ASSERT_TRUE(probe->holder.StartThread());
-    EXPECT_FALSE(probe->holder.WaitForExit(milliseconds(20)));
-    const auto start = std::chrono::steady_clock::now();
+    while (!probe->pausing)
+        std::this_thread::yield();
     probe->holder.RequestStop();
-    EXPECT_TRUE(probe->holder.WaitForExit(milliseconds(1000)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(500));
+    // Within half of one pause: the stop, not the pause's end, let the procedure return.
+    EXPECT_TRUE(probe->holder.WaitForExit(milliseconds(5000)));
     probe->holder.JoinThread();
     EXPECT_TRUE(probe->sawStop);
 }

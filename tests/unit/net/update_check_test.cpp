@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/app_messages.h"
+#include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"
 #include "common/process_caches.h"
@@ -106,9 +107,17 @@ class UpdateTest : public ::testing::Test {
         return static_cast<int>(std::count(received.begin(), received.end(), UM_EXIT_APP));
     }
 
+    // Waits until the login window has been sent a message (the reports' UM_EXIT_APP).
+    bool WaitForPostedMessage() {
+        for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+            std::this_thread::sleep_for(milliseconds(10));
+        return os.windows.QueuedCount() > 0;
+    }
+
     headless::HeadlessPlatform os;
     nettest::TempFolder folder;
-    RequestQueue queue;
+    nettest::ManualNetClock clock;
+    RequestQueue queue{clock};
     TestHost host;
 };
 
@@ -264,11 +273,12 @@ TEST_F(UpdateTest,
         bool startSucceeds;
         std::size_t verified;
         std::size_t started;
+        bool fileKept;  // a failed download is removed by its worker, not here
     };
     const Case cases[] = {
-        {HTTP_READ_FAILED, true, true, 0, 0},
-        {HTTP_OK, false, true, 1, 0},
-        {HTTP_OK, true, false, 1, 1},
+        {HTTP_READ_FAILED, true, true, 0, 0, true},
+        {HTTP_OK, false, true, 1, 0, false},  // a refused installer does not stay
+        {HTTP_OK, true, false, 1, 1, true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -281,6 +291,7 @@ TEST_F(UpdateTest,
         os.windows.ShowWin(host.login, platform::sw::Hide);
         os.windows.ShowWin(host.backdrop, platform::sw::Hide);
         Finish(host, FinishedInstaller(), c.result);
+        EXPECT_EQ(nettest::Exists(common::GetUpgradeExePath()), c.fileKept);
         EXPECT_EQ(os.system.verifiedSignatures.size(), c.verified);
         EXPECT_EQ(os.system.startedPrograms.size(), c.started);
         EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
@@ -360,6 +371,50 @@ TEST_F(UpdateTest, NoQueueMeansNothingIsPosted) {
     PostReportRequest(host, L"http://localhost:48105/ps.gif", JOB_INSTALL_REPORT, L"x");
     EXPECT_EQ(queue.PendingCount(), 0u);
     EXPECT_TRUE(os.http.Requests().empty());
+}
+
+TEST_F(UpdateTest, AnInstallerLargerThanTheBuildAllowsIsNeverWritten) {
+    if (build_config::kMaxInstallerBytes == UINT32_MAX)
+        GTEST_SKIP() << "this build takes every length";
+    ScriptedReply huge = ScriptedReply::Ok(std::string(64 * 1024, 'z'));
+    huge.contentLength = build_config::kMaxInstallerBytes + 1;
+    os.http.Reply(kExePath, huge);
+    nettest::WriteAll(common::GetUpgradeExePath(), "an installer of an earlier run");
+    host.newestVersion = L"3.0.0.1";
+    StartUpgradeDownload(host);
+    ASSERT_TRUE(os.http.WaitForEnded(1, milliseconds(5000)));
+    queue.StopWorkers();
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, kExePath);
+    EXPECT_EQ(requests[0].bytesRead, 0u);
+    EXPECT_FALSE(nettest::Exists(common::GetUpgradeExePath()));
+    EXPECT_TRUE(os.system.startedPrograms.empty());
+}
+
+TEST_F(UpdateTest, AReportTakesAtMostAFewKilobytesAndEndsAtItsDeadline) {
+    // An answer longer than a report takes: abandoned unread, and the path still ends.
+    ScriptedReply huge = ScriptedReply::Ok(std::string(8 * 1024 + 1, 'z'));
+    os.http.Reply(L"/ps.gif?id=2&at=2", huge);
+    PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=2", JOB_INSTALL_REPORT,
+                      L"InstallStat.tmp");
+    ASSERT_TRUE(WaitForPostedMessage());
+    EXPECT_EQ(os.http.Requests().at(0).bytesRead, 0u);
+    EXPECT_FALSE(nettest::Exists(folder.File(L"temp/InstallStat.tmp")));
+    EXPECT_EQ(ExitMessages(), 1);
+
+    // A host that never answers: the report ends when its 45 s are up.
+    ScriptedReply silent = ScriptedReply::Ok("GIF89a");
+    silent.holdAt = HttpStep::Send;
+    os.http.Reply(L"/ps.gif?id=2&at=6", silent);
+    PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=6", JOB_UNINSTALL_REPORT,
+                      L"UninstallStat.tmp");
+    ASSERT_TRUE(os.http.WaitForHeld(1, milliseconds(5000)));
+    clock.Advance(std::chrono::seconds(45));
+    ASSERT_TRUE(WaitForPostedMessage());
+    queue.StopWorkers();
+    EXPECT_TRUE(os.http.Requests().at(1).gaveUp);
+    EXPECT_EQ(ExitMessages(), 2);
 }
 
 }  // namespace

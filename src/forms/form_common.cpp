@@ -1,0 +1,36 @@
+#include "forms/form_common.h"
+
+#include "app/global_module.h"
+#include "app/host_urls.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+
+namespace forms {
+
+namespace {
+constexpr platform::WParam kVkDelete = 0x2E;
+constexpr std::uint32_t kKeyLast = 0x0109;
+}  // namespace
+
+std::wstring PlatformLink(const wchar_t* path) {
+    const CGlobalModule& module = CGlobalModule::Instance();
+    return HostUrl(build_config::kWebHost, std::wstring(path) + L"?gid=1091&sid=" +
+                                               module.m_serverId + L"&uid=" + module.m_userId +
+                                               L"&role_id=");
+}
+
+bool IsPageEditingKey(const platform::Message& message) {
+    using namespace platform;
+    if (message.message < wm::KeyDown || message.message > kKeyLast)
+        return false;
+    if (message.message == wm::KeyUp)
+        return true;
+    const WParam key = message.wParam;
+    if (key == vk::Tab || key == vk::Return || key == kVkDelete)
+        return true;
+    // Copy, paste, cut and undo, as the keyboard holds Ctrl now.
+    return (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A) &&
+           Current().Windows().IsKeyDown(vk::Control);
+}
+
+}  // namespace forms

@@ -1,0 +1,25 @@
+// What the forms share: the system command that moves a window with the mouse, the links
+// to the platform's pages with the player's ids, and the keys the login and QQ-login
+// forms hand to their page before normal dispatch. UI thread only.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+
+namespace forms {
+
+// WM_SYSCOMMAND: move the window with the mouse (SC_MOVE + 1, not the caption drag 0xF012).
+inline constexpr platform::WParam kMoveByMouse = 0xF011;
+
+// A platform web host page with the player's ids in its query:
+// path + "?gid=1091&sid=<server id>&uid=<user id>&role_id=".
+std::wstring PlatformLink(const wchar_t* path);
+
+// The key rule of the pages that take typing: every key-up, and key-downs (and the other
+// keyboard messages) of Tab, Enter and Delete, and of C, V, X and Z while Ctrl is held,
+// go to the page's accelerator handling first; other keys are left to normal dispatch.
+// True for a keyboard message (0x0100 to 0x0109) the rule hands to the page.
+bool IsPageEditingKey(const platform::Message& message);
+
+}  // namespace forms

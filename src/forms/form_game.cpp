@@ -1,0 +1,379 @@
+#include "forms/form_game.h"
+
+#include "app/app_messages.h"
+#include "app/global_module.h"
+#include "app/host_urls.h"
+#include "common/open_url.h"
+#include "forms/form_common.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+#include "skin/skin_image.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t kKeyFirst = 0x0100;
+constexpr std::uint32_t kKeyLast = 0x0109;
+constexpr std::uint32_t kMouseFirst = 0x0200;
+constexpr std::uint32_t kMouseLast = 0x020E;
+
+// The tray icon: its identifier (the tray menu's id), the record's flags NIF_MESSAGE,
+// NIF_ICON and NIF_TIP, and the application icon.
+constexpr std::uint32_t kTrayIconId = 156;
+constexpr std::uint32_t kTrayFlags = 0x1 | 0x2 | 0x4;
+constexpr int kAppIconId = 151;
+
+constexpr int kSettingsMenu = 149;
+constexpr int kCmdRefresh = 32774;
+constexpr int kCmdCleanCache = 32778;
+constexpr int kCmdAutoRun = 32776;
+constexpr int kTrayMenu = 156;
+constexpr int kCmdTrayOpen = 32781;
+constexpr int kCmdTrayExit = 32782;
+constexpr std::uint32_t kMenuFlags = tpm::LeftAlign | tpm::RightButton | tpm::ReturnCmd;
+
+const wchar_t* const kAutoRunName = L"Velmora";
+
+WindowSystem& Windows() {
+    return Current().Windows();
+}
+
+void SetUpButton(CZRButton& button, int normal, int hover) {
+    button.SetImages(normal, hover, hover);
+    button.m_cursor = CursorShape::Hand;
+}
+
+// Places button with its picture's size so that its right edge is right.
+void PlaceLeftOf(CZRButton& button, int right, int top) {
+    button.SetRect(Rect{right - button.ImageWidth(), top, right, top + button.ImageHeight()});
+}
+
+}  // namespace
+
+bool CFormGame::CreateGame(const std::wstring& url) {
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (!Create(module.m_windowClass, module.m_title, nullptr))
+        return false;
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    // No border, dialog frame, sizing frame or maximise box; a system menu and minimise box.
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    CreateControls();
+
+    view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormGame::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(url, std::string());
+    return true;
+}
+
+void CFormGame::CreateControls() {
+    titleBar.m_alphaImage = LoadSkinImage(titleBar.m_image, 219);
+    AddControl(&titleBar);
+    SetUpButton(minimise, 207, 208);
+    AddControl(&minimise);
+    SetUpButton(close, 186, 187);
+    AddControl(&close);
+    SetUpButton(maximiseRestore, 205, 206);
+    LoadSkinImage(maximiseRestore.m_checkedNormalImage, 209);
+    LoadSkinImage(maximiseRestore.m_checkedHoverImage, 210);
+    LoadSkinImage(maximiseRestore.m_checkedPressedImage, 210);
+    AddControl(&maximiseRestore);
+    SetUpButton(toTray, 184, 185);
+    AddControl(&toTray);
+    SetUpButton(settings, 217, 218);
+    AddControl(&settings);
+    SetUpButton(forum, 202, 203);
+    AddControl(&forum);
+    SetUpButton(officialSite, 211, 212);
+    AddControl(&officialSite);
+    SetUpButton(scanToPay, 213, 214);
+    AddControl(&scanToPay);
+    SetUpButton(customerService, 215, 216);
+    AddControl(&customerService);
+    icon.m_alphaImage = LoadSkinImage(icon.m_image, 204);
+    AddControl(&icon);
+    titleLabel.SetText(L"Velmora", false);
+    titleLabel.SetTextColor(0x00FFFF, false);
+    AddControl(&titleLabel);
+}
+
+void CFormGame::Maximise() {
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    const Rect work = windows.GetWorkArea();
+    windows.PlaceWindow(hwnd, kHwndTop, 0, 0, work.right, work.bottom, swp::ShowWindow);
+    Layout();
+    windows.ShowWin(hwnd, sw::ShowNormal);
+    windows.UpdateNow(hwnd);
+    maximised = true;
+    ShowNextSizeSymbol();
+}
+
+void CFormGame::Restore() {
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    const Rect work = windows.GetWorkArea();
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    windows.PlaceWindow(hwnd, kHwndTop, (work.right - width) / 2, (work.bottom - height) / 2, width,
+                        height, swp::ShowWindow);
+    Layout();
+    windows.ShowWin(hwnd, sw::ShowNormal);
+    windows.UpdateNow(hwnd);
+    maximised = false;
+    ShowNextSizeSymbol();
+}
+
+void CFormGame::ShowNextSizeSymbol() {
+    maximiseRestore.m_checked = !maximised;
+    maximiseRestore.SetState(4, true);
+}
+
+void CFormGame::Layout() {
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    const Rect client = windows.GetClientArea(hwnd);
+    const int w = client.Width();
+    const int h = client.Height();
+    const int t = titleBar.ImageHeight();
+    titleBar.SetRect(Rect{0, 0, w, t});
+
+    // The window buttons from the right edge leftwards, each touching the previous one.
+    int right = w;
+    for (CZRButton* button : {&close, &maximiseRestore, &minimise, &toTray}) {
+        PlaceLeftOf(*button, right, 1);
+        right = button->GetRect().left;
+    }
+    PlaceLeftOf(settings, toTray.GetRect().left - 20, 5);
+    right = settings.GetRect().left;
+    for (CZRButton* button : {&customerService, &forum, &officialSite, &scanToPay}) {
+        PlaceLeftOf(*button, right - 5, 5);
+        right = button->GetRect().left;
+    }
+
+    icon.SetRect(Rect{5, 2, 5 + icon.ImageWidth(), icon.ImageHeight()});
+    const int iconRight = icon.GetRect().right;
+    titleLabel.SetRect(Rect{iconRight + 10, 5, iconRight + 310, 25});
+    view.MoveWin(0, t, w, h - t);
+    view.ShowWin(sw::Show);
+    windows.UpdateNow(hwnd);
+}
+
+void CFormGame::OnActivate() {
+    Layout();
+}
+
+bool CFormGame::IsTitleArea(const CZRBaseControl* control) const {
+    return control == &titleBar || control == &titleLabel;
+}
+
+void CFormGame::ToggleMaximised() {
+    if (maximised)
+        Restore();
+    else
+        Maximise();
+}
+
+bool CFormGame::OnLButtonDown(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    if (IsTitleArea(control)) {
+        // A maximised window stays where it is.
+        if (!maximised)
+            Windows().SendToWindow(GetHwnd(), wm::SysCommand, forms::kMoveByMouse, 0);
+        return true;
+    }
+    return control->OnLButtonDown(keyFlags, point);
+}
+
+bool CFormGame::OnLButtonDblClk(WParam, const Point& point) {
+    if (!IsTitleArea(FindControlAt(point)))
+        return false;
+    ToggleMaximised();
+    return true;
+}
+
+bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    control->OnLButtonUp(keyFlags, point);
+    if (control == &minimise) {
+        Minimize();
+    } else if (control == &maximiseRestore) {
+        ToggleMaximised();
+    } else if (control == &close) {
+        if (AskExit()) {
+            CloseScanPopup();
+            Close();
+        }
+    } else if (control == &toTray) {
+        MinimiseToTray();
+    } else if (control == &settings) {
+        ShowSettingsMenu();
+    } else if (control == &customerService) {
+        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_kf.php"));
+    } else if (control == &forum) {
+        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_bbs.php"));
+    } else if (control == &officialSite) {
+        common::OpenUrlInBrowser(HostUrl(build_config::kWebHost, L"/vlmr/"));
+    } else if (control == &scanToPay) {
+        Windows().PostToWindow(GetHwnd(), UM_OPEN_SCAN, 0, 0);
+    }
+    return true;
+}
+
+bool CFormGame::AskExit() {
+    return Current().Ui().ShowMessageBox(GetHwnd(), L"正在游戏中，确认退出？", L"提示",
+                                         mb::YesNo | mb::DefButton2) == mb::IdYes;
+}
+
+void CFormGame::CloseScanPopup() {
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (module.m_formScan && module.m_formScan->GetHwnd() != nullptr)
+        Windows().PostToWindow(module.m_formScan->GetHwnd(), UM_CLOSE_SCAN, 0, 0);
+}
+
+void CFormGame::MinimiseToTray() {
+    const Hwnd hwnd = GetHwnd();
+    if (!trayIconShown) {
+        trayData =
+            TrayIconData{hwnd, kTrayIconId, kTrayFlags, UM_TRAY_NOTIFY, kAppIconId, L"Velmora"};
+        trayIconShown = Current().Ui().AddTrayIcon(
+            trayData.window, trayData.id, trayData.callbackMessage, trayData.iconId, trayData.tip);
+    }
+    // Without a tray icon a hidden window could not be brought back: minimise it instead.
+    if (trayIconShown)
+        Hide();
+    else
+        Minimize();
+    CloseScanPopup();
+}
+
+void CFormGame::RemoveTrayIcon() {
+    if (!trayIconShown)
+        return;
+    trayData.flags = 0;
+    Current().Ui().RemoveTrayIcon(trayData.window, trayData.id);
+    trayIconShown = false;
+}
+
+void CFormGame::OnTrayNotify(LParam mouseMessage) {
+    switch (mouseMessage) {
+        case wm::LButtonUp:
+        case wm::LButtonDblClk:
+            Windows().ShowWin(GetHwnd(), sw::Show);
+            RemoveTrayIcon();
+            break;
+        case wm::RButtonUp:
+            ShowTrayMenu();
+            break;
+        default:
+            break;
+    }
+}
+
+void CFormGame::ShowTrayMenu() {
+    const Hwnd hwnd = GetHwnd();
+    const int command =
+        Current().Ui().TrackMenu(hwnd, kTrayMenu, 0, {}, Windows().GetCursorPosition(), kMenuFlags);
+    if (command == kCmdTrayOpen) {
+        Windows().ShowWin(hwnd, sw::ShowNormal);
+        RemoveTrayIcon();
+    } else if (command == kCmdTrayExit) {
+        if (Current().Ui().ShowMessageBox(hwnd, L"此操作将退出游戏，是否继续？", L"提示",
+                                          mb::YesNo | mb::DefButton2) != mb::IdYes) {
+            return;
+        }
+        RemoveTrayIcon();
+        CloseScanPopup();
+        Close();
+    }
+}
+
+void CFormGame::ShowSettingsMenu() {
+    const Hwnd hwnd = GetHwnd();
+    const Rect button = settings.GetRect();
+    const Point at = Windows().ClientToScreenPoint(hwnd, Point{button.left, button.bottom});
+    const bool autoRun = IsAutoRunEnabled();
+    std::vector<int> checked;
+    if (autoRun)
+        checked.push_back(kCmdAutoRun);
+    const int command = Current().Ui().TrackMenu(hwnd, kSettingsMenu, 0, checked, at, kMenuFlags);
+    if (command == kCmdRefresh)
+        view.Refresh();
+    else if (command == kCmdAutoRun)
+        SetAutoRun(!autoRun);
+    else if (command == kCmdCleanCache)
+        StartCacheCleaning();
+}
+
+void CFormGame::StartCacheCleaning() {
+    if (cleanThread.IsSet())
+        return;  // one cleaning at a time
+    cleanThread.Start(GetHwnd(), UM_CACHE_CLEANED);
+}
+
+void CFormGame::OnCacheCleaned() {
+    cleanThread.Release(std::chrono::milliseconds(5000));
+    Current().Ui().ShowMessageBox(GetHwnd(), L"缓存清理完毕！", L"提示", mb::Ok);
+}
+
+bool CFormGame::IsAutoRunEnabled() {
+    return Current().System().AutoRunValueExists(kAutoRunName);
+}
+
+void CFormGame::SetAutoRun(bool on) {
+    SystemFacts& system = Current().System();
+    if (on)
+        system.SetAutoRunValue(kAutoRunName, L"\"" + system.ExecutablePath() + L"\" /autorun");
+    else
+        system.DeleteAutoRunValue(kAutoRunName);
+}
+
+void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
+    switch (code) {
+        case WN_BEFORE_NAVIGATE:
+            // The page asks to go back to the login: the window procedure takes over when
+            // the window is gone.
+            if (view.GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos)
+                Close();
+            break;
+        case WN_TITLE_CHANGE:
+            if (lparam != 0)
+                titleLabel.SetText(TitleTextFrom(lparam), true);
+            break;
+        case WN_EXTERNAL_NAVIGATE:
+            common::OpenUrlInBrowser(view.GetUrl());
+            break;
+        default:
+            break;
+    }
+}
+
+int CFormGame::PreTranslate(const Message& message) {
+    const bool input = (message.message >= kKeyFirst && message.message <= kKeyLast) ||
+                       (message.message >= kMouseFirst && message.message <= kMouseLast);
+    if (!input)
+        return 0;
+    Message copy = message;
+    return view.PreTranslateMessage(&copy);
+}
+
+LResult CFormGame::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
+        return 0;
+    switch (message) {
+        case UM_TRAY_NOTIFY:
+            OnTrayNotify(lParam);
+            return 0;
+        case UM_CACHE_CLEANED:
+            OnCacheCleaned();
+            return 0;
+        default:
+            return Windows().DefaultProc(hwnd, message, wParam, lParam);
+    }
+}

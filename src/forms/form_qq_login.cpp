@@ -1,0 +1,145 @@
+#include "forms/form_qq_login.h"
+
+#include "app/app_messages.h"
+#include "app/global_module.h"
+#include "app/host_urls.h"
+#include "common/open_url.h"
+#include "forms/form_common.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+#include "skin/skin_image.h"
+
+using namespace platform;
+
+namespace {
+
+WindowSystem& Windows() {
+    return Current().Windows();
+}
+
+void SetUpImage(CZRImage& image, int id, const Rect& rect) {
+    image.m_alphaImage = LoadSkinImage(image.m_image, id);
+    image.SetRect(rect);
+}
+
+}  // namespace
+
+std::wstring AccountLoginAddress() {
+    return HostUrl(build_config::kAccountHost, L"/login?go");
+}
+
+bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (!Create(module.m_windowClass, module.m_title, nullptr))
+        return false;
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    if (module.m_topMost == 1)
+        windows.SetExStyle(hwnd, windows.GetExStyle(hwnd) | wsx::TopMost);
+    CreateControls();
+
+    view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormQQLogin::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(url, std::string());
+    return true;
+}
+
+void CFormQQLogin::CreateControls() {
+    SetUpImage(titleBar, 221, Rect{0, 0, 880, 27});
+    AddControl(&titleBar);
+    SetUpImage(leftBorder, 222, Rect{0, 27, 3, 420});
+    AddControl(&leftBorder);
+    // The view covers all of it but its rightmost 3 pixels.
+    SetUpImage(rightBorder, 222, Rect{697, 27, 880, 420});
+    AddControl(&rightBorder);
+    SetUpImage(bottomBorder, 223, Rect{0, 416, 880, 420});
+    AddControl(&bottomBorder);
+    close.SetImages(224, 225, 225);
+    close.m_cursor = CursorShape::Hand;
+    AddControl(&close);
+    titleLabel.SetText(L"账号安全登录", false);
+    titleLabel.SetTextColor(0x00FFFF, false);
+    AddControl(&titleLabel);
+}
+
+void CFormQQLogin::ShowCentred() {
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    const Rect work = windows.GetWorkArea();
+    const int width = m_rect.Width();
+    const int height = m_rect.Height();
+    const Hwnd after = CGlobalModule::Instance().m_topMost == 1 ? kHwndTopMost : kHwndTop;
+    windows.PlaceWindow(hwnd, after, (work.right - width) / 2, (work.bottom - height) / 2, width,
+                        height, swp::ShowWindow);
+    Layout();
+    windows.ShowWin(hwnd, sw::ShowNormal);
+    windows.UpdateNow(hwnd);
+}
+
+void CFormQQLogin::Layout() {
+    const Rect client = Windows().GetClientArea(GetHwnd());
+    const int w = client.Width();
+    const int h = client.Height();
+    const int t = titleBar.ImageHeight();
+    titleBar.SetRect(Rect{0, 0, w, t});
+    close.SetRect(Rect{w - close.ImageWidth(), 0, w, close.ImageHeight()});
+    titleLabel.SetRect(Rect{5, 2, 205, 22});
+    view.MoveWin(3, t, w - 6, h - t - 4);
+    view.ShowWin(sw::Show);
+}
+
+void CFormQQLogin::OnWebNotify(unsigned code, WParam, LParam) {
+    if (code == WN_BEFORE_NAVIGATE) {
+        const std::wstring url = view.GetUrl();
+        if (url.find(AccountLoginAddress()) != std::wstring::npos) {
+            // The login view loads the signed-in address, once: this view does not.
+            view.cancelNavigation = true;
+            CGlobalModule::Instance().m_formLogin.view.Navigate(url, std::string());
+            Close();
+        } else if (url.find(L"wd_returnlogin=1") != std::wstring::npos) {
+            Close();
+        }
+    } else if (code == WN_EXTERNAL_NAVIGATE) {
+        common::OpenUrlInBrowser(view.GetUrl());
+    }
+}
+
+bool CFormQQLogin::OnLButtonDown(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    if (control == &titleBar || control == &titleLabel) {
+        Windows().SendToWindow(GetHwnd(), wm::SysCommand, forms::kMoveByMouse, 0);
+        return true;
+    }
+    return control->OnLButtonDown(keyFlags, point);
+}
+
+bool CFormQQLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    control->OnLButtonUp(keyFlags, point);
+    if (control == &close)
+        Close();
+    return true;
+}
+
+int CFormQQLogin::PreTranslate(const Message& message) {
+    if (!forms::IsPageEditingKey(message))
+        return 0;
+    Message copy = message;
+    return view.PreTranslateMessage(&copy);
+}
+
+LResult CFormQQLogin::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
+        return 0;
+    if (message == UM_CLOSE_QQ_LOGIN) {
+        Close();
+        return 0;
+    }
+    return Windows().DefaultProc(hwnd, message, wParam, lParam);
+}

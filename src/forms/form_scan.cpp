@@ -1,0 +1,116 @@
+#include "forms/form_scan.h"
+
+#include "app/app_messages.h"
+#include "app/global_module.h"
+#include "app/host_urls.h"
+#include "common/open_url.h"
+#include "forms/form_common.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
+#include "skin/skin_image.h"
+
+using namespace platform;
+
+namespace {
+WindowSystem& Windows() {
+    return Current().Windows();
+}
+}  // namespace
+
+std::wstring ScanPayPageUrl() {
+    const CGlobalModule& module = CGlobalModule::Instance();
+    return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" +
+                                               module.GetServerId() + L"&uid=" +
+                                               module.GetUserId());
+}
+
+bool CFormScan::CreateScan() {
+    CGlobalModule& module = CGlobalModule::Instance();
+    if (!Create(module.m_windowClass, module.m_title, nullptr))
+        return false;
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    m_roundCorners = true;
+    UpdateRegion();
+    CreateControls();
+
+    view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormScan::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(ScanPayPageUrl(), std::string());
+    return true;
+}
+
+void CFormScan::CreateControls() {
+    // A light grey strip stretched over the whole pop-up.
+    background.m_alphaImage = LoadSkinImage(background.m_image, 228);
+    background.SetRect(Rect{-10, 0, 400, 280});
+    AddControl(&background);
+    titleLabel.SetText(L"扫码充值", false);
+    titleLabel.SetBold(true, false);
+    titleLabel.SetRect(Rect{15, 0, 150, 30});
+    AddControl(&titleLabel);
+    close.SetImages(229, 230, 231);
+    close.SetRect(Rect{245, 0, 275, 30});
+    close.m_cursor = CursorShape::Hand;
+    AddControl(&close);
+}
+
+void CFormScan::ShowAt(int x, int y) {
+    WindowSystem& windows = Windows();
+    const Rect work = windows.GetWorkArea();
+    Rect r{m_rect.left + x, m_rect.top + y, m_rect.right + x, m_rect.bottom + y};
+    const auto shift = [&r](int dx, int dy) {
+        r = Rect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+    };
+    if (r.right > work.right)
+        shift(work.right - r.right, 0);
+    if (r.bottom > work.bottom)
+        shift(0, work.bottom - r.bottom);
+    if (r.top < 0)
+        shift(0, -r.top);
+    const Hwnd hwnd = GetHwnd();
+    windows.PlaceWindow(hwnd, kHwndTop, r.left, r.top, r.Width(), r.Height(), swp::ShowWindow);
+    view.MoveWin(2, 31, 274, 296);
+    view.ShowWin(sw::Show);
+    windows.ShowWin(hwnd, sw::ShowNormal);
+    windows.UpdateNow(hwnd);
+}
+
+void CFormScan::OnWebNotify(unsigned code, WParam, LParam) {
+    if (code == WN_EXTERNAL_NAVIGATE)
+        common::OpenUrlInBrowser(view.GetUrl());
+}
+
+bool CFormScan::OnLButtonDown(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    if (control == &background || control == &titleLabel) {
+        Windows().SendToWindow(GetHwnd(), wm::SysCommand, forms::kMoveByMouse, 0);
+        return true;
+    }
+    return control->OnLButtonDown(keyFlags, point);
+}
+
+bool CFormScan::OnLButtonUp(WParam keyFlags, const Point& point) {
+    CZRBaseControl* control = FindControlAt(point);
+    if (control == nullptr)
+        return false;
+    if (control == &close) {
+        Close();  // at once: the button is gone with the window
+        return true;
+    }
+    return control->OnLButtonUp(keyFlags, point);
+}
+
+LResult CFormScan::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
+        return 0;
+    if (message == UM_CLOSE_SCAN) {
+        Close();
+        return 0;
+    }
+    return Windows().DefaultProc(hwnd, message, wParam, lParam);
+}

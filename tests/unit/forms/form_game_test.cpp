@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/app_messages.h"
+#include "app/host_urls.h"
+#include "forms_fixture.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kCmdRefresh = 32774;
+constexpr int kCmdAutoRun = 32776;
+constexpr int kCmdCleanCache = 32778;
+constexpr int kCmdTrayOpen = 32781;
+constexpr int kCmdTrayExit = 32782;
+
+using GameFormTest = FormsTest;
+
+// Every control of the game window laid out for a client width w: the right-hand buttons
+// keep their distance from the right edge.
+struct Expected {
+    const char* name;
+    CZRBaseControl* control;
+    Rect rect;
+    std::vector<int> pictures;  // image control: its picture; button: normal, hover, pressed
+};
+
+Rect FromRight(int w, int left, int top, int right, int bottom) {
+    return Rect{w - left, top, w - right, bottom};
+}
+
+std::vector<Expected> GameLayout(CFormGame& g, int w) {
+    return {
+        {"title bar", &g.titleBar, Rect{0, 0, w, 27}, {219}},
+        {"minimise", &g.minimise, FromRight(w, 82, 1, 54, 28), {207, 208, 208}},
+        {"close", &g.close, FromRight(w, 27, 1, 0, 28), {186, 187, 187}},
+        {"maximise / restore", &g.maximiseRestore, FromRight(w, 54, 1, 27, 28), {205, 206, 206}},
+        {"to tray", &g.toTray, FromRight(w, 109, 1, 82, 28), {184, 185, 185}},
+        {"settings", &g.settings, FromRight(w, 167, 5, 129, 23), {217, 218, 218}},
+        {"forum", &g.forum, FromRight(w, 253, 5, 215, 23), {202, 203, 203}},
+        {"official site", &g.officialSite, FromRight(w, 296, 5, 258, 23), {211, 212, 212}},
+        {"scan-to-pay", &g.scanToPay, FromRight(w, 360, 5, 301, 23), {213, 214, 214}},
+        {"customer service", &g.customerService, FromRight(w, 210, 5, 172, 23), {215, 216, 216}},
+        {"icon", &g.icon, Rect{5, 2, 30, 25}, {204}},
+        // The label's right edge follows its text once painted.
+        {"title label", &g.titleLabel, Rect{40, 5, 40 + g.titleLabel.GetTextWidth(), 25}, {}},
+    };
+}
+
+void ExpectLayout(CFormGame& game, int w, int h) {
+    const std::vector<Expected> expected = GameLayout(game, w);
+    ASSERT_EQ(game.m_controls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(game.m_controls[i], e.control) << "added in this order";
+        EXPECT_EQ(e.control->GetRect(), e.rect);
+        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
+        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
+            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
+            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
+            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
+        }
+    }
+    EXPECT_EQ(game.view.GetViewRect(), (Rect{0, 27, w, h}));
+    EXPECT_TRUE(game.view.IsViewVisible());
+}
+
+TEST_F(GameFormTest, OpensMaximisedWithTheTitleBarLaidOutAndLoadsTheEnterGameUrl) {
+    Start();
+    CFormGame& game = EnterGame();
+    const headless::HeadlessWindow& window = Window(game);
+    EXPECT_EQ(window.bounds, (Rect{0, 0, 1920, 1040}));
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.owner, nullptr);
+    EXPECT_EQ(window.title, L"Velmora");
+    EXPECT_EQ(window.style & (ws::Caption | ws::ThickFrame | ws::MaximizeBox), 0u);
+    EXPECT_EQ(window.style & (ws::SysMenu | ws::MinimizeBox), ws::SysMenu | ws::MinimizeBox);
+    EXPECT_TRUE(game.maximised);
+    ExpectLayout(game, 1920, 1040);
+    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedNormalImage, 209));
+    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedHoverImage, 210));
+    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedPressedImage, 210));
+    EXPECT_EQ(game.titleLabel.GetText(), L"Velmora");
+    EXPECT_EQ(game.titleLabel.m_textColor, 0x00FFFFu);
+    EXPECT_TRUE(game.view.blockNewWindows);
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_FALSE(page.navigations.empty());
+    EXPECT_EQ(page.navigations.back().url, gameUrl);
+    EXPECT_FALSE(Window(Login()).visible);
+    EXPECT_FALSE(Window(module->m_formBack).visible);
+}
+
+TEST_F(GameFormTest, RestoreCentresTheWindowAndLaysItOutAgain) {
+    Start();
+    CFormGame& game = EnterGame();
+    Click(game, game.maximiseRestore);
+    EXPECT_FALSE(game.maximised);
+    EXPECT_EQ(Window(game).bounds, (Rect{335, 170, 335 + 1250, 170 + 700}));
+    ExpectLayout(game, 1250, 700);
+}
+
+TEST_F(GameFormTest, TheTitleBarMovesTheWindowOnlyWhileItIsNotMaximised) {
+    Start();
+    CFormGame& game = EnterGame();
+    for (CZRBaseControl* title : {static_cast<CZRBaseControl*>(&game.titleBar),
+                                  static_cast<CZRBaseControl*>(&game.titleLabel)}) {
+        Mouse(game, wm::LButtonDown, *title);
+    }
+    EXPECT_EQ(Window(game).systemMoves, 0) << "maximised: the title bar does not move it";
+    EXPECT_EQ(Window(game).bounds.left, 0);
+    game.Restore();
+    Mouse(game, wm::LButtonDown, game.titleBar);
+    Mouse(game, wm::LButtonDown, game.titleLabel);
+    EXPECT_EQ(Window(game).systemMoves, 2);
+    Click(game, game.forum);
+    EXPECT_EQ(Window(game).systemMoves, 2) << "a button does not move it";
+}
+
+TEST_F(GameFormTest, DoubleClickAndTheMaximiseButtonShowTheSameSymbolForTheSameState) {
+    Start();
+    CFormGame& game = EnterGame();
+    // Checked means the button offers to maximise, so it is checked exactly while restored;
+    // the picture comes from that set (hover or normal, wherever the pointer is).
+    const auto expectSymbol = [&](const char* step) {
+        SCOPED_TRACE(step);
+        CZRButton& b = game.maximiseRestore;
+        EXPECT_EQ(b.m_checked, !game.maximised);
+        const std::vector<const CSkinImage*> set =
+            game.maximised
+                ? std::vector<const CSkinImage*>{&b.m_normalImage, &b.m_hoverImage}
+                : std::vector<const CSkinImage*>{&b.m_checkedNormalImage, &b.m_checkedHoverImage};
+        EXPECT_NE(std::find(set.begin(), set.end(), b.m_currentImage), set.end());
+        EXPECT_EQ(Window(game).bounds.Width(), game.maximised ? 1920 : 1250);
+    };
+    expectSymbol("opened");
+    platform.windows.SendToWindow(game.GetHwnd(), wm::LButtonDblClk, mk::LButton,
+                                  MakeLParam(600, 10));
+    EXPECT_FALSE(game.maximised);
+    expectSymbol("double-click on the title bar");
+    Click(game, game.maximiseRestore);
+    EXPECT_TRUE(game.maximised);
+    expectSymbol("button");
+    Mouse(game, wm::LButtonDblClk, game.titleLabel);
+    EXPECT_FALSE(game.maximised);
+    expectSymbol("double-click on the title label");
+    Mouse(game, wm::LButtonDblClk, game.titleLabel);
+    EXPECT_TRUE(game.maximised);
+    expectSymbol("double-click again");
+    Mouse(game, wm::LButtonDblClk, game.forum);
+    EXPECT_TRUE(game.maximised) << "a double-click on a button changes nothing";
+}
+
+TEST_F(GameFormTest, TheTitleLabelFollowsThePageTitle) {
+    Start();
+    CFormGame& game = EnterGame();
+    ASSERT_TRUE(PageOf(game).LoadPending(L"九州·第12服"));
+    EXPECT_EQ(game.titleLabel.GetText(), L"九州·第12服");
+    PageOf(game).ChangeTitle(L"战斗中");
+    EXPECT_EQ(game.titleLabel.GetText(), L"战斗中");
+}
+
+TEST_F(GameFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
+    Start();
+    CFormGame& game = EnterGame();
+    EXPECT_EQ(module->m_userId, L"bob");
+    EXPECT_EQ(module->m_serverId, L"12");
+    Click(game, game.officialSite);
+    Click(game, game.customerService);
+    Click(game, game.forum);
+    const std::wstring query = L"?gid=1091&sid=12&uid=bob&role_id=";
+    const std::vector<std::wstring> expected{
+        HostUrl(build_config::kWebHost, L"/vlmr/"),
+        HostUrl(build_config::kWebHost, L"/action/redirect_kf.php" + query),
+        HostUrl(build_config::kWebHost, L"/action/redirect_bbs.php" + query),
+    };
+    EXPECT_EQ(OpenedUrls(), expected);
+}
+
+TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageStays) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    const std::wstring shown = page.DocumentUrl();
+    ClickInPage(page);
+    page.OpenWindow(L"http://localhost/vlmr/wd/news.html");
+    EXPECT_FALSE(page.LoadPending());
+    ClickInPage(page);
+    EXPECT_FALSE(page.PageNavigate(L"http://localhost/vlmr/wd/client-setup.exe?v=2"));
+    EXPECT_EQ(OpenedUrls(),
+              (std::vector<std::wstring>{L"http://localhost/vlmr/wd/news.html",
+                                         L"http://localhost/vlmr/wd/client-setup.exe?v=2"}));
+    EXPECT_EQ(page.DocumentUrl(), shown);
+}
+
+TEST_F(GameFormTest, MinimiseButtonMinimisesTheWindow) {
+    Start();
+    CFormGame& game = EnterGame();
+    Click(game, game.minimise);
+    EXPECT_TRUE(Window(game).minimized);
+}
+
+TEST_F(GameFormTest, CloseAsksAndOnYesClosesTheScanPopupAndTheWindow) {
+    Start();
+    CFormScan& scan = OpenScan(Point{600, 10});
+    CFormGame& game = *module->m_formGame;
+    const Hwnd window = game.GetHwnd();
+    const Hwnd scanWindow = scan.GetHwnd();
+    platform.ui.messageBoxAnswers = {mb::IdNo};
+    Click(game, game.close);
+    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
+    EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+    Pump();
+    EXPECT_TRUE(Window(window).alive);
+    EXPECT_TRUE(Window(scanWindow).alive);
+
+    platform.ui.messageBoxAnswers = {mb::IdYes};
+    Click(game, game.close);
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(module->m_formGame, nullptr);
+    Pump();
+    const auto& got = Window(scanWindow).received;
+    EXPECT_NE(std::find(got.begin(), got.end(), UM_CLOSE_SCAN), got.end());
+    EXPECT_FALSE(Window(scanWindow).alive);
+    EXPECT_TRUE(Window(Login()).visible) << "back to the login";
+}
+
+TEST_F(GameFormTest, APageThatAsksToReturnToTheLoginClosesTheWindow) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    const Hwnd window = game.GetHwnd();
+    EXPECT_TRUE(page.PageNavigate(L"http://localhost/vlmr/wd/game.html?step=2"));
+    EXPECT_TRUE(Window(window).alive);
+    page.PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(module->m_formGame, nullptr);
+    EXPECT_TRUE(Window(Login()).visible);
+}
+
+TEST_F(GameFormTest, SettingsMenuTicksStartWithTheOsExactlyWhenTheRunValueExists) {
+    Start();
+    CFormGame& game = EnterGame();
+    const Point corner = platform.windows.ClientToScreenPoint(
+        game.GetHwnd(), Point{game.settings.GetRect().left, game.settings.GetRect().bottom});
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "value exists" : "no value");
+        platform.system.autoRunValues.clear();
+        if (exists)
+            platform.system.autoRunValues[L"Velmora"] = L"\"/elsewhere/quentessal\" /autorun";
+        platform.ui.menus.clear();
+        Click(game, game.settings);
+        ASSERT_EQ(platform.ui.menus.size(), 1u);
+        const headless::MenuCall& menu = platform.ui.menus[0];
+        EXPECT_EQ(menu.menuId, 149);
+        EXPECT_EQ(menu.popupIndex, 0);
+        EXPECT_EQ(menu.owner, game.GetHwnd());
+        EXPECT_EQ(menu.at, corner) << "under the settings button";
+        EXPECT_EQ(menu.checked, exists ? std::vector<int>{kCmdAutoRun} : std::vector<int>{});
+    }
+}
+
+TEST_F(GameFormTest, StartWithTheOsWritesTheQuotedPathAndTheSwitchThenDeletesIt) {
+    const wchar_t* const paths[] = {L"/home/li lei/游戏/Quen Tessal/quentessal",
+                                    L"C:\\Program Files (x86)\\KestoMarwen\\QuenTessal.exe"};
+    Start();
+    CFormGame& game = EnterGame();
+    for (const wchar_t* path : paths) {
+        platform.system.executablePath = path;
+        platform.ui.menuAnswers = {kCmdAutoRun};
+        Click(game, game.settings);
+        ASSERT_EQ(platform.system.autoRunValues.count(L"Velmora"), 1u);
+        EXPECT_EQ(platform.system.autoRunValues[L"Velmora"],
+                  L"\"" + std::wstring(path) + L"\" /autorun");
+        EXPECT_TRUE(game.IsAutoRunEnabled());
+        platform.ui.menuAnswers = {kCmdAutoRun};
+        Click(game, game.settings);
+        EXPECT_TRUE(platform.system.autoRunValues.empty()) << "ticked: the click turns it off";
+        EXPECT_FALSE(game.IsAutoRunEnabled());
+    }
+}
+
+TEST_F(GameFormTest, RefreshReloadsTheGamePage) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    const std::size_t before = page.navigations.size();
+    platform.ui.menuAnswers = {kCmdRefresh};
+    Click(game, game.settings);
+    ASSERT_EQ(page.navigations.size(), before + 1);
+    EXPECT_TRUE(page.navigations.back().reload);
+}
+
+// Cache cleaning runs on its own thread; the test holds it inside the cleaning.
+class CacheCleaningTest : public GameFormTest {
+  protected:
+    CacheCleaningTest() {
+        platform.system.urlCache = {L"http://localhost/vlmr/wd/game.js", L"Cookie:bob@localhost/",
+                                    L"Visited:bob@localhost/"};
+        platform.system.onCleanUrlCache = [this] {
+            entered.set_value();
+            release.wait();
+        };
+    }
+    ~CacheCleaningTest() override { Unblock(); }
+    void Unblock() {
+        if (!unblocked) {
+            unblocked = true;
+            released.set_value();
+        }
+    }
+    // Takes the next posted message, waiting for the cleaning thread's post.
+    Message NextMessage() {
+        platform.windows.idleWaitMs = 60000;
+        Message msg;
+        EXPECT_EQ(platform.windows.WaitMessage(msg), 1);
+        platform.windows.idleWaitMs = 0;
+        return msg;
+    }
+
+    std::promise<void> entered;
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+    bool unblocked = false;
+};
+
+TEST_F(CacheCleaningTest, CleaningEndsWithTheMessageAndASecondRequestMeanwhileIsIgnored) {
+    Start();
+    CFormGame& game = EnterGame();
+    platform.ui.menuAnswers = {kCmdCleanCache};
+    Click(game, game.settings);
+    entered.get_future().wait();  // the thread is in the cleaning
+    EXPECT_TRUE(game.cleanThread.IsSet());
+    platform.ui.menuAnswers = {kCmdCleanCache};
+    Click(game, game.settings);  // ignored: one is running
+    EXPECT_TRUE(platform.ui.messageBoxes.empty());
+
+    Pump();  // pending paints first: the wait below is for the thread's post
+    Unblock();
+    const Message cleaned = NextMessage();
+    EXPECT_EQ(cleaned.hwnd, game.GetHwnd());
+    EXPECT_EQ(cleaned.message, UM_CACHE_CLEANED);
+    platform.windows.DispatchToWindow(cleaned);
+    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"缓存清理完毕！");
+    EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::Ok);
+    EXPECT_FALSE(game.cleanThread.IsSet());
+    EXPECT_EQ(platform.system.urlCacheCleanings, 1);
+    EXPECT_EQ(platform.system.urlCache,
+              (std::vector<std::wstring>{L"Cookie:bob@localhost/", L"Visited:bob@localhost/"}))
+        << "cookies and history stay";
+    EXPECT_EQ(platform.windows.QueuedCount(), 0u) << "one cleaning, one message";
+}
+
+TEST_F(GameFormTest, ToTrayHidesBehindTheIconAndClosesTheScanPopup) {
+    Start();
+    CFormScan& scan = OpenScan(Point{600, 10});
+    const Hwnd scanWindow = scan.GetHwnd();
+    CFormGame& game = *module->m_formGame;
+    Click(game, game.toTray);
+    ASSERT_EQ(platform.ui.trayCalls.size(), 1u);
+    const headless::TrayCall& add = platform.ui.trayCalls[0];
+    EXPECT_TRUE(add.add);
+    EXPECT_EQ(add.owner, game.GetHwnd());
+    EXPECT_EQ(add.id, 156u);
+    EXPECT_EQ(add.callbackMessage, UM_TRAY_NOTIFY);
+    EXPECT_EQ(add.iconId, 151);
+    EXPECT_EQ(add.tip, L"Velmora");
+    EXPECT_TRUE(game.trayIconShown);
+    EXPECT_FALSE(Window(game).visible);
+    Pump();
+    EXPECT_FALSE(Window(scanWindow).alive) << "the pop-up closes with the window";
+}
+
+TEST_F(GameFormTest, WithoutATrayHostToTrayMinimisesSoTheWindowIsNeverLost) {
+    Start();
+    CFormGame& game = EnterGame();
+    platform.ui.trayAddSucceeds = false;
+    Click(game, game.toTray);
+    EXPECT_FALSE(game.trayIconShown);
+    EXPECT_TRUE(Window(game).visible);
+    EXPECT_TRUE(Window(game).minimized);
+}
+
+TEST_F(GameFormTest, TheTrayIconBringsTheWindowBack) {
+    const struct {
+        const char* how;
+        LParam mouse;
+        int command;
+    } cases[] = {
+        {"left click", wm::LButtonUp, 0},
+        {"double click", wm::LButtonDblClk, 0},
+        {"menu 打开", wm::RButtonUp, kCmdTrayOpen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Start();
+        CFormGame& game = EnterGame();
+        Click(game, game.toTray);
+        ASSERT_FALSE(Window(game).visible);
+        platform.ui.menus.clear();
+        platform.ui.menuAnswers = {c.command};
+        platform.windows.SendToWindow(game.GetHwnd(), UM_TRAY_NOTIFY, 156, c.mouse);
+        EXPECT_TRUE(Window(game).visible);
+        EXPECT_FALSE(game.trayIconShown);
+        EXPECT_EQ(platform.ui.trayIcons, 0);
+        EXPECT_EQ(platform.ui.menus.size(), c.command != 0 ? 1u : 0u);
+        if (c.command != 0) {
+            EXPECT_EQ(platform.ui.menus[0].menuId, 156);
+        }
+        module.reset();
+    }
+}
+
+TEST_F(GameFormTest, TheTrayMenusExitAsksThenClosesTheWindow) {
+    Start();
+    CFormGame& game = EnterGame();
+    const Hwnd window = game.GetHwnd();
+    Click(game, game.toTray);
+    platform.ui.menuAnswers = {kCmdTrayExit};
+    platform.ui.messageBoxAnswers = {mb::IdNo};
+    platform.windows.SendToWindow(window, UM_TRAY_NOTIFY, 156, wm::RButtonUp);
+    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"此操作将退出游戏，是否继续？");
+    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+    EXPECT_TRUE(Window(window).alive);
+    EXPECT_EQ(platform.ui.trayIcons, 1);
+
+    platform.ui.menuAnswers = {kCmdTrayExit};
+    platform.ui.messageBoxAnswers = {mb::IdYes};
+    platform.windows.SendToWindow(window, UM_TRAY_NOTIFY, 156, wm::RButtonUp);
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(platform.ui.trayIcons, 0);
+    EXPECT_TRUE(Window(Login()).visible);
+}
+
+TEST_F(GameFormTest, AReturnWhileHiddenInTheTrayRemovesTheIcon) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    Click(game, game.toTray);
+    ASSERT_EQ(platform.ui.trayIcons, 1);
+    page.PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+    EXPECT_EQ(module->m_formGame, nullptr);
+    EXPECT_EQ(platform.ui.trayIcons, 0) << "no icon is left for a window that is gone";
+}
+
+TEST_F(GameFormTest, KeysAndMouseGoToTheGamePageFirst) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    page.forwardAnswer = 1;
+    const Hwnd target = page.Handle();
+    for (const std::uint32_t message :
+         {wm::KeyDown, wm::KeyUp, wm::Char, wm::MouseMove, wm::LButtonDown, wm::MouseWheel}) {
+        EXPECT_EQ(game.PreTranslate(Message{target, message, 'A', 0}), 1) << message;
+    }
+    EXPECT_EQ(game.PreTranslate(Message{target, wm::Paint, 0, 0}), 0);
+    EXPECT_EQ(game.PreTranslate(Message{target, wm::MouseHover, 0, 0}), 0);
+    EXPECT_EQ(page.forwarded.size(), 6u);
+}
+
+}  // namespace

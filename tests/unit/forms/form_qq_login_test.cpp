@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/app_messages.h"
+#include "app/host_urls.h"
+#include "forms_fixture.h"
+#include "platform/win_constants.h"
+
+namespace {
+
+using namespace platform;
+using QQLoginFormTest = FormsTest;
+
+TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    const struct {
+        const char* name;
+        CZRBaseControl* control;
+        Rect rect;
+        std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
+    } expected[] = {
+        {"title bar", &qq.titleBar, Rect{0, 0, 880, 27}, {221}},
+        {"left border", &qq.leftBorder, Rect{0, 27, 3, 420}, {222}},
+        {"right border", &qq.rightBorder, Rect{697, 27, 880, 420}, {222}},
+        {"bottom border", &qq.bottomBorder, Rect{0, 416, 880, 420}, {223}},
+        {"close", &qq.close, Rect{853, 0, 880, 27}, {224, 225, 225}},
+        // The label's right edge follows its text once painted.
+        {"title label", &qq.titleLabel, Rect{5, 2, 5 + qq.titleLabel.GetTextWidth(), 22}, {}},
+    };
+    ASSERT_EQ(qq.m_controls.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(qq.m_controls[i], e.control) << "added in this order";
+        EXPECT_EQ(e.control->GetRect(), e.rect);
+        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
+        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
+            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
+            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
+            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
+        }
+    }
+    EXPECT_EQ(qq.titleLabel.GetText(), L"账号安全登录");
+    EXPECT_EQ(qq.titleLabel.m_textColor, 0x00FFFFu);
+    EXPECT_EQ(qq.view.GetViewRect(), (Rect{3, 27, 877, 416}));
+    EXPECT_TRUE(qq.view.blockNewWindows);
+
+    const headless::HeadlessWindow& window = Window(qq);
+    EXPECT_EQ(window.bounds, (Rect{520, 310, 520 + 880, 310 + 420}));
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.exStyle & wsx::TopMost, 0u);
+    EXPECT_EQ(window.style & (ws::SysMenu | ws::MinimizeBox), ws::SysMenu | ws::MinimizeBox);
+    ASSERT_FALSE(PageOf(qq).navigations.empty());
+    EXPECT_EQ(PageOf(qq).navigations.back().url, Login().GetQQLoginUrl());
+    EXPECT_TRUE(Window(Login()).visible) << "the login screen stays";
+}
+
+TEST_F(QQLoginFormTest, TopMostSettingMakesThePopupTopMost) {
+    WriteSettings("[Common]\r\nTopMost=1\r\n");
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    EXPECT_NE(Window(qq).exStyle & wsx::TopMost, 0u);
+    EXPECT_EQ(platform.windows.ZOrder().front(), qq.GetHwnd());
+}
+
+TEST_F(QQLoginFormTest, ASignInOnTheAccountHostIsHandedToTheLoginViewOnce) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending(L"QQ登录"));
+    const Hwnd window = qq.GetHwnd();
+    ASSERT_TRUE(page.PageNavigate(HostUrl(build_config::kQqGatewayHost, L"/qqconn/signin.php")));
+    EXPECT_TRUE(Window(window).alive);
+
+    const std::wstring signedIn =
+        HostUrl(build_config::kAccountHost, L"/login?go=http%3A%2F%2Flocalhost%2Fvlmr&t=81");
+    const std::size_t loginLoads = LoginPage().navigations.size();
+    const std::size_t qqRequests = page.Requests().size();
+    EXPECT_FALSE(page.PageNavigate(signedIn)) << "the pop-up's view does not load it";
+    EXPECT_EQ(page.Requests().size(), qqRequests);
+    EXPECT_FALSE(Window(window).alive) << "no QQ pop-up";
+    EXPECT_EQ(qq.GetHwnd(), nullptr);
+    ASSERT_EQ(LoginPage().navigations.size(), loginLoads + 1);
+    EXPECT_EQ(LoginPage().navigations.back().url, signedIn);
+    ASSERT_TRUE(LoginPage().LoadPending());
+    const auto& requests = LoginPage().Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), signedIn), 1);
+}
+
+TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending());
+    const std::size_t loginLoads = LoginPage().navigations.size();
+    for (const std::wstring& url :
+         {HostUrl(build_config::kQqGatewayHost, L"/login?go=x"),
+          HostUrl(build_config::kAccountHost, L"/logout?go=x"),
+          std::wstring(L"https://") + build_config::kAccountHost + L"/login?go=x"}) {
+        EXPECT_TRUE(page.PageNavigate(url)) << std::string(url.begin(), url.end());
+    }
+    EXPECT_TRUE(Window(qq).alive);
+    EXPECT_EQ(LoginPage().navigations.size(), loginLoads);
+}
+
+TEST_F(QQLoginFormTest, ASecondRequestReplacesThePopup) {
+    Start();
+    CFormQQLogin& first = OpenQQLogin(L"site=vlmr&n=1");
+    const Hwnd firstWindow = first.GetHwnd();
+    const std::size_t windowsBefore = platform.windows.AllWindows().size();
+    CFormQQLogin& second = OpenQQLogin(L"site=vlmr&n=2");
+    EXPECT_NE(&first, &second);
+    EXPECT_FALSE(Window(firstWindow).alive);
+    const auto& got = Window(firstWindow).received;
+    EXPECT_NE(std::find(got.begin(), got.end(), UM_CLOSE_QQ_LOGIN), got.end());
+    // The first window was gone before the second was made.
+    ASSERT_EQ(platform.windows.AllWindows().size(), windowsBefore + 1);
+    EXPECT_TRUE(Window(second).alive);
+    EXPECT_EQ(PageOf(second).navigations.back().url, Login().GetQQLoginUrl());
+    EXPECT_NE(Login().GetQQLoginUrl().find(L"n=2"), std::wstring::npos);
+    int live = 0;
+    for (const Hwnd h : platform.windows.LiveWindows())
+        live += platform.web.PageIn(h) != nullptr && h != Login().GetHwnd() ? 1 : 0;
+    EXPECT_EQ(live, 1) << "one QQ pop-up";
+}
+
+TEST_F(QQLoginFormTest, CloseButtonReturnLinkAndCloseMessageEachCloseIt) {
+    Start();
+    const struct {
+        const char* how;
+        int kind;
+    } cases[] = {
+        {"close button", 0}, {"return link", 1}, {"UM_CLOSE_QQ_LOGIN", 2}, {"WM_CLOSE", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        CFormQQLogin& qq = OpenQQLogin();
+        const Hwnd window = qq.GetHwnd();
+        switch (c.kind) {
+            case 0:
+                Click(qq, qq.close);
+                break;
+            case 1:
+                PageOf(qq).LoadPending();
+                PageOf(qq).PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+                break;
+            case 2:
+                platform.windows.SendToWindow(window, UM_CLOSE_QQ_LOGIN, 0, 0);
+                break;
+            default:
+                platform.windows.SendToWindow(window, wm::Close, 0, 0);
+                break;
+        }
+        EXPECT_FALSE(Window(window).alive);
+        EXPECT_TRUE(Window(Login()).visible) << "the login window stays as it was";
+    }
+}
+
+TEST_F(QQLoginFormTest, TheTitleBarMovesThePopup) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    Mouse(qq, wm::LButtonDown, qq.titleBar);
+    Mouse(qq, wm::LButtonDown, qq.titleLabel);
+    EXPECT_EQ(Window(qq).systemMoves, 2);
+    Mouse(qq, wm::LButtonDown, qq.close);
+    EXPECT_EQ(Window(qq).systemMoves, 2);
+}
+
+TEST_F(QQLoginFormTest, LinksThatAskForANewWindowOpenOutside) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending());
+    page.OpenWindow(L"http://localhost/qq/help.html");
+    EXPECT_FALSE(page.LoadPending());
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/qq/help.html"});
+    EXPECT_TRUE(Window(qq).alive);
+}
+
+TEST_F(QQLoginFormTest, KeysFollowTheLoginPagesRuleAndTheFilterAsksThePopupFirst) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    page.forwardAnswer = 1;
+    const Hwnd target = page.Handle();
+    const struct {
+        std::uint32_t message;
+        WParam key;
+        bool ctrlHeld;
+        bool routed;
+    } cases[] = {
+        {wm::KeyDown, 'A', false, false},    {wm::KeyUp, 'A', false, true},
+        {wm::KeyDown, vk::Tab, false, true}, {wm::KeyDown, vk::Return, false, true},
+        {wm::KeyDown, 0x2E, false, true},    {wm::KeyDown, 'V', false, false},
+        {wm::KeyDown, 'V', true, true},      {wm::KeyDown, 'Z', true, true},
+        {wm::LButtonDown, 0, false, false},
+    };
+    ASSERT_EQ(platform.windows.GetForeground(), qq.GetHwnd());
+    for (const auto& c : cases) {
+        platform.windows.SetKeyDown(vk::Control, c.ctrlHeld);
+        Message msg{target, c.message, c.key, 0};
+        const std::size_t before = page.forwarded.size();
+        EXPECT_EQ(module->PreTranslateMessage(&msg) != 0, c.routed) << c.message << " " << c.key;
+        EXPECT_EQ(page.forwarded.size() > before, c.routed) << c.message << " " << c.key;
+    }
+}
+
+}  // namespace
