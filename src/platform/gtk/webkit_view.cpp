@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/webkit_edit_keys.h"
 #include "platform/gtk/webkit_web_engine.h"
+#include "platform/win_constants.h"
 
 namespace gtkbackend {
 using platform::Rect;
@@ -109,6 +111,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(web_, "notify::title", G_CALLBACK(OnTitle), link_);
     g_signal_connect(web_, "context-menu", G_CALLBACK(OnContextMenu), link_);
     g_signal_connect(web_, "authenticate", G_CALLBACK(OnAuthenticate), link_);
+    ConnectEditKeys(web_);
 
     // The page's keys and clicks pass the application's message filter first, as the
     // browser's child window's messages do on Windows.
@@ -245,6 +248,15 @@ bool WebkitView::TargetsView(const platform::Message& msg) {
     GtkWidget* target = gtk_get_event_widget(const_cast<GdkEvent*>(event));
     return target != nullptr &&
            (target == GTK_WIDGET(web_) || gtk_widget_is_ancestor(target, GTK_WIDGET(web_)));
+}
+
+platform::LResult WebkitView::ForwardMessage(const platform::Message& msg) {
+    const bool key = msg.message >= platform::wm::KeyDown && msg.message <= 0x0109;
+    if (!key || !TargetsView(msg))
+        return 0;
+    // The page takes the key now; consumed means WebKit has it, so nothing is lost when the
+    // filter stops the message here.
+    return windows_.DeliverHeldInput(msg) ? 1 : 0;
 }
 
 void WebkitView::RaiseNewWindow(Link* link, const std::wstring& url) {

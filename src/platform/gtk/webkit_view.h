@@ -25,7 +25,11 @@
 //
 // Input: the window system holds a view's keys and clicks back from GTK and queues them as
 // the form's messages, so the message loop's filter sees them first; TargetsView tells a
-// form's filter which of those are this page's.
+// form's filter which of those are this page's. ForwardMessage hands a key that the filter
+// offers to the page to WebKit at once and answers "consumed", as the browser control's
+// accelerator handling does with the keys it takes (WebKit moves the focus on Tab, submits
+// on Enter and runs the clipboard keys itself); other input reaches WebKit when the loop
+// dispatches it. A key the filter consumes without offering it to the page is dropped.
 //
 // Lifetime: the engine's signal handlers reach the view through a small link that lives
 // as long as the widget, so a handler that destroys the view (a form closing itself) is
@@ -64,7 +68,7 @@ class WebkitView final : public platform::WebView {
 
     platform::Hwnd Handle() override { return reinterpret_cast<platform::Hwnd>(this); }
     bool TargetsView(const platform::Message& msg) override;
-    platform::LResult ForwardMessage(const platform::Message&) override { return 0; }
+    platform::LResult ForwardMessage(const platform::Message& msg) override;
     void SetBounds(const platform::Rect& clientRect) override;
     platform::Rect Bounds() override { return bounds_; }
     void SetVisible(bool visible) override;

@@ -87,6 +87,16 @@ document.addEventListener('keydown', function () {
   var c = document.getElementById('keys'); c.textContent = String(Number(c.textContent) + 1);
 });
 </script></body></html>)");
+        server->AddPage("/form", R"(<html><head><title>Form</title><style>
+body{margin:0} input{position:absolute;left:20px;width:300px;height:30px}
+</style></head><body>
+<form action="/submitted" method="get">
+<input id="user" name="user" style="top:20px"><input id="pass" name="pass" style="top:70px">
+<input id="cut" name="cut" style="top:120px">
+<button type="submit" style="position:absolute;top:170px;left:20px">go</button>
+</form></body></html>)");
+        server->AddPage("/submitted",
+                        "<html><head><title>Sent</title></head><body>ok</body></html>");
     }
     static void TearDownTestSuite() {
         delete server;
@@ -436,9 +446,15 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
         if (!input)
             return false;
         seen.push_back({msg, form.EngineView()->TargetsView(msg)});
-        // A form's filter hands such a message to its view, which leaves it to the page.
-        EXPECT_EQ(form.view->PreTranslateMessage(const_cast<platform::Message*>(&msg)), 0);
-        return consume;
+        if (consume)
+            return true;  // consumed without offering it to the view: dropped
+        // A form's filter hands such a message to its view: the page takes a key at once
+        // (consumed, as the browser control's accelerator handling answers for the keys it
+        // takes), and a click when it is dispatched.
+        const bool key = msg.message == platform::wm::KeyDown || msg.message == platform::wm::KeyUp;
+        EXPECT_EQ(form.view->PreTranslateMessage(const_cast<platform::Message*>(&msg)),
+                  key ? 1 : 0);
+        return false;
     });
     form.view->FocusDocument();
 
@@ -463,13 +479,72 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
     EXPECT_TRUE(PumpUntil(
         [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
 
-    // A message the filter consumes never reaches the page.
+    // A message the filter consumes without offering it to the view never reaches the page.
     consume = true;
     RunXdotool("sleep 0.6 click 1 key Tab");  // not a double click of the first
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
     PumpFor(200);
     EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");
     EXPECT_EQ(form.Eval("document.getElementById('keys').textContent"), "1");
+}
+
+TEST_F(BrowserEngineTest, TypingFillsAFormThatEnterSubmits) {
+    // The view at (100, 100) of a form at (0, 0); a second window stands for the login
+    // form's backdrop, which the login form's filter moves (and so activates) on every
+    // press, as SetWindowPos without SWP_NOACTIVATE does.
+    TestForm form(800, 600, platform::Rect{100, 100, 700, 500});
+    platform::WindowSystem& windows = Platform().Windows();
+    const platform::Hwnd backdrop = windows.NewWindow(
+        0, kFormClass, L"backdrop", platform::ws::Popup, 850, 0, 100, 100, nullptr);
+    windows.ShowWin(backdrop, platform::sw::Show);
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/form")));
+    int offered = 0;
+    // The login form's rule: key-ups, the edit keys and the clipboard keys go to the view.
+    const FilterScope scope([&](const platform::Message& msg) {
+        using namespace platform;
+        if (msg.message == wm::LButtonDown)
+            windows.PlaceWindow(backdrop, nullptr, 850, 0, 0, 0, swp::NoSize | swp::NoZOrder);
+        if (msg.message < wm::KeyDown || msg.message > 0x0109)
+            return false;
+        const WParam key = msg.wParam;
+        const bool edit = key == vk::Tab || key == vk::Return || key == 0x2E;
+        const bool clipboard = windows.IsKeyDown(vk::Control) &&
+                               (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
+        if (msg.message != wm::KeyUp && !edit && !clipboard)
+            return false;
+        ++offered;
+        return form.view->PreTranslateMessage(const_cast<Message*>(&msg)) != 0;
+    });
+    const auto value = [&](const std::string& id) {
+        return form.Eval("document.getElementById('" + id + "').value");
+    };
+
+    // A click focuses the field under it, although another window was activated on the way.
+    RunXdotool("mousemove 200 135 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return form.Eval("document.activeElement.id") == "user"; }, 3000));
+    RunXdotool("type --delay 30 Velmorx");
+    RunXdotool("key --delay 30 BackSpace type a");
+    ASSERT_TRUE(PumpUntil([&] { return value("user") == "Velmora"; }, 3000)) << value("user");
+    // Copy it, Tab to the next field, paste it after what is typed there.
+    RunXdotool("key --delay 30 ctrl+a ctrl+c Tab");
+    ASSERT_TRUE(PumpUntil([&] { return form.Eval("document.activeElement.id") == "pass"; }, 3000));
+    RunXdotool("type --delay 30 pw1");
+    RunXdotool("key --delay 30 ctrl+v");
+    ASSERT_TRUE(PumpUntil([&] { return value("pass") == "pw1Velmora"; }, 3000)) << value("pass");
+    // Cut empties the third field, undo brings the text back.
+    RunXdotool("key --delay 30 Tab type --delay 30 abc");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut") == "abc"; }, 3000)) << value("cut");
+    RunXdotool("key --delay 30 ctrl+a ctrl+x");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut").empty(); }, 3000)) << value("cut");
+    RunXdotool("key --delay 30 ctrl+z");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut") == "abc"; }, 3000)) << value("cut");
+    EXPECT_GT(offered, 0);
+
+    // Enter submits: the request carries what was typed.
+    RunXdotool("key Return");
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/submitted") == 1; }, 5000));
+    EXPECT_EQ(server->Log().back().target, "/submitted?user=Velmora&pass=pw1Velmora&cut=abc");
+    windows.DestroyWin(backdrop);
 }
 
 TEST_F(BrowserEngineTest, ACommittedPageShowsTheStandardContextMenu) {
