@@ -10,7 +10,11 @@
 //   notify::title (a non-empty title)                                   TitleChange
 //   load-failed                                                         NavigateError;
 //       cancellations (WebKitNetworkError 302, WebKitPolicyError 102) as aborts;
-//       WebKit's own error page always suppressed
+//       WebKit's own error page always suppressed; a link to a scheme WebKit cannot
+//       show (WebKitPolicyError 101: mailto:, tencent:, ...) raises nothing, the page stays
+//   decide-policy RESPONSE of the main frame with HTTP status >= 400     NavigateError with
+//       that status; the response is ignored, so the server's error page never shows,
+//       nothing commits and no document completes
 //   decide-policy RESPONSE the view cannot display, or an attachment    ignored: no
 //       download
 //   context-menu, authenticate                                          host answers,
@@ -85,6 +89,8 @@ class WebkitView final : public platform::WebView {
     void Detach();
     platform::BrowserId TopBrowser() const { return reinterpret_cast<platform::BrowserId>(this); }
     static void RaiseNewWindow(Link* link, const std::wstring& url);
+    // NavigateError for a main-frame answer with an HTTP error status; false for any other.
+    static bool RaiseHttpError(Link* link, WebKitResponsePolicyDecision* decision);
 
     static gboolean OnDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data);
@@ -115,6 +121,7 @@ class WebkitView final : public platform::WebView {
     bool visible_ = true;
     bool silent_ = false;
     bool loadFailed_ = false;
+    bool httpErrorPending_ = false;  // NavigateError raised; the load's failure follows
 };
 
 }  // namespace gtkbackend

@@ -52,6 +52,8 @@ constexpr const char* kStartPage = R"(<html><head><title>Start</title></head><bo
 <a id="zip" href="/file.zip">archive</a>
 <a id="attach" href="/attachment">attachment</a>
 <a id="leave" href="/leave?wd_returnlogin=1">leave</a>
+<a id="mail" href="mailto:support@example.invalid">mail</a>
+<a id="custom" href="tencent://message/?uin=1">custom scheme</a>
 <div id="clicks">0</div>
 <script>document.body.addEventListener('mousedown', function () {
   var c = document.getElementById('clicks'); c.textContent = String(Number(c.textContent) + 1);
@@ -236,6 +238,89 @@ TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPag
     EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
 }
 
+// The engine's own events, without the browser view in between, with their statuses.
+class RecordingEvents final : public platform::WebViewEvents {
+  public:
+    std::vector<std::string> seen;
+
+    void OnBeforeNavigate2(const platform::NavigationRequest&, bool&) override {
+        seen.push_back("before");
+    }
+    void OnNewWindow2(bool&) override { seen.push_back("new-window"); }
+    void OnNewWindow3(const std::wstring&, bool&) override {}
+    void OnNavigateComplete2(platform::BrowserId, const std::wstring&) override {
+        seen.push_back("commit");
+    }
+    void OnDocumentComplete(platform::BrowserId, const std::wstring&) override {
+        seen.push_back("document");
+    }
+    void OnTitleChange(const std::wstring&) override {}
+    void OnNavigateError(platform::BrowserId, const std::wstring& url, std::int32_t status,
+                         bool&) override {
+        seen.push_back("error " + std::to_string(status) + " " +
+                       std::string(url.begin(), url.end()));
+    }
+    bool OnShowContextMenu() override { return true; }
+    void OnGetHostInfo(std::uint32_t&) override {}
+    void OnGetExternal(void**) override {}
+    bool Ended() const {
+        return !seen.empty() && (seen.back() == "document" || seen.back().starts_with("error"));
+    }
+};
+
+TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStatus) {
+    struct Case {
+        const char* path;
+        int status;
+    };
+    for (const Case& c : {Case{"/missing", 404}, Case{"/bad-gateway", 502}, Case{"/auth", 401}}) {
+        SCOPED_TRACE(c.path);
+        platform::WindowSystem& windows = Platform().Windows();
+        const platform::Hwnd hwnd = windows.NewWindow(0, kFormClass, L"errors", platform::ws::Popup,
+                                                      0, 0, 400, 300, nullptr);
+        RecordingEvents events;
+        auto view = Platform().Web().CreateView(hwnd, platform::Rect{0, 0, 400, 300},
+                                                L"about:blank", events);
+        ASSERT_TRUE(view->Navigate(server->WideUrl("/titled"), std::string()));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        view->SetSilent(true);
+        events.seen.clear();
+        server->ClearLog();
+
+        ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        PumpFor(300);
+        // One error with the status, and neither a commit nor a document for that page.
+        EXPECT_EQ(events.seen,
+                  (std::vector<std::string>{
+                      "before", "error " + std::to_string(c.status) + " " + server->Url(c.path)}));
+        EXPECT_GE(server->CountRequests(c.path), 1);
+        WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
+        EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        view.reset();
+        windows.DestroyWin(hwnd);
+    }
+}
+
+TEST_F(BrowserEngineTest, LinksToOtherSchemesKeepThePageAndRaiseNoError) {
+    auto form = FormAtStart();
+    for (const char* id : {"mail", "custom"}) {
+        SCOPED_TRACE(id);
+        form->notes.clear();
+        const int windowsBefore = VisibleToplevels();
+        Click(*form, id);
+        ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
+        // The next navigation shows that everything about the link has been told.
+        Click(*form, "js");
+        ASSERT_TRUE(PumpUntil([&] { return form->Eval("document.title") == "ran"; }, 3000));
+        PumpFor(300);
+        EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
+        EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+        EXPECT_EQ(VisibleToplevels(), windowsBefore);
+        form->Eval("document.title = 'Start'; 1");
+    }
+}
+
 TEST_F(BrowserEngineTest, CancelledLoadsRaiseNothing) {
     auto form = FormAtStart();
     // Superseded: the slow page's load is cancelled by the next one.
@@ -390,12 +475,12 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
 
 TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
     TestForm form;
-    // The view's Navigate makes it silent: the engine's password dialog never comes, the
-    // server's answer is shown instead.
+    const int windowsBefore = VisibleToplevels();
+    // The view's Navigate makes it silent: the engine's password dialog never comes; the
+    // server's refusal is the page's navigation error, as for any error status.
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/auth")));
-    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                   WN_DOCUMENT_COMPLETE}));
-    EXPECT_EQ(form.Eval("document.title"), "Unauthorized");
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_ERROR}));
+    EXPECT_EQ(VisibleToplevels(), windowsBefore);
 }
 
 TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder) {
