@@ -16,6 +16,7 @@ RUN_PACKAGES=(
     libstb-dev                            # PNG decoding of the skin pictures
     libcpp-httplib-dev                    # the demo platform server
     fonts-wqy-microhei                    # a CJK font for the system's Chinese texts
+    libayatana-appindicator3-dev          # the tray icon where a StatusNotifierWatcher runs
 )
 TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
@@ -26,6 +27,7 @@ TEST_PACKAGES=(
     openbox                               # end-to-end tests: the same under a window manager
     imagemagick                           # end-to-end tests: screenshots and pixels
     curl                                  # end-to-end tests: talking to the demo platform
+    desktop-file-utils                    # checks the autostart entry the client writes
 )
 # -----------------------------------------------------------------------------------------
 

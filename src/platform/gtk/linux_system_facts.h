@@ -8,6 +8,7 @@
 //   shell open: URLs through the desktop's default handler (GIO), executables started
 //   detached, "iexplore" never exists; programs start detached in their own session;
 //   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11);
+//   the Run value: an XDG autostart entry (xdg_autostart.h);
 //   processes, CPU signature, disks, network adapters, registry and OS version: see
 //   linux_machine_facts.h.
 // Not yet (platform::NotImplemented): see linux_system_facts_pending.cpp.

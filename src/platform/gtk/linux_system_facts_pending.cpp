@@ -4,15 +4,6 @@
 
 namespace gtkbackend {
 
-bool LinuxSystemFacts::AutoRunValueExists(const std::wstring&) {
-    platform::NotImplemented("LinuxSystemFacts::AutoRunValueExists");
-}
-bool LinuxSystemFacts::SetAutoRunValue(const std::wstring&, const std::wstring&) {
-    platform::NotImplemented("LinuxSystemFacts::SetAutoRunValue");
-}
-bool LinuxSystemFacts::DeleteAutoRunValue(const std::wstring&) {
-    platform::NotImplemented("LinuxSystemFacts::DeleteAutoRunValue");
-}
 void LinuxSystemFacts::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
     platform::NotImplemented("LinuxSystemFacts::CleanUrlCacheEntries");
 }
