@@ -74,6 +74,13 @@ bool LinuxSystemFacts::DeleteAutoRunValue(const std::wstring& name) {
     return RemoveAutostartEntry(AutostartFolder(), ToUtf8(name));
 }
 
+void LinuxSystemFacts::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
+    // WebKit keeps no cache entries by URL: its disk and memory caches go whole, which is
+    // every entry the rule deletes (cookies and history live outside them).
+    if (urlCacheCleaner_)
+        urlCacheCleaner_();
+}
+
 std::wstring LinuxSystemFacts::AppDataFolder() {
     return WithTrailingSlash(g_get_user_data_dir());
 }

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "common/url_cache.h"
 #include "engine_harness.h"
 #include "loopback_server.h"
 #include "platform/gtk/gtk_ui_thread.h"
@@ -78,6 +81,9 @@ class BrowserEngineTest : public ::testing::Test {
         server->AddPage("/titled",
                         "<html><head><title>Velmora 第一区</title></head><body>t</body></html>");
         server->AddPage("/cookie-check", "<html><head><title>Check</title></head></html>");
+        server->AddPage("/uses-cache",
+                        "<html><head><title>Uses</title><script src=\"/cached.js\"></script>"
+                        "</head><body>c</body></html>");
         server->AddPage("/input", R"(<html><head><title>Input</title></head>
 <body style="margin:0"><div id="pad" style="width:100%;height:400px"></div>
 <div id="downs">0</div><div id="keys">0</div>
@@ -499,6 +505,33 @@ TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder)
               std::string(std::getenv("XDG_DATA_HOME")) + "/KestoMarwen游戏/vlmr/web/");
     EXPECT_TRUE(
         PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
+}
+
+TEST_F(BrowserEngineTest, CleaningTheUrlCacheFromItsThreadWaitsForWebKitAndKeepsCookies) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/set-cookie")));
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/uses-cache")));
+
+    // As the game form's cleaning thread does, while the UI thread turns: the call returns
+    // once WebKit has reported the caches cleared.
+    std::atomic<bool> cleaned = false;
+    std::atomic<bool> answered = false;
+    std::thread cleaner([&] {
+        Platform().System().CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+        cleaned = true;
+        answered = Platform().WebKit().ClearCacheAndWait();
+    });
+    const bool ended = PumpUntil([&] { return answered.load(); }, 60000);
+    cleaner.join();
+    ASSERT_TRUE(cleaned);
+    ASSERT_TRUE(ended);
+
+    server->ClearLog();
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
+    const auto log = server->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().target, "/next");
+    EXPECT_EQ(log.front().cookie, "session=kept");  // the player stays signed in
 }
 
 // The tests' message loop filter, set for one test.
