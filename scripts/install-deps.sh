@@ -17,6 +17,7 @@ RUN_PACKAGES=(
     libstb-dev                            # PNG decoding of the skin pictures
     libcpp-httplib-dev                    # the demo platform server
     fonts-wqy-microhei                    # a CJK font for the system's Chinese texts
+    libayatana-appindicator3-dev          # the tray icon where a StatusNotifierWatcher runs
 )
 PACKAGE_PACKAGES=(
     "${RUN_PACKAGES[@]}"
