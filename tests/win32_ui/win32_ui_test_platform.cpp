@@ -1,8 +1,17 @@
 #include "win32_ui_test_platform.h"
 
+#include <ole2.h>
 #include <windows.h>
 
 namespace win32test {
+
+Win32UiTestPlatform::OleSession::OleSession() {
+    OleInitialize(nullptr);
+}
+
+Win32UiTestPlatform::OleSession::~OleSession() {
+    OleUninitialize();
+}
 
 Win32UiTestPlatform::Win32UiTestPlatform() {
     platform::Install(this);

@@ -44,6 +44,12 @@ class Win32UiTestPlatform final : public platform::Platform {
     bool PumpOne(platform::Message& msg);
 
   private:
+    // OLE for the web control, as the client's entry point starts it; it outlives the rest.
+    struct OleSession {
+        OleSession();
+        ~OleSession();
+    };
+    OleSession ole_;
     headless::HeadlessPlatform rest_;  // installs itself: constructed first, replaced below
 
   public:
