@@ -5,6 +5,7 @@
 #include "app/host_urls.h"
 #include "common/open_url.h"
 #include "common/settings.h"
+#include "common/start_trace.h"
 #include "common/text_ops.h"
 #include "net/request_posters.h"
 #include "platform/platform.h"
@@ -151,6 +152,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
             ShowPage(true);
             module.m_formBack.RevealCentered(retrying);
+            common::TraceMilestone("pair-shown");
             break;
         case WN_BEFORE_NAVIGATE:
             OnBeforeNavigate();
@@ -160,6 +162,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
                 break;
             ShowPage(false);
             module.m_formBack.RevealCentered(retrying);
+            common::TraceMilestone("pair-shown");
             StartUpdateCheck(module);
             break;
         case WN_EXTERNAL_NAVIGATE:

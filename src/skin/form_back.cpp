@@ -1,5 +1,6 @@
 #include "skin/form_back.h"
 
+#include "common/start_trace.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_blit.h"
@@ -79,6 +80,7 @@ void CFormBack::UpdateArtwork() {
                         platform::swp::NoSize | platform::swp::NoZOrder |
                             platform::swp::NoActivate | platform::swp::NoRedraw);
     windows.UpdateLayeredContent(m_wnd, content, 255);
+    common::TraceMilestone("artwork-set");
 }
 
 bool CFormBack::OnLButtonDown(WParam, const Point&) {

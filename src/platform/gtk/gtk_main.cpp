@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
 
 int main(int argc, char** argv) {
+    common::TraceMilestone("main");
     std::setlocale(LC_ALL, "");
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_web_engine.h"
 
@@ -128,6 +129,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(toplevel_, "destroy", G_CALLBACK(OnParentDestroyed), link_);
     Layout();
     engine_.AddLiveView(this);
+    common::TraceMilestone("view-created");
 }
 
 WebkitView::~WebkitView() {
@@ -161,7 +163,9 @@ bool WebkitView::Navigate(const std::wstring& url, const std::string& body) {
     // WebKit's API cannot send a request body.
     if (web_ == nullptr || !body.empty())
         return false;
-    webkit_web_view_load_uri(web_, ToUtf8(url).c_str());
+    const std::string uri = ToUtf8(url);
+    common::TraceMilestone("load-requested", uri.c_str());
+    webkit_web_view_load_uri(web_, uri.c_str());
     return true;
 }
 
@@ -328,6 +332,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     WebkitView* self = link->view;
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
+            common::TraceMilestone("load-started", webkit_web_view_get_uri(web));
             self->loadFailed_ = false;
             std::uint32_t flags = 0;
             self->events_.OnGetHostInfo(flags);
@@ -336,10 +341,12 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
             break;
         }
         case WEBKIT_LOAD_COMMITTED:
+            common::TraceMilestone("committed", webkit_web_view_get_uri(web));
             self->events_.OnNavigateComplete2(self->TopBrowser(),
                                               Wide(webkit_web_view_get_uri(web)));
             break;
         case WEBKIT_LOAD_FINISHED:
+            common::TraceMilestone("finished", webkit_web_view_get_uri(web));
             if (!self->loadFailed_)
                 self->events_.OnDocumentComplete(self->TopBrowser(),
                                                  Wide(webkit_web_view_get_uri(web)));

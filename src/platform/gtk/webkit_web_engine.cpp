@@ -2,6 +2,7 @@
 
 #include <glib/gstdio.h>
 
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/platform.h"
@@ -43,6 +44,7 @@ WebKitWebContext* WebkitWebEngine::Context() {
     // A pop-up needs a click, as in a browser; the view diverts those that come.
     webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
     webkit_settings_set_enable_developer_extras(settings_, FALSE);
+    common::TraceMilestone("web-context");
     return context_;
 }
 
