@@ -66,6 +66,15 @@ bool CFormLogin::CreateLogin(Hwnd owner) {
 }
 
 void CFormLogin::CreateControls() {
+    // The view comes first, so that the page loads while the buttons' pictures decode; the
+    // controls' order is unchanged by it. Hidden outside the client area until the page
+    // has loaded.
+    view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+    view.FocusDocument();
+
     // A block of the key colour stretched over the whole form: the artwork shows through.
     background.m_alphaImage = LoadSkinImage(background.m_image, 183);
     background.SetRect(Rect{0, 0, 1200, 800});
@@ -86,13 +95,6 @@ void CFormLogin::CreateControls() {
     AddControl(&customerService);
     SetUpButton(forum, 190, 191, Rect{805, 182, 928, 237});
     AddControl(&forum);
-
-    // Hidden outside the client area until the page has loaded.
-    view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
-    view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
-    view.blockNewWindows = true;
-    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
-    view.FocusDocument();
 
     statusLine.SetRect(Rect{567, 443, 887, 469});
     statusLine.SetTextColor(0x00FFFF, false);

@@ -141,6 +141,9 @@ WebkitView::~WebkitView() {
 void WebkitView::Detach() {
     if (web_ == nullptr)
         return;
+    if (initialLoad_ != 0)
+        g_source_remove(initialLoad_);
+    initialLoad_ = 0;
     link_->view = nullptr;
     g_signal_handlers_disconnect_by_data(web_, link_);
     if (canvas_ != nullptr)
@@ -163,10 +166,31 @@ bool WebkitView::Navigate(const std::wstring& url, const std::string& body) {
     // WebKit's API cannot send a request body.
     if (web_ == nullptr || !body.empty())
         return false;
+    if (initialLoad_ != 0)
+        g_source_remove(initialLoad_);  // superseded before it started
+    initialLoad_ = 0;
     const std::string uri = ToUtf8(url);
     common::TraceMilestone("load-requested", uri.c_str());
     webkit_web_view_load_uri(web_, uri.c_str());
     return true;
+}
+
+void WebkitView::LoadInitialPage(const std::wstring& url) {
+    if (web_ == nullptr)
+        return;
+    initialUrl_ = url;
+    if (initialLoad_ == 0)
+        initialLoad_ = g_idle_add(OnInitialLoad, link_);
+}
+
+gboolean WebkitView::OnInitialLoad(gpointer data) {
+    auto* link = static_cast<Link*>(data);
+    WebkitView* self = link->view;
+    if (self != nullptr) {
+        self->initialLoad_ = 0;
+        self->Navigate(self->initialUrl_, std::string());
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void WebkitView::Refresh() {
@@ -332,7 +356,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     WebkitView* self = link->view;
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
-            common::TraceMilestone("load-started", webkit_web_view_get_uri(web));
+            common::TraceMilestone("load-started");
             self->loadFailed_ = false;
             std::uint32_t flags = 0;
             self->events_.OnGetHostInfo(flags);

@@ -58,7 +58,7 @@ std::unique_ptr<platform::WebView> WebkitWebEngine::CreateView(platform::Hwnd pa
     auto view = std::make_unique<WebkitView>(*this, windows_, Context(), settings_, *window,
                                              clientRect, events);
     if (!initialUrl.empty())
-        view->Navigate(initialUrl, std::string());
+        view->LoadInitialPage(initialUrl);
     return view;
 }
 

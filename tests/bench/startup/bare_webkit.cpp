@@ -1,6 +1,7 @@
 // The startup benchmark's baseline: the smallest GTK program that shows one window with one
 // WebKitWebView (the size of the client's login frame) loading a page. It writes the
-// client's trace lines for its own milestones (main, committed, finished) to the file named
+// client's trace lines for its own milestones (main, GTK ready, view created, load
+// requested, started, committed and finished) to the file named
 // by QUENTESSAL_TRACE, and runs until it is killed. Usage: quentessal-bench-bare-webkit URL
 #include <webkit2/webkit2.h>
 
@@ -30,7 +31,9 @@ void Trace(const char* milestone) {
 }
 
 void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
-    if (event == WEBKIT_LOAD_COMMITTED)
+    if (event == WEBKIT_LOAD_STARTED)
+        Trace("load-started");
+    else if (event == WEBKIT_LOAD_COMMITTED)
         Trace("committed");
     else if (event == WEBKIT_LOAD_FINISHED)
         Trace("finished");
@@ -44,12 +47,16 @@ int main(int argc, char** argv) {
     Trace("main");
     if (argc != 2 || !gtk_init_check(&argc, &argv))
         return 2;
+    Trace("gtk-ready");
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 674, 439);
     GtkWidget* web = webkit_web_view_new();
+    Trace("view-created");
     g_signal_connect(web, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
     gtk_container_add(GTK_CONTAINER(window), web);
+    Trace("load-requested");
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web), argv[1]);
+    Trace("load-request-returned");
     gtk_widget_show_all(window);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_main();

@@ -646,6 +646,7 @@ int main(int argc, char** argv) {
     PrintRow("PSS, bare process", Column(bareRuns, &ViewRun::pssMainMb), "MB");
     PrintRow("PSS, with its web processes", Column(bareRuns, &ViewRun::pssTotalMb), "MB");
     PrintRow("processes", Column(bareRuns, &ViewRun::processes), "");
+    PrintTraceMedians(bareRuns);
     std::printf("whole processes, ms (%zu runs):\n", initMs.size());
     PrintRow("quentessal /setupsucc", setupMs, "ms");
     PrintRow("quentessal /ShowDeskTop", desktopMs, "ms");
