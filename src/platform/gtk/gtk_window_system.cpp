@@ -840,6 +840,8 @@ DrawTarget GtkWindowSystem::BeginPainting(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return DrawTarget{};
+    if (w->surface.IsEmpty())
+        w->surface = Surface(w->bounds.Width(), w->bounds.Height());
     if (w->erasePending) {
         for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
             std::fill(w->surface.Row(y) + w->invalid.left, w->surface.Row(y) + w->invalid.right,
