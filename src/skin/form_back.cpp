@@ -69,6 +69,7 @@ void CFormBack::CompleteArtwork() {
         return;
     const platform::Surface content = m_pendingArtwork.get();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
+    common::TraceMilestone("artwork-set");
 }
 
 void CFormBack::CreateLayeredWindow() {
@@ -112,6 +113,7 @@ void CFormBack::UpdateArtwork() {
     const platform::Surface content = ComposeArtwork(m_rect.Width(), m_rect.Height());
     MoveToScreenOrigin();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
+    common::TraceMilestone("artwork-set");
 }
 
 void CFormBack::MoveToScreenOrigin() {
