@@ -26,6 +26,8 @@ start_hosts() {
     sleep 0.05
   done
   check "the hosts listen" '[[ -s "$E2E_SCRATCH/web.ready" && -s "$E2E_SCRATCH/demo.ready" ]]'
+  [[ -s "$E2E_SCRATCH/web.ready" && -s "$E2E_SCRATCH/demo.ready" ]] ||
+    cat "$E2E_SCRATCH/probe.out" "$E2E_SCRATCH/demo.out" >&2
 }
 
 # start_window_manager: under $E2E_WM when set (exit 77, skipped, when it is not installed).
