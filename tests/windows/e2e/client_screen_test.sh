@@ -134,8 +134,13 @@ check "the pair moved by the drag to (90, 142) ($(windows | tr '\n' ' '))" 'wait
 #    whose default button is No: Return keeps the client; Yes (its mnemonic Y) ends it.
 xdotool windowunmap "$backdrop_id"
 sleep 0.3
-# ask_exit KEYS...: clicks the close button, waits for the question and types KEYS into it;
-# sets question to the question's window.
+# ask_exit KEYS...: clicks the close button, waits for the question (a visible window of
+# that title owned by the login window), gives it the input focus and types KEYS on the
+# keyboard; sets question to the question's window. The keys go through the X server
+# (XTEST), not as events sent to the question's window: the question closes on the key's
+# press, and a release sent after it to its destroyed window would fail, and wine, never
+# seeing that release, would take Return for still held and answer the next question with
+# a repeat of it.
 ask_exit() {
     xdotool mousemove $((90 + 1040)) $((142 + 150))
     sleep 0.2
@@ -143,14 +148,23 @@ ask_exit() {
     sleep 0.2
     xdotool click 1
     question=""
+    local id _
     for _ in $(seq 1 200); do
-        question=$(xdotool search --name '^提示$' 2>/dev/null | head -n1 || true)
+        for id in $(xdotool search --onlyvisible --name '^提示$' 2>/dev/null || true); do
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "# $(printf '0x%x' "$login_id")\$" &&
+                question=$id
+        done
         [[ -n "$question" ]] && break
         sleep 0.1
     done
     [[ -n "$question" ]] || return 1
-    xdotool windowfocus "$question" 2>/dev/null || true
-    xdotool key --window "$question" "$@"
+    for _ in $(seq 1 50); do
+        xdotool windowfocus "$question" 2>/dev/null || true
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$question" ]] && break
+        sleep 0.1
+    done
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$question" ]] || return 1
+    xdotool key "$@"
 }
 check "the exit question appears" 'ask_exit Return'
 gone=""
