@@ -5,7 +5,6 @@
 #include <iterator>
 
 #include "common/path_separator.h"
-#include "common/process_caches.h"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +13,6 @@ AppTest::AppTest() {
     root = fs::temp_directory_path() /
            (std::string("quentessal-app-") + info->test_suite_name() + "-" + info->name());
     fs::remove_all(root);
-    common::ForgetProcessCaches();  // the data folder is cached once per process
     fs::create_directories(root / "appdata");
     fs::create_directories(root / "temp");
     platform.system.appDataFolder = platform::WidePath(root / "appdata");
