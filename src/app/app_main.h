@@ -2,7 +2,7 @@
 // installed: settles the one-run claim, builds the global module, registers the window
 // class, runs one start path and the message loop, and answers the exit code (2, before
 // anything else, when a host replacement in the environment is not a valid host:
-// app/host_settings.h).
+// common/host_settings.h).
 #pragma once
 
 #include "platform/single_instance.h"

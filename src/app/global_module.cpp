@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/host_urls.h"
+#include "app/app_messages.h"
 #include "app/switches.h"
+#include "common/host_urls.h"
 #include "common/local_time.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
 #include "platform/platform.h"
+#include "platform/win_constants.h"
 
 using common::FormatLocalTime;
 using common::ReadIniInt;
@@ -50,6 +52,26 @@ CGlobalModule::~CGlobalModule() {
         m_requestQueue.reset();
     }
     g_instance = nullptr;
+}
+
+void CGlobalModule::TellPlayer(const std::wstring& text, const std::wstring& caption) {
+    platform::Current().Ui().ShowMessageBox(m_formLogin.GetHwnd(), text, caption, platform::mb::Ok);
+}
+
+void CGlobalModule::HideLoginScreen() {
+    platform::WindowSystem& windows = platform::Current().Windows();
+    windows.ShowWin(m_formLogin.GetHwnd(), platform::sw::Hide);
+    windows.ShowWin(m_formBack.GetHwnd(), platform::sw::Hide);
+}
+
+void CGlobalModule::ShowLoginScreen() {
+    platform::WindowSystem& windows = platform::Current().Windows();
+    windows.ShowWin(m_formBack.GetHwnd(), platform::sw::Show);
+    windows.ShowWin(m_formLogin.GetHwnd(), platform::sw::Show);
+}
+
+void CGlobalModule::EndClient() {
+    platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_EXIT_APP, 0, 0);
 }
 
 CGlobalModule& CGlobalModule::Instance() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/client_version.h"
 #include "app/message_filter.h"
+#include "common/client_version.h"
 #include "forms/form_game.h"
 #include "forms/form_login.h"
 #include "forms/form_qq_login.h"
@@ -36,8 +36,10 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::wstring VersionCheckUrl() override { return m_versionCheckUrl; }
     std::wstring VersionDownloadUrl() override { return m_versionDownloadUrl; }
     RequestQueue* Queue() override { return m_requestQueue.get(); }
-    platform::Hwnd LoginWindow() override { return m_formLogin.GetHwnd(); }
-    platform::Hwnd BackdropWindow() override { return m_formBack.GetHwnd(); }
+    void TellPlayer(const std::wstring& text, const std::wstring& caption) override;
+    void HideLoginScreen() override;
+    void ShowLoginScreen() override;
+    void EndClient() override;
 
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }

@@ -1,7 +1,7 @@
 #include "forms/form_common.h"
 
 #include "app/global_module.h"
-#include "app/host_urls.h"
+#include "common/host_urls.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 

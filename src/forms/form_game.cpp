@@ -2,7 +2,7 @@
 
 #include "app/app_messages.h"
 #include "app/global_module.h"
-#include "app/host_urls.h"
+#include "common/host_urls.h"
 #include "common/open_url.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"

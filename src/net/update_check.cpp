@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "app/app_messages.h"
-#include "app/client_version.h"
+#include "common/client_version.h"
 #include "common/data_folder.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
@@ -11,7 +10,6 @@
 #include "net/request_posters.h"
 #include "net/update_host.h"
 #include "platform/platform.h"
-#include "platform/win_constants.h"
 
 namespace {
 
@@ -36,45 +34,35 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
     if (current <= CLIENT_VERSION || lastNumber >= current || !IsVersionInUpgradeRange(range))
         return;
 
-    platform::Platform& os = platform::Current();
-    const platform::Hwnd login = module.LoginWindow();
-    os.Ui().ShowMessageBox(login, L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！",
-                           L"升级提醒", platform::mb::Ok);
-    os.Windows().ShowWin(login, platform::sw::Hide);
-    os.Windows().ShowWin(module.BackdropWindow(), platform::sw::Hide);
+    module.TellPlayer(L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！", L"升级提醒");
+    module.HideLoginScreen();
     StartUpgradeDownload(module);
-}
-
-// The windows were hidden for the upgrade; when it cannot go on, the player gets the
-// login screen back instead of an invisible client.
-void ShowWindowsAgain(UpdateHost& module) {
-    platform::WindowSystem& windows = platform::Current().Windows();
-    windows.ShowWin(module.BackdropWindow(), platform::sw::Show);
-    windows.ShowWin(module.LoginWindow(), platform::sw::Show);
 }
 
 // The installer has arrived: start it only when its signature verifies for the announced
 // version, record the version and close the client. A refused file is removed, so nothing
 // unverified stays in the upgrade folder (a failed download is removed by its worker).
+// The windows were hidden for the upgrade; when it cannot go on, the player gets the
+// login screen back instead of an invisible client.
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
     platform::Platform& os = platform::Current();
     platform::SystemFacts& system = os.System();
     if (result != HTTP_OK) {
-        ShowWindowsAgain(module);
+        module.ShowLoginScreen();
         return;
     }
     if (!system.VerifyInstallerSignature(job.target, module.NewestVersion())) {
         os.Files().RemoveFile(job.target);
-        ShowWindowsAgain(module);
+        module.ShowLoginScreen();
         return;
     }
     if (!system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated() == 0)) {
-        ShowWindowsAgain(module);
+        module.ShowLoginScreen();
         return;
     }
     common::WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(),
                            common::GetLastUpgradeIniPath());
-    platform::Current().Windows().PostToWindow(module.LoginWindow(), UM_EXIT_APP, 0, 0);
+    module.EndClient();
 }
 
 }  // namespace
@@ -96,7 +84,7 @@ int OnRequestFinished(void* userData, int jobType, int phase, int result, std::i
         case JOB_INSTALL_REPORT:
         case JOB_UNINSTALL_REPORT:
             // The install and uninstall start paths live only until their report ends.
-            platform::Current().Windows().PostToWindow(module.LoginWindow(), UM_EXIT_APP, 0, 0);
+            module.EndClient();
             break;
         default:
             break;

@@ -2,12 +2,12 @@
 // module. The module implements it; every job posted here carries it as userData.
 // Threads: the URLs and the queue are set before any worker runs and only read afterwards;
 // NewestVersion is written by the update INI's completion and read by the completion of
-// the installer download that it queued itself, so no lock is needed.
+// the installer download that it queued itself, so no lock is needed. The window calls
+// come from a worker thread: the module makes only the window calls that may be made
+// from one (a message box, showing or hiding a window, a posted message).
 #pragma once
 
 #include <string>
-
-#include "platform/types.h"
 
 class RequestQueue;
 
@@ -17,8 +17,17 @@ class UpdateHost {
     virtual std::wstring VersionCheckUrl() = 0;     // m_versionCheckUrl
     virtual std::wstring VersionDownloadUrl() = 0;  // m_versionDownloadUrl
     virtual RequestQueue* Queue() = 0;              // m_requestQueue; null: post nothing
-    virtual platform::Hwnd LoginWindow() = 0;       // m_formLogin's window
-    virtual platform::Hwnd BackdropWindow() = 0;    // m_formBack's window
+
+    // The windows, by intent. Tell the player text, in a message box with an OK button
+    // over the login window; returns when it is dismissed.
+    virtual void TellPlayer(const std::wstring& text, const std::wstring& caption) = 0;
+    // Hide the login window and the backdrop while the installer downloads.
+    virtual void HideLoginScreen() = 0;
+    // Show the backdrop and the login window again: the upgrade cannot go on.
+    virtual void ShowLoginScreen() = 0;
+    // End the client (posted to the login window): its installer started, or the report
+    // that a report path lives for has ended.
+    virtual void EndClient() = 0;
 
   protected:
     ~UpdateHost() = default;

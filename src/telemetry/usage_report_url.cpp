@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/client_version.h"
-#include "app/host_urls.h"
+#include "common/client_version.h"
+#include "common/host_urls.h"
 
 namespace telemetry {
 namespace {

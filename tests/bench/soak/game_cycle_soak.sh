@@ -56,8 +56,12 @@ for cycle in $(seq 1 "$cycles"); do
     login_page_ready || { echo "FAIL: cycle $cycle: the login page did not show"; exit 1; }
     xdotool mousemove $((frame_x + 337)) $((frame_y + 181)) click 1
     xdotool type --delay 20 "soak$cycle"
-    xdotool key Return
-    wait_viewable "$screen_w" "$screen_h" 60 || { echo "FAIL: cycle $cycle: no game window"; exit 1; }
+    # The page's enter button; once more if a busy machine lost the click.
+    for attempt in 1 2; do
+        xdotool mousemove $((frame_x + 337)) $((frame_y + 315)) click 1
+        wait_viewable "$screen_w" "$screen_h" 30 && break
+        (( attempt == 2 )) && { echo "FAIL: cycle $cycle: no game window"; exit 1; }
+    done
     before=$(starts)
     # The game page's return link, under its bar below the title bar.
     for _ in $(seq 1 100); do

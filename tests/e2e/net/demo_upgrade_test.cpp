@@ -23,19 +23,19 @@
 
 #include "app/app_messages.h"
 #include "common/data_folder.h"
-#include "common/process_caches.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
-#include "net/update_host.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
+#include "support/test_update_host.h"
 
 extern char** environ;
 
 namespace {
 
+using headless::TestHost;
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
@@ -79,44 +79,6 @@ platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
     return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
 }
 
-class TestHost final : public UpdateHost {
-  public:
-    std::wstring& NewestVersion() override { return newestVersion; }
-    std::wstring VersionCheckUrl() override {
-        return downloadHost + L"/marwen/vlmr/official/app.ini";
-    }
-    std::wstring VersionDownloadUrl() override {
-        return downloadHost + L"/marwen/vlmr/official/dedezezera.exe";
-    }
-    RequestQueue* Queue() override { return &queue; }
-    platform::Hwnd LoginWindow() override {
-        std::lock_guard<std::mutex> lock(loginAsksLock);
-        ++loginAsks;
-        loginAsked.notify_all();
-        return login;
-    }
-    platform::Hwnd BackdropWindow() override { return backdrop; }
-
-    // The update flow asks for the login window once when it offers the upgrade (the
-    // message box's owner, then hidden) and once more as the last act of the installer's
-    // completion: to close the client, or to show the login screen again after a refusal.
-    bool WaitForLoginWindowAsked(int times, milliseconds timeout) {
-        std::unique_lock<std::mutex> lock(loginAsksLock);
-        return loginAsked.wait_for(lock, timeout, [&] { return loginAsks >= times; });
-    }
-
-    std::wstring newestVersion;
-    std::wstring downloadHost;
-    RequestQueue queue;
-    platform::Hwnd login = nullptr;
-    platform::Hwnd backdrop = nullptr;
-
-  private:
-    std::mutex loginAsksLock;
-    std::condition_variable loginAsked;
-    int loginAsks = 0;
-};
-
 class DemoUpgradeTest : public ::testing::Test {
   protected:
     DemoUpgradeTest() {
@@ -127,11 +89,10 @@ class DemoUpgradeTest : public ::testing::Test {
         setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
         setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
         setenv("QUENTESSAL_DEMO_INSTALLER_LOG", (scratch / "installer.log").c_str(), 1);
-        common::ForgetProcessCaches();
     }
 
     ~DemoUpgradeTest() override {
-        host.queue.StopWorkers();
+        queue.StopWorkers();
         if (server > 0) {
             kill(server, SIGTERM);
             waitpid(server, nullptr, 0);
@@ -172,7 +133,10 @@ class DemoUpgradeTest : public ::testing::Test {
         std::istringstream ready(ReadFile(scratch / "ready"));
         for (std::string line; std::getline(ready, line);)
             ports[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
-        host.downloadHost = L"http://localhost:" + Wide(ports["download"]);
+        downloadHost = L"http://localhost:" + Wide(ports["download"]);
+        host.checkUrl = downloadHost + L"/marwen/vlmr/official/app.ini";
+        host.downloadUrl = downloadHost + L"/marwen/vlmr/official/dedezezera.exe";
+        host.queue = &queue;
 
         auto& windows = os.headless.windows;
         windows.RegisterAppClass({L"QuenTessal", &PlainWindowProc, 0, 0, 0});
@@ -203,6 +167,8 @@ class DemoUpgradeTest : public ::testing::Test {
     fs::path scratch;
     LinuxNetPlatform os;
     TestHost host;
+    RequestQueue queue;  // stopped before the platform goes
+    std::wstring downloadHost;
     pid_t server = 0;
     std::map<std::string, std::string> ports;
 };
@@ -217,7 +183,7 @@ TEST_F(DemoUpgradeTest, NewerSignedVersionIsDownloadedVerifiedStartedAndRecorded
     ASSERT_TRUE(
         WaitFor([&] { return os.headless.windows.QueuedCount() > 0; }, milliseconds(10000)));
     ASSERT_TRUE(WaitFor([&] { return fs::exists(scratch / "installer.log"); }, milliseconds(5000)));
-    host.queue.StopWorkers();
+    queue.StopWorkers();
 
     EXPECT_EQ(ReadFile(scratch / "installer.log"), "ran /S /RIZIDOVUV\n");
     EXPECT_EQ(os.headless.ui.messageBoxes.size(), 1u);
@@ -243,8 +209,8 @@ TEST_F(DemoUpgradeTest, InstallerSignedForAnOlderVersionIsNeverStarted) {
     // The served version is newer than the one the demo installer was signed for.
     Start("3.0.0.9");
     StartUpdateCheck(host);
-    ASSERT_TRUE(host.WaitForLoginWindowAsked(2, milliseconds(10000)));
-    host.queue.StopWorkers();  // the completion has returned
+    ASSERT_TRUE(host.WaitForLastAct(milliseconds(10000)));
+    queue.StopWorkers();  // the completion has returned
 
     EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
     EXPECT_EQ(os.headless.ui.messageBoxes.size(), 1u);
@@ -265,8 +231,8 @@ TEST_F(DemoUpgradeTest, TamperedInstallerIsNeverStarted) {
     std::ofstream(tampered, std::ios::binary) << bytes;
     Start(QUENTESSAL_DEMO_INSTALLER_VERSION, tampered.string());
     StartUpdateCheck(host);
-    ASSERT_TRUE(host.WaitForLoginWindowAsked(2, milliseconds(10000)));
-    host.queue.StopWorkers();  // the completion has returned
+    ASSERT_TRUE(host.WaitForLastAct(milliseconds(10000)));
+    queue.StopWorkers();  // the completion has returned
     EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetUpgradeExePath())));
     EXPECT_FALSE(fs::exists(scratch / "installer.log"));
@@ -281,7 +247,7 @@ TEST_F(DemoUpgradeTest, ReportReachesTheStatisticsHostWithItsQuery) {
     PostReportRequest(host, url, JOB_INSTALL_REPORT, L"InstallStat.tmp");
     ASSERT_TRUE(
         WaitFor([&] { return os.headless.windows.QueuedCount() > 0; }, milliseconds(10000)));
-    host.queue.StopWorkers();
+    queue.StopWorkers();
     EXPECT_EQ(ExitMessages(), 1);
     EXPECT_EQ(ReadFile(scratch / "tmp" / "InstallStat.tmp").substr(0, 6), "GIF89a");
     const auto lines = RequestLines();

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "common/path_separator.h"
-#include "common/process_caches.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +16,6 @@ AppTest::AppTest() {
     root = fs::temp_directory_path() / (std::string("quentessal-app-") + info->test_suite_name() +
                                         "-" + info->name() + "-" + std::to_string(random()));
     fs::remove_all(root);
-    common::ForgetProcessCaches();  // the data folder is cached once per process
     fs::create_directories(root / "appdata");
     fs::create_directories(root / "temp");
     platform.system.appDataFolder = platform::WidePath(root / "appdata");

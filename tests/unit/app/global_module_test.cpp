@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/global_module.h"
-#include "app/host_urls.h"
 #include "app_fixture.h"
+#include "common/host_urls.h"
 #include "platform/win_constants.h"
 
 namespace {

@@ -14,7 +14,6 @@
 
 #include "common/data_folder.h"
 #include "common/path_separator.h"
-#include "common/process_caches.h"
 #include "common/text_encoding.h"
 #include "platform/std_file_system.h"
 #include "support/headless_platform.h"
@@ -48,10 +47,8 @@ class SettingsTest : public ::testing::Test {
                 ("quentessal-common-" + std::to_string(ticks) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
         platform_.system.appDataFolder = platform::WidePath(root_);
-        ForgetProcessCaches();
     }
     ~SettingsTest() override {
-        ForgetProcessCaches();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }

@@ -26,9 +26,6 @@ using namespace common;
 
 class SystemHelpersTest : public ::testing::Test {
   protected:
-    SystemHelpersTest() { ForgetProcessCaches(); }
-    ~SystemHelpersTest() override { ForgetProcessCaches(); }
-
     headless::HeadlessPlatform platform_;
 };
 
@@ -274,3 +271,17 @@ TEST(PathSeparator, AppendBackslash) {
 }
 
 }  // namespace
+
+// Each test case installs a platform of its own: the caches of the last one are gone.
+TEST(HeadlessPlatformCaches, EachPlatformStartsWithoutTheLastOnesCaches) {
+    const std::wstring first = std::wstring(L"first") + kPathSeparator;
+    const std::wstring second = std::wstring(L"second") + kPathSeparator;
+    {
+        headless::HeadlessPlatform one;
+        one.system.tempFolder = first;
+        ASSERT_EQ(GetTempFolder(), first);
+    }
+    headless::HeadlessPlatform two;
+    two.system.tempFolder = second;
+    EXPECT_EQ(GetTempFolder(), second);
+}

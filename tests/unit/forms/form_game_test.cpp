@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_messages.h"
-#include "app/host_urls.h"
+#include "common/host_urls.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 

@@ -7,8 +7,8 @@
 #include "app/app_main.h"
 #include "app/app_messages.h"
 #include "app/global_module.h"
-#include "app/host_urls.h"
 #include "app_fixture.h"
+#include "common/host_urls.h"
 #include "common/settings.h"
 #include "platform/win_constants.h"
 

@@ -1,7 +1,7 @@
 #include "forms_fixture.h"
 
 #include "app/app_main.h"
-#include "app/host_urls.h"
+#include "common/host_urls.h"
 #include "platform/win_constants.h"
 #include "skin_test_support.h"
 

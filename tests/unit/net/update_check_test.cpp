@@ -9,20 +9,20 @@
 #include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"
-#include "common/process_caches.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "net/update_check.h"
-#include "net/update_host.h"
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
+#include "support/test_update_host.h"
 #include "unit/net/net_test_support.h"
 
 namespace {
 
 using headless::HttpStep;
 using headless::ScriptedReply;
+using headless::TestHost;
 using std::chrono::milliseconds;
 
 constexpr const wchar_t* kIniPath = L"/marwen/vlmr/official/app.ini";
@@ -33,28 +33,9 @@ platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
     return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
 }
 
-// The part of the global module that the update flow uses.
-class TestHost final : public UpdateHost {
-  public:
-    std::wstring& NewestVersion() override { return newestVersion; }
-    std::wstring VersionCheckUrl() override { return checkUrl; }
-    std::wstring VersionDownloadUrl() override { return downloadUrl; }
-    RequestQueue* Queue() override { return queue; }
-    platform::Hwnd LoginWindow() override { return login; }
-    platform::Hwnd BackdropWindow() override { return backdrop; }
-
-    std::wstring newestVersion;
-    std::wstring checkUrl = std::wstring(L"http://localhost:48104") + kIniPath;
-    std::wstring downloadUrl = std::wstring(L"http://localhost:48104") + kExePath;
-    RequestQueue* queue = nullptr;
-    platform::Hwnd login = nullptr;
-    platform::Hwnd backdrop = nullptr;
-};
-
 class UpdateTest : public ::testing::Test {
   protected:
     UpdateTest() {
-        common::ForgetProcessCaches();  // the data folder is cached once per process
         os.system.appDataFolder = folder.File(L"appdata");
         os.system.tempFolder = folder.File(L"temp") + std::wstring(1, common::kPathSeparator);
         std::filesystem::create_directories(folder.Path() / "appdata");
@@ -64,6 +45,8 @@ class UpdateTest : public ::testing::Test {
         host.login = os.windows.NewWindow(0, L"QuenTessal", L"", 0, 0, 0, 1200, 800, host.backdrop);
         os.windows.ShowWin(host.backdrop, platform::sw::Show);
         os.windows.ShowWin(host.login, platform::sw::Show);
+        host.checkUrl = std::wstring(L"http://localhost:48104") + kIniPath;
+        host.downloadUrl = std::wstring(L"http://localhost:48104") + kExePath;
         host.queue = &queue;
     }
 

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "common/process_caches.h"
 #include "common/settings.h"
 #include "support/headless_platform.h"
 #include "telemetry/machine_identity.h"
@@ -41,7 +40,6 @@ class LoadClientInfoTest : public ::testing::Test {
                 ("quentessal-telemetry-" + std::to_string(ticks) + "-" + std::to_string(counter++));
         fs::create_directories(root_);
         p.system.appDataFolder = root_.wstring();
-        common::ForgetProcessCaches();
         telemetry::ResetCpuSignatureCache();
 
         // A machine whose text is "00000001-00000002-00000003-00000004" "SER1" "010203040506".
@@ -57,7 +55,6 @@ class LoadClientInfoTest : public ::testing::Test {
         p.system.adapters = {adapter};
     }
     ~LoadClientInfoTest() override {
-        common::ForgetProcessCaches();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }

@@ -13,14 +13,15 @@
 
 #include "app/app_messages.h"
 #include "common/path_separator.h"
-#include "common/process_caches.h"
 #include "common/settings.h"
 #include "net/request_queue.h"
 #include "support/headless_platform.h"
+#include "support/test_update_host.h"
 #include "telemetry/machine_identity.h"
 
 namespace {
 
+using headless::TestHost;
 namespace fs = std::filesystem;
 using headless::ScriptedReply;
 using telemetry::ClientInfo;
@@ -36,21 +37,6 @@ platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
     return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
 }
 
-// The part of the global module that the request poster and its completion use.
-class TestHost final : public UpdateHost {
-  public:
-    std::wstring& NewestVersion() override { return newestVersion; }
-    std::wstring VersionCheckUrl() override { return L""; }
-    std::wstring VersionDownloadUrl() override { return L""; }
-    RequestQueue* Queue() override { return queue; }
-    platform::Hwnd LoginWindow() override { return login; }
-    platform::Hwnd BackdropWindow() override { return nullptr; }
-
-    std::wstring newestVersion;
-    RequestQueue* queue = nullptr;
-    platform::Hwnd login = nullptr;
-};
-
 class UsageStatsTest : public ::testing::Test {
   protected:
     UsageStatsTest() {
@@ -62,7 +48,6 @@ class UsageStatsTest : public ::testing::Test {
         fs::remove_all(root_);
         fs::create_directories(root_ / "appdata");
         fs::create_directories(root_ / "temp");
-        common::ForgetProcessCaches();
         telemetry::ResetCpuSignatureCache();
         os.system.appDataFolder = (root_ / "appdata").wstring();
         os.system.tempFolder = (root_ / "temp").wstring() + std::wstring(1, common::kPathSeparator);
@@ -83,7 +68,6 @@ class UsageStatsTest : public ::testing::Test {
     }
     ~UsageStatsTest() override {
         queue.StopWorkers();
-        common::ForgetProcessCaches();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }

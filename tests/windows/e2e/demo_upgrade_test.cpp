@@ -19,13 +19,14 @@
 #include "common/process_caches.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
-#include "net/update_host.h"
 #include "platform/win_constants.h"
+#include "support/test_update_host.h"
 #include "unit/net/net_test_support.h"
 #include "windows/win32_test_platform.h"
 
 namespace {
 
+using headless::TestHost;
 using std::chrono::milliseconds;
 
 template <typename Condition>
@@ -50,31 +51,14 @@ platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
     return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
 }
 
-class TestHost final : public UpdateHost {
-  public:
-    std::wstring& NewestVersion() override { return newestVersion; }
-    std::wstring VersionCheckUrl() override {
-        return downloadHost + L"/marwen/vlmr/official/app.ini";
-    }
-    std::wstring VersionDownloadUrl() override {
-        return downloadHost + L"/marwen/vlmr/official/dedezezera.exe";
-    }
-    RequestQueue* Queue() override { return &queue; }
-    platform::Hwnd LoginWindow() override { return login; }
-    platform::Hwnd BackdropWindow() override { return backdrop; }
-
-    std::wstring newestVersion;
-    std::wstring downloadHost;
-    RequestQueue queue;
-    platform::Hwnd login = nullptr;
-    platform::Hwnd backdrop = nullptr;
-};
-
 class DemoUpgradeTest : public ::testing::Test {
   protected:
     DemoUpgradeTest() {
         common::ForgetProcessCaches();
-        host.downloadHost = Environment(L"QUENTESSAL_DEMO_DOWNLOAD_HOST");
+        downloadHost = Environment(L"QUENTESSAL_DEMO_DOWNLOAD_HOST");
+        host.checkUrl = downloadHost + L"/marwen/vlmr/official/app.ini";
+        host.downloadUrl = downloadHost + L"/marwen/vlmr/official/dedezezera.exe";
+        host.queue = &queue;
         installerLog = folder.File(L"installer.log");
         SetEnvironmentVariableW(L"QUENTESSAL_DEMO_INSTALLER_LOG", installerLog.c_str());
         auto& windows = os.windows;
@@ -84,10 +68,10 @@ class DemoUpgradeTest : public ::testing::Test {
         windows.ShowWin(host.backdrop, platform::sw::Show);
         windows.ShowWin(host.login, platform::sw::Show);
     }
-    ~DemoUpgradeTest() override { host.queue.StopWorkers(); }
+    ~DemoUpgradeTest() override { queue.StopWorkers(); }
 
     void SetUp() override {
-        ASSERT_FALSE(host.downloadHost.empty()) << "run me through demo_upgrade_test.sh";
+        ASSERT_FALSE(downloadHost.empty()) << "run me through demo_upgrade_test.sh";
         ASSERT_EQ(Requests(), 0u);
         // Each case starts from an installation that never upgraded.
         ASSERT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
@@ -115,6 +99,8 @@ class DemoUpgradeTest : public ::testing::Test {
     nettest::TempFolder folder;
     std::wstring installerLog;
     TestHost host;
+    RequestQueue queue;  // stopped before the platform goes
+    std::wstring downloadHost;
 };
 
 // Served: the demo installer's version, signed by the build's publisher.
@@ -123,7 +109,7 @@ TEST_F(DemoUpgradeTest, TheConfiguredPublishersInstallerIsStartedAndRecorded) {
     ASSERT_TRUE(WaitFor([&] { return os.windows.QueuedCount() > 0; }));  // UM_EXIT_APP
     ASSERT_TRUE(
         WaitFor([&] { return nettest::ReadAll(installerLog).find('\n') != std::string::npos; }));
-    host.queue.StopWorkers();
+    queue.StopWorkers();
 
     EXPECT_EQ(nettest::ReadAll(installerLog), "ran /S /RIZIDOVUV\r\n");
     ASSERT_EQ(os.ui.messageBoxes.size(), 1u);
@@ -143,7 +129,7 @@ TEST_F(DemoUpgradeTest, AnotherPublishersInstallerIsNeverStarted) {
     ASSERT_TRUE(WaitFor([&] { return os.ui.messageBoxes.size() == 1; }));
     // Hidden for the download, shown again when the signature is refused.
     ASSERT_TRUE(WaitFor([&] { return WindowsCameBack(); }));
-    host.queue.StopWorkers();
+    queue.StopWorkers();
     EXPECT_FALSE(nettest::Exists(installerLog));
     EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
     EXPECT_EQ(ExitMessages(), 0);
@@ -154,7 +140,7 @@ TEST_F(DemoUpgradeTest, AnInstallerOfAnotherVersionIsNeverStarted) {
     StartUpdateCheck(host);
     ASSERT_TRUE(WaitFor([&] { return os.ui.messageBoxes.size() == 1; }));
     ASSERT_TRUE(WaitFor([&] { return WindowsCameBack(); }));
-    host.queue.StopWorkers();
+    queue.StopWorkers();
     EXPECT_EQ(host.newestVersion, L"3.0.0.9");
     EXPECT_FALSE(nettest::Exists(installerLog));
     EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));

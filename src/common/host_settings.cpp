@@ -1,4 +1,4 @@
-#include "app/host_settings.h"
+#include "common/host_settings.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // URLs on the platform's hosts. The host names are build settings that the environment
-// may replace for one run (build_config.h, app/host_settings.h).
+// may replace for one run (build_config.h, common/host_settings.h).
 #pragma once
 
 #include <string>
