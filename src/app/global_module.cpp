@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/app_messages.h"
 #include "app/host_urls.h"
 #include "app/switches.h"
 #include "common/local_time.h"
@@ -109,6 +110,14 @@ bool CGlobalModule::IsActiveReported() const {
 
 void CGlobalModule::SetActiveReported() {
     WriteIniString(L"Common", L"ActiveCount", L"1", L"");
+}
+
+void CGlobalModule::PostUpgradeProgress() {
+    platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_UPGRADE_PROGRESS, 0, 0);
+}
+
+void CGlobalModule::PostUpgradeEnded() {
+    platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_UPGRADE_ENDED, 0, 0);
 }
 
 void CGlobalModule::RetireForm(std::unique_ptr<CZRForm> form) {

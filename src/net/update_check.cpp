@@ -9,7 +9,9 @@
 #include "common/text_ops.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
+#include "net/request_queue.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -42,7 +44,27 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
                            L"升级提醒", platform::mb::Ok);
     os.Windows().ShowWin(login, platform::sw::Hide);
     os.Windows().ShowWin(module.BackdropWindow(), platform::sw::Hide);
+    // The progress window takes the login screen's place while the installer arrives.
+    module.Upgrade().Begin(module.NewestVersion());
+    module.PostUpgradeProgress();
     StartUpgradeDownload(module);
+}
+
+NetClock& ClockOf(UpdateHost& module) {
+    RequestQueue* queue = module.Queue();
+    return queue != nullptr ? queue->Clock() : SteadyNetClock();
+}
+
+// The installer's transfer moves on: the progress window hears of it, at most every
+// UpgradeProgress::kReportInterval.
+void OnUpgradeDownloadPhase(UpdateHost& module, int phase, std::intptr_t detail) {
+    UpgradeProgress& progress = module.Upgrade();
+    if (phase == JOB_PHASE_STARTED) {
+        progress.OnStarted(ClockOf(module).Now());
+    } else if (phase == JOB_PHASE_PROGRESS &&
+               progress.OnProgress(static_cast<int>(detail), ClockOf(module).Now())) {
+        module.PostUpgradeProgress();
+    }
 }
 
 // The windows were hidden for the upgrade; when it cannot go on, the player gets the
@@ -59,6 +81,14 @@ void ShowWindowsAgain(UpdateHost& module) {
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
     platform::Platform& os = platform::Current();
     platform::SystemFacts& system = os.System();
+    const bool cancelled = module.Upgrade().End();
+    module.PostUpgradeEnded();
+    if (cancelled) {
+        // The player said no while it arrived: nothing of it stays, nothing is recorded,
+        // and the login screen is back already.
+        os.Files().RemoveFile(job.target);
+        return;
+    }
     if (result != HTTP_OK) {
         ShowWindowsAgain(module);
         return;
@@ -80,9 +110,14 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
 }  // namespace
 
 int OnRequestFinished(void* userData, int jobType, int phase, int result, std::intptr_t detail) {
-    if (phase != JOB_PHASE_FINISHED || userData == nullptr)
+    if (userData == nullptr)
         return 0;
     UpdateHost& module = *static_cast<UpdateHost*>(userData);
+    if (phase != JOB_PHASE_FINISHED) {
+        if (jobType == JOB_UPGRADE_DOWNLOAD)
+            OnUpgradeDownloadPhase(module, phase, detail);
+        return 0;
+    }
     const HttpJob* job = reinterpret_cast<const HttpJob*>(detail);
     switch (jobType) {
         case JOB_VERSION_CHECK:

@@ -25,6 +25,7 @@
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/win_constants.h"
@@ -89,9 +90,13 @@ class TestHost final : public UpdateHost {
     RequestQueue* Queue() override { return &queue; }
     platform::Hwnd LoginWindow() override { return login; }
     platform::Hwnd BackdropWindow() override { return backdrop; }
+    UpgradeProgress& Upgrade() override { return upgrade; }
+    void PostUpgradeProgress() override {}
+    void PostUpgradeEnded() override {}
 
     std::wstring newestVersion;
     std::wstring downloadHost;
+    UpgradeProgress upgrade;
     RequestQueue queue;
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;

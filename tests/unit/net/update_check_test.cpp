@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,7 @@
 #include "net/request_queue.h"
 #include "net/update_check.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
 #include "unit/net/net_test_support.h"
@@ -33,9 +36,36 @@ platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,
     return platform::Current().Windows().DefaultProc(hwnd, message, wParam, lParam);
 }
 
+// What the host keeps of the installer download: its progress, and each reading that a
+// post told the UI. A copied host starts afresh.
+struct UpgradeSide {
+    UpgradeSide() = default;
+    UpgradeSide(const UpgradeSide&) {}
+    UpgradeSide& operator=(const UpgradeSide&) { return *this; }
+
+    std::vector<UpgradeReading> Told() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return told_;
+    }
+    void Tell() {
+        std::lock_guard<std::mutex> lock(lock_);
+        told_.push_back(progress.Latest());
+    }
+
+    UpgradeProgress progress;
+    std::atomic<int> endedPosts{0};
+
+  private:
+    std::mutex lock_;
+    std::vector<UpgradeReading> told_;
+};
+
 // The part of the global module that the update flow uses.
 class TestHost final : public UpdateHost {
   public:
+    UpgradeProgress& Upgrade() override { return upgrade.progress; }
+    void PostUpgradeProgress() override { upgrade.Tell(); }
+    void PostUpgradeEnded() override { ++upgrade.endedPosts; }
     std::wstring& NewestVersion() override { return newestVersion; }
     std::wstring VersionCheckUrl() override { return checkUrl; }
     std::wstring VersionDownloadUrl() override { return downloadUrl; }
@@ -49,6 +79,7 @@ class TestHost final : public UpdateHost {
     RequestQueue* queue = nullptr;
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;
+    UpgradeSide upgrade;
 };
 
 class UpdateTest : public ::testing::Test {

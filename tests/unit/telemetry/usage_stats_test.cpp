@@ -16,6 +16,7 @@
 #include "common/process_caches.h"
 #include "common/settings.h"
 #include "net/request_queue.h"
+#include "net/upgrade_progress.h"
 #include "support/headless_platform.h"
 #include "telemetry/machine_identity.h"
 
@@ -45,7 +46,11 @@ class TestHost final : public UpdateHost {
     RequestQueue* Queue() override { return queue; }
     platform::Hwnd LoginWindow() override { return login; }
     platform::Hwnd BackdropWindow() override { return nullptr; }
+    UpgradeProgress& Upgrade() override { return upgrade; }
+    void PostUpgradeProgress() override {}
+    void PostUpgradeEnded() override {}
 
+    UpgradeProgress upgrade;
     std::wstring newestVersion;
     RequestQueue* queue = nullptr;
     platform::Hwnd login = nullptr;
