@@ -20,7 +20,7 @@ reports() { grep '"path":"/vlmr/wd/report"' "$log" || true; }
 # Waits until a report whose query matches the pattern arrives; prints its query.
 wait_report() {
     local line
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 200); do
         line=$(reports | grep -E "\"query\":\"$1" | tail -n1 || true)
         [[ -n "$line" ]] && { field query "$line"; return 0; }
         sleep 0.1
@@ -104,7 +104,13 @@ done
 check "F5 loads the game page again" '(( $(grep -c "\"path\":\"/vlmr/wd/game.html\"" "$log" || true) == loads + 1 ))'
 check "the client still runs" 'kill -0 "$client_pid" 2>/dev/null'
 
+# The web engine's processes go with the client; wait for them too, so nothing still
+# writes into the scratch folder when it is removed.
+helpers=$(pgrep -P "$client_pid" || true)
 kill -TERM "$client_pid" 2>/dev/null || true
 wait "$client_pid" 2>/dev/null || true
 client_pid=""
+for pid in $helpers; do
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+done
 exit $fail

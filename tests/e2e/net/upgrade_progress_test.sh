@@ -106,7 +106,13 @@ installer_requests=$(grep '"status"' "$log" | grep -c dedezezera.exe || true)
 check "the installer was asked for once, no retry ($installer_requests)" '[[ $installer_requests == 1 ]]'
 check "the client still runs" 'kill -0 "$client_pid" 2>/dev/null'
 
+# The web engine's processes go with the client; wait for them too, so nothing still
+# writes into the scratch folder when it is removed.
+helpers=$(pgrep -P "$client_pid" || true)
 kill -TERM "$client_pid" 2>/dev/null || true
 wait "$client_pid" 2>/dev/null || true
 client_pid=""
+for pid in $helpers; do
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+done
 exit $fail
