@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a profile needs, when any is missing.
-#   install-deps.sh run    building and running the client against the demo platform
-#   install-deps.sh test   everything the tests need (all presets), a superset of "run"
+#   install-deps.sh run       building and running the client against the demo platform
+#   install-deps.sh package   building the Debian package, a superset of "run"
+#   install-deps.sh test      everything the tests need (all presets), a superset of both
 # Nothing missing: does nothing. Something missing and running as root: apt-get installs
 # it. Otherwise: prints the exact apt-get line to run and exits 1.
 set -euo pipefail
@@ -16,25 +17,35 @@ RUN_PACKAGES=(
     libstb-dev                            # PNG decoding of the skin pictures
     libcpp-httplib-dev                    # the demo platform server
     fonts-wqy-microhei                    # a CJK font for the system's Chinese texts
+    libayatana-appindicator3-dev          # the tray icon where a StatusNotifierWatcher runs
+)
+PACKAGE_PACKAGES=(
+    "${RUN_PACKAGES[@]}"
+    dpkg-dev                              # the Debian package: dpkg-shlibdeps finds its Depends
 )
 TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
     googletest libgtest-dev libgmock-dev  # unit tests; googletest: sources for mingw
     g++-mingw-w64-x86-64-posix wine64     # the Windows build and its test runs
+    osslsigncode                          # the Windows build: signs its demo installers
     clang libclang-rt-14-dev              # fuzz preset: libFuzzer (rt is only a Recommends)
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
     openbox                               # end-to-end tests: the same under a window manager
     imagemagick                           # end-to-end tests: screenshots and pixels
     curl                                  # end-to-end tests: talking to the demo platform
+    dpkg-dev                              # the package test: building the package
+    desktop-file-utils appstream          # the package test: menu entry and metainfo checks
+    libglib2.0-bin                        # the package test: gio starts the menu entry
 )
 # -----------------------------------------------------------------------------------------
 
 profile="${1:-}"
 case "$profile" in
 run) wanted=("${RUN_PACKAGES[@]}") ;;
+package) wanted=("${PACKAGE_PACKAGES[@]}") ;;
 test) wanted=("${TEST_PACKAGES[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|package|test" >&2
     exit 2
     ;;
 esac

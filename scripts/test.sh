@@ -2,8 +2,9 @@
 # Builds and runs every test: installs the test packages when missing, then for each
 # stage configures, builds and runs ctest with that CMake preset:
 #   dev     Debug build: unit tests and end-to-end tests
-#   release the optimised client as the run command builds it (build only: -O3 finds
-#           warnings that -O0 does not)
+#   release the optimised client as the run command builds it (-O3 finds warnings that
+#           -O0 does not), and its Debian package: built, checked, installed into a
+#           throwaway root and started from its menu entry (tests/package)
 #   mingw   Windows cross build: unit tests under wine64 (private prefix in build/mingw)
 #   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   tsan    ThreadSanitizer: the unit tests
@@ -91,7 +92,8 @@ run_stage() {
     result[$stage]="passed"
     if [ "$stage" = release ]; then
         step "$stage" configure cmake --preset "$stage" &&
-            step "$stage" build cmake --build --preset "$stage" -j "$jobs"
+            step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
+            step "$stage" package bash tests/package/deb_package_test.sh "build/$stage"
     else
         step "$stage" configure cmake --preset "$stage" &&
             step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&

@@ -6,6 +6,7 @@
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
 #include "app/host_settings.h"
+#include "app/one_instance.h"
 #include "app/switches.h"
 #include "common/data_folder.h"
 #include "platform/platform.h"
@@ -20,7 +21,7 @@ constexpr std::uint32_t kClassStyle = 0x000B;  // CS_VREDRAW | CS_HREDRAW | CS_D
 constexpr int kColorWindowBrush = 6;           // COLOR_WINDOW + 1
 }  // namespace
 
-int AppMain() {
+int AppMain(SingleInstance& oneInstance) {
     // A host replacement that is not a plain host stops the run before it talks to any
     // host, rather than silently sending this run to the build's hosts.
     const std::string& hostProblems = RunHostSettings().problems;
@@ -28,12 +29,16 @@ int AppMain() {
         std::fprintf(stderr, "quentessal: not started:\n%s", hostProblems.c_str());
         return 2;
     }
+    // A start that ends because the client already runs builds nothing: it neither reads
+    // nor counts the settings.
+    if (const std::optional<int> exitCode = ClaimTheRun(oneInstance))
+        return *exitCode;
     CGlobalModule module;
     Resources& res = Current().Res();
     module.m_title = res.LoadText(IDS_WINDOW_TITLE, kResourceTextCapacity);
     module.m_windowClass = res.LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
     RegisterAppWindowClass();
-    return RunApp();
+    return RunApp(oneInstance);
 }
 
 bool RegisterAppWindowClass() {
@@ -46,7 +51,7 @@ bool RegisterAppWindowClass() {
     return Current().Windows().RegisterAppClass(info);
 }
 
-int RunApp() {
+int RunApp(SingleInstance& oneInstance) {
     CGlobalModule& module = CGlobalModule::Instance();
     // The report paths end when their request has finished: its completion posts
     // UM_EXIT_APP to the login window, whatever the result. The window exists before the
@@ -70,6 +75,7 @@ int RunApp() {
         module.m_formLogin.SetRect(Rect{0, 0, 1200, 800});
         module.m_formLogin.CreateLogin(module.m_formBack.GetHwnd());
         ShowFormOffscreen(module.m_formLogin);
+        ForwardKnocksToLogin(oneInstance);
         StartIconAnimation();
     }
     return RunMessageLoop();

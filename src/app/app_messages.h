@@ -37,3 +37,10 @@ inline constexpr std::uint32_t UM_UPGRADE_PROGRESS = 1236;
 // The request worker -> the login window, when the installer download has ended (done,
 // failed or cancelled): the upgrade progress window closes.
 inline constexpr std::uint32_t UM_UPGRADE_ENDED = 1237;
+
+// One normal run per user: the knock of a later normal start (Linux: relayed by the backend from
+// its socket, posted to the login window; Windows: posted by the later start itself to every window
+// of the class). Accepted by every window of the class: the running client brings the window the
+// player uses to the front (the login pair, restored when minimised); a process with no visible
+// window (a report path) does nothing.
+inline constexpr std::uint32_t UM_BRING_FORWARD = 1240;  // 0x4D8, WM_USER + 216

@@ -4,6 +4,7 @@
 
 #include "app/app_messages.h"
 #include "app/global_module.h"
+#include "app/one_instance.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -156,6 +157,9 @@ LResult RouteToForm(CGlobalModule& module, Hwnd hwnd, std::uint32_t message, WPa
 LResult AppWindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
     CGlobalModule& module = CGlobalModule::Instance();
     switch (message) {
+        case UM_BRING_FORWARD:
+            BringClientForward();
+            return 0;
         case UM_OPEN_GAME:
             OpenGameForm(module);
             return 0;

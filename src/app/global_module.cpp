@@ -136,6 +136,12 @@ int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
     // Every click and key passes here first, also those the form does not hand its view:
     // the view learns of the player's gestures, which let its page open pages outside.
     m_formLogin.view.NoteUserInput(*msg);
+    if (m_formQQLogin)
+        m_formQQLogin->view.NoteUserInput(*msg);
+    if (m_formScan)
+        m_formScan->view.NoteUserInput(*msg);
+    if (m_formGame)
+        m_formGame->view.NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
     // The foreground form first: the QQ pop-up, then the login window, then the game.

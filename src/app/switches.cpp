@@ -17,3 +17,6 @@ bool HasUninstallSuccessSwitch() {
 bool HasShowDesktopSwitch() {
     return CommandLineHas(L"/ShowDeskTop");
 }
+bool HasAutorunSwitch() {
+    return CommandLineHas(L"/autorun");
+}

@@ -5,3 +5,4 @@
 bool HasSetupSuccessSwitch();      // "/setupsucc": send the install report, then end
 bool HasUninstallSuccessSwitch();  // "/uninstallsucc": send the uninstall report, then end
 bool HasShowDesktopSwitch();       // "/ShowDeskTop": toggle the desktop, then end
+bool HasAutorunSwitch();           // "/autorun": started by the start-with-the-OS entry

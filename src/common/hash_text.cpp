@@ -1,13 +1,15 @@
 #include "common/hash_text.h"
 
 #include "common/text_encoding.h"
+#include "platform/platform.h"
 
 namespace common {
 
 bool WideToAnsi(const wchar_t* text, std::string& out) {
     if (text == nullptr)
         return false;
-    out = WideToUtf8(text);
+    if (!platform::Current().System().ToAnsiCodePage(text, out))
+        out = WideToUtf8(text);
     return true;
 }
 

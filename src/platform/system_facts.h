@@ -85,6 +85,14 @@ class SystemFacts {
     // localtime_s: false when the time cannot be converted.
     virtual bool ToLocalTime(std::int64_t time, std::tm& out) = 0;
     virtual bool NewGuid(Guid& out) = 0;  // CoCreateGuid
+    // The narrow text that the machine id hashes, in the ANSI code page:
+    // WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS). A backend without an ANSI code page
+    // (Linux, the headless platform) answers false, and the core hashes UTF-8 instead.
+    virtual bool ToAnsiCodePage(const std::wstring& text, std::string& out) {
+        static_cast<void>(text);
+        static_cast<void>(out);
+        return false;
+    }
 
     // --- shell ------------------------------------------------------------------------
     // ShellExecuteW(no window, verb, file, parameters, no folder, show command); the

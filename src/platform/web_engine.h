@@ -110,8 +110,9 @@ class WebView {
     // target is the view's window or one of its descendants (IsChild on Windows).
     virtual bool TargetsView(const Message& msg) = 0;
     // WM_FORWARDMSG: offers an input message aimed at the page to the engine's accelerator
-    // handling; nonzero when the engine consumed it. WebKit answers 0: it takes its input
-    // when GTK delivers the event.
+    // handling; nonzero when the engine consumed it, which means the engine has the input
+    // already (so a filter may stop the message). WebKit takes every key offered this way
+    // and answers nonzero; mouse messages it takes when they are dispatched (answer 0).
     virtual LResult ForwardMessage(const Message& msg) = 0;
     // Position and size in the parent's client coordinates (MoveWindow); parts outside the
     // parent's client area are clipped, as for a child window.

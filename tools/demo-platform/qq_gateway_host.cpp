@@ -9,17 +9,21 @@
 namespace demo {
 namespace {
 
+// Fixed positions in the 874 x 389 frame, so that tests can click them: the account field
+// (317, 130)-(557, 164) and the submit button (317, 190)-(557, 228).
 const char kSignInStyle[] = R"CSS(
 html,body{width:874px;height:389px;overflow:hidden;background:#eef3f8;color:#333}
-.box{position:absolute;left:287px;top:50px;width:300px;padding:24px 30px;box-sizing:border-box;
+.box{position:absolute;left:287px;top:50px;width:300px;height:250px;box-sizing:border-box;
  background:#fff;border:1px solid #c8d6e5;border-radius:6px}
-h2{margin:0 0 18px;font-size:20px;text-align:center;color:#1d6fb8}
-label{display:block;font-size:14px;margin-bottom:6px}
-input{width:100%;box-sizing:border-box;height:34px;padding:0 8px;font-size:15px;
+.box *{position:absolute;margin:0;box-sizing:border-box}
+h2{left:0;width:298px;top:18px;height:26px;line-height:26px;font-size:20px;text-align:center;
+ color:#1d6fb8}
+label{left:29px;top:56px;height:18px;line-height:18px;font-size:14px;white-space:nowrap}
+input{left:29px;top:79px;width:240px;height:34px;padding:0 8px;font-size:15px;
  border:1px solid #9fb6cc;border-radius:3px}
-button{width:100%;height:38px;margin-top:18px;font-size:16px;color:#fff;border:0;
+button{left:29px;top:139px;width:240px;height:38px;font-size:16px;color:#fff;border:0;
  border-radius:3px;background:#1d8ae0}
-.error{color:#d33;font-size:13px;margin-top:8px;text-align:center})CSS";
+.error{left:0;width:298px;top:190px;color:#d33;font-size:13px;text-align:center})CSS";
 
 std::string SignInPage(const std::string& error) {
     return Page("QQ帐号登录", kSignInStyle,

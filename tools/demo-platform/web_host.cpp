@@ -12,25 +12,34 @@
 namespace demo {
 namespace {
 
+// Fixed positions, so that tests can click the fields: in the 674 x 439 frame the user
+// field is (178, 163)-(496, 199), the password field (178, 233)-(496, 269), the enter-game
+// button (178, 293)-(496, 337) and the QQ link (368, 351)-(448, 375).
 const char kLoginStyle[] = R"CSS(
 html,body{width:674px;height:439px;overflow:hidden}
 body{background:radial-gradient(ellipse at 50% 0%,#3b2a5c 0%,#1b1430 55%,#0d0a18 100%)}
 .card{position:absolute;left:137px;top:38px;width:400px;height:363px;box-sizing:border-box;
- padding:26px 40px;border:1px solid #b08d4a;border-radius:10px;
+ border:1px solid #b08d4a;border-radius:10px;
  background:rgba(20,14,36,.82);box-shadow:0 0 24px rgba(176,141,74,.35)}
-h1{margin:0 0 4px;text-align:center;font-size:30px;letter-spacing:6px;color:#e9c97a}
-.sub{text-align:center;font-size:13px;color:#a99878;margin-bottom:22px}
-.sub b{color:#9fe09f;font-weight:normal}
-label{display:block;font-size:14px;margin:10px 0 6px}
-input{width:100%;box-sizing:border-box;height:36px;padding:0 10px;font-size:15px;color:#fff;
+.card *{position:absolute;margin:0;box-sizing:border-box;white-space:nowrap}
+h1{left:0;width:398px;top:24px;height:36px;line-height:36px;text-align:center;font-size:30px;
+ letter-spacing:6px;color:#e9c97a}
+.sub{left:0;width:398px;top:66px;height:18px;line-height:18px;text-align:center;
+ font-size:13px;color:#a99878}
+.sub b{position:static;color:#9fe09f;font-weight:normal}
+label{left:40px;height:18px;line-height:18px;font-size:14px;white-space:nowrap}
+input{left:40px;width:318px;height:36px;padding:0 10px;font-size:15px;color:#fff;
  background:#120d22;border:1px solid #6d5a35;border-radius:4px;outline:none}
 input:focus{border-color:#e9c97a}
-.enter{display:block;margin-top:22px;height:44px;line-height:44px;text-align:center;
+#user-label{top:100px}#user{top:124px}#pass-label{top:170px}#pass{top:194px}
+.enter{left:40px;width:318px;top:254px;height:44px;line-height:44px;text-align:center;
  font-size:19px;letter-spacing:4px;color:#2a1a05;text-decoration:none;border-radius:5px;
  background:linear-gradient(#f6d98c,#c9962f)}
 .enter:hover{background:linear-gradient(#ffe7a6,#d9a640)}
-.links{margin-top:16px;font-size:14px;text-align:center;color:#a99878}
-.links a{color:#7fc3ff;text-decoration:none;margin-left:6px})CSS";
+.other{left:40px;width:190px;top:312px;height:24px;line-height:24px;text-align:right;
+ font-size:14px;color:#a99878}
+#qq{left:230px;width:80px;top:312px;height:24px;line-height:24px;text-align:center;
+ font-size:14px;color:#7fc3ff;text-decoration:none})CSS";
 
 const char kEnterScript[] = R"JS(<script>
 function enter(){
@@ -53,23 +62,27 @@ std::string LoginPage(const httplib::Request& request, const Settings& settings)
     return Page("Velmora 登录", kLoginStyle,
                 "<div class=\"card\">\n<h1>Velmora</h1><div class=\"sub\">" + greeting +
                     "</div>\n<form onsubmit=\"return enter()\">\n"
-                    "<label for=\"user\">用户名</label><input id=\"user\" "
+                    "<label id=\"user-label\" for=\"user\">用户名</label><input id=\"user\" "
                     "autocomplete=\"username\" placeholder=\"请输入用户名\" value=\"" +
                     HtmlEscape(user) +
-                    "\">\n<label for=\"pass\">密码</label><input id=\"pass\" type=\"password\" "
-                    "placeholder=\"请输入密码\">\n<a id=\"enter\" class=\"enter\" "
+                    "\">\n<label id=\"pass-label\" for=\"pass\">密码</label><input id=\"pass\" "
+                    "type=\"password\" placeholder=\"请输入密码\">\n<a id=\"enter\" "
+                    "class=\"enter\" "
                     "href=\"/vlmr/wd/game.html?wd_username=&amp;wd_server=1&amp;wd_entergame=1\""
                     " onclick=\"return enter()\">进入游戏</a>\n</form>\n"
-                    "<div class=\"links\">其他方式：<a id=\"qq\" target=\"_blank\" href=\"" +
-                    HtmlEscape(qqLink) + "\">QQ登录</a></div>\n</div>\n" + kEnterScript);
+                    "<div class=\"other\">其他方式：</div><a id=\"qq\" target=\"_blank\" href=\"" +
+                    HtmlEscape(qqLink) + "\">QQ登录</a>\n</div>\n" + kEnterScript);
 }
 
+// The bar's links sit at fixed places of the page: "返回登录" (16, 8)-(112, 32), "活动公告"
+// (128, 8)-(224, 32) and "下载微端" (240, 8)-(336, 32).
 const char kGameStyle[] = R"CSS(
 html,body{height:100%;overflow:hidden}
 body{background:linear-gradient(160deg,#14324a 0%,#1d5a4a 45%,#2f3d1c 100%)}
-.bar{position:absolute;left:0;right:0;top:0;height:40px;line-height:40px;padding:0 16px;
- background:rgba(8,10,20,.7);font-size:15px}
-.bar a{color:#ffd77a;margin-right:22px;text-decoration:none}
+.bar{position:absolute;left:0;right:0;top:0;height:40px;background:rgba(8,10,20,.7)}
+.bar a{position:absolute;top:8px;width:96px;height:24px;line-height:24px;text-align:center;
+ font-size:15px;color:#ffd77a;text-decoration:none}
+#return{left:16px}#news{left:128px}#exe{left:240px}
 .world{position:absolute;left:50%;top:50%;width:520px;margin:-90px 0 0 -260px;
  text-align:center}
 .world h1{font-size:40px;letter-spacing:8px;color:#ffe9a8;margin:0 0 12px}
@@ -120,10 +133,13 @@ std::string QrCodePage(const httplib::Request& request) {
     const std::string sid = request.get_param_value("sid");
     const std::string uid = request.get_param_value("uid");
     return Page("扫码充值",
+                // The code's 203 x 203 picture has its top-left corner at (35, 40).
                 "html,body{width:274px;height:296px;overflow:hidden;background:#f4f4f4;"
-                "color:#333}\n.tip{text-align:center;font-size:14px;margin:8px 0 6px}\n"
-                ".qr{display:block;margin:0 auto}\n"
-                ".who{text-align:center;font-size:12px;color:#777;margin-top:6px}",
+                "color:#333}\n.tip{position:absolute;left:0;width:274px;top:10px;"
+                "text-align:center;font-size:14px}\n"
+                ".qr{position:absolute;left:35px;top:40px}\n"
+                ".who{position:absolute;left:0;width:274px;top:252px;text-align:center;"
+                "font-size:12px;color:#777}",
                 "<div class=\"tip\">请使用手机扫码充值</div>\n" +
                     QrPictureSvg("gid=" + gid + "&sid=" + sid + "&uid=" + uid, 210) +
                     "\n<div class=\"who\">区服 " + HtmlEscape(sid) + " · 账号 " + HtmlEscape(uid) +

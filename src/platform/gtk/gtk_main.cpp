@@ -7,6 +7,7 @@
 #include "app/app_main.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
+#include "platform/gtk/linux_single_instance.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
@@ -22,8 +23,12 @@ int main(int argc, char** argv) {
     {
         gtkbackend::GtkPlatform platform;
         platform::Install(&platform);
-        exitCode = AppMain();
+        gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
+        exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }
+    // A start that handed over to the running client mapped no window: the launcher still
+    // learns that it is done (a no-op once a window has been mapped).
+    gdk_notify_startup_complete();
     return exitCode;
 }

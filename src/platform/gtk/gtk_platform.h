@@ -16,6 +16,11 @@ namespace gtkbackend {
 
 class GtkPlatform final : public platform::Platform {
   public:
+    GtkPlatform() {
+        // The URL cache the cache-cleaning thread cleans is the web engine's.
+        system_.SetUrlCacheCleaner([this] { return web_.ClearCacheAndWait(); });
+    }
+
     platform::WindowSystem& Windows() override { return windows_; }
     platform::TextRenderer& Text() override { return text_; }
     platform::ShellUi& Ui() override { return ui_; }

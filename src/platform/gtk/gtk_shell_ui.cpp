@@ -166,8 +166,12 @@ std::string GtkShellUi::MnemonicLabel(const std::wstring& text) {
     return ToUtf8(out);
 }
 
-int GtkShellUi::TrackMenu(Hwnd, int menuId, int popupIndex, const std::vector<int>& checkedCommands,
-                          Point screen, std::uint32_t) {
+int GtkShellUi::TrackMenu(Hwnd owner, int menuId, int popupIndex,
+                          const std::vector<int>& checkedCommands, Point screen, std::uint32_t) {
+    const PendingTrayChoice pending = pendingTrayChoice_;
+    pendingTrayChoice_ = PendingTrayChoice{};
+    if (menuId == kTrayMenuId && pending.command != 0 && pending.owner == owner)
+        return pending.command;  // chosen in the tray host's menu already
     const std::vector<MenuPopup> popups = Current().Res().LoadMenuPopups(menuId);
     if (popupIndex < 0 || popupIndex >= static_cast<int>(popups.size()))
         return 0;

@@ -5,7 +5,9 @@
 // callable from any thread; TrackPopupMenu(TPM_RETURNCMD) of a menu resource's pop-up with
 // check marks, separators and '&' mnemonics; Shell_NotifyIconW add / delete as a
 // GtkStatusIcon whose left click and right click reach the owner as the callback message
-// with lParam WM_LBUTTONUP / WM_RBUTTONUP. Not implemented: nested pop-ups (the menu
+// with lParam WM_LBUTTONUP / WM_RBUTTONUP, as a StatusNotifierItem where a watcher runs
+// (gtk_tray_indicator.cpp says how its menu maps onto those clicks), and failing where no
+// tray host exists. Not implemented: nested pop-ups (the menu
 // resources have none), balloon tips, other MessageBox button sets (treated as OK).
 //
 // While a box or a menu is open its modal loop keeps dispatching posted messages and
@@ -44,14 +46,28 @@ class GtkShellUi final : public platform::ShellUi {
     // A menu text with Windows '&' mnemonics in GTK's '_' form.
     static std::string MnemonicLabel(const std::wstring& text);
 
-    struct TrayIcon;  // one notification-area icon (gtk_tray_icon.cpp)
+    struct TrayIcon;  // one notification-area icon (gtk_tray_parts.h)
+
+    // The tray icon's menu, which the owner tracks when its icon is right-clicked.
+    static constexpr int kTrayMenuId = 156;
+    // An item of the tray menu was chosen in the tray host's own menu: the owner's next
+    // TrackMenu of kTrayMenuId answers command at once, without opening the menu again.
+    void ReplayTrayChoice(platform::Hwnd owner, int command) {
+        pendingTrayChoice_ = PendingTrayChoice{owner, command};
+    }
 
   private:
     int RunMessageBox(platform::Hwnd owner, const std::wstring& text, const std::wstring& caption,
                       std::uint32_t style);
 
+    struct PendingTrayChoice {
+        platform::Hwnd owner = nullptr;
+        int command = 0;
+    };
+
     GtkWindowSystem& windows_;
     std::map<std::pair<platform::Hwnd, std::uint32_t>, TrayIcon*> trayIcons_;
+    PendingTrayChoice pendingTrayChoice_;
 };
 
 }  // namespace gtkbackend

@@ -163,6 +163,10 @@ void GtkWindowSystem::HoldInputFor(GtkWidget* widget, Hwnd target) {
     g_object_set_data(G_OBJECT(widget), kInputTargetKey, target);
 }
 
+bool GtkWindowSystem::HoldsInput(GtkWidget* widget) {
+    return RegisteredAncestor(widget) != nullptr;
+}
+
 void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event, GtkWidget* view) {
     const bool press = event->type == GDK_KEY_PRESS;
     // The key's code comes from its base level, so Ctrl+c and Shift+1 keep theirs.

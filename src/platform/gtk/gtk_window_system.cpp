@@ -746,6 +746,8 @@ bool GtkWindowSystem::DeliverHeldInput(const Message& msg) {
     events.swap(takenHeld_->events);  // once: a second dispatch finds nothing
     for (GdkEvent* e : events) {
         gtk_main_do_event(e);
+        if (e->type == GDK_BUTTON_PRESS)
+            FollowViewFocus(e);
         gdk_event_free(e);
     }
     return true;

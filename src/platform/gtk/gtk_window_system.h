@@ -154,6 +154,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // queued with hwnd = target, the handle that names the view, before GTK sees it (see
     // the file comment). A null target ends it.
     static void HoldInputFor(GtkWidget* widget, platform::Hwnd target);
+    // Whether widget is, or lies inside, a widget registered with HoldInputFor.
+    static bool HoldsInput(GtkWidget* widget);
     // The window's GTK toplevel, for dialogs and menus it owns; null when not live.
     GtkWindow* ToplevelOf(platform::Hwnd hwnd);
     // The GTK event held behind msg when msg is the message the loop took last and it came
@@ -268,6 +270,9 @@ class GtkWindowSystem final : public platform::WindowSystem {
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
     void ResizeSurfaces(LinuxWindow& w);
     void UpdateShapes(LinuxWindow& w);
+
+    // gtk_view_focus.cpp: a page that takes the focus on a click activates its window.
+    void FollowViewFocus(const GdkEvent* press);
 
     // gtk_window_input.cpp: GTK input to window messages.
     static void OnGdkEvent(GdkEvent* event, gpointer data);

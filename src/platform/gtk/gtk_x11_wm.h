@@ -10,5 +10,8 @@ namespace gtkbackend {
 bool WmSupports(const char* hint);
 // Whether an EWMH window manager runs at all.
 bool HasWindowManager();
+// Whether an X system tray that embeds icons (XEmbed) runs: the _NET_SYSTEM_TRAY_S<screen>
+// selection has an owner.
+bool HasSystemTray();
 
 }  // namespace gtkbackend

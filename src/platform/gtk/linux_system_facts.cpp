@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/xdg_autostart.h"
 #include "platform/std_file_system.h"
 
 namespace gtkbackend {
@@ -53,7 +54,31 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     return true;
 }
 
+// Where the session's autostart entries live: $XDG_CONFIG_HOME (default ~/.config)/autostart/.
+std::string AutostartFolder() {
+    return std::string(g_get_user_config_dir()) + "/autostart/";
+}
+
 }  // namespace
+
+bool LinuxSystemFacts::AutoRunValueExists(const std::wstring& name) {
+    return AutostartEntryExists(AutostartFolder(), ToUtf8(name));
+}
+
+bool LinuxSystemFacts::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
+    return WriteAutostartEntry(AutostartFolder(), ToUtf8(name), ToUtf8(command));
+}
+
+bool LinuxSystemFacts::DeleteAutoRunValue(const std::wstring& name) {
+    return RemoveAutostartEntry(AutostartFolder(), ToUtf8(name));
+}
+
+void LinuxSystemFacts::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
+    // WebKit keeps no cache entries by URL: its disk and memory caches go whole, which is
+    // every entry the rule deletes (cookies and history live outside them).
+    if (urlCacheCleaner_)
+        urlCacheCleaner_();
+}
 
 std::wstring LinuxSystemFacts::AppDataFolder() {
     return WithTrailingSlash(g_get_user_data_dir());

@@ -8,10 +8,14 @@
 //   shell open: URLs through the desktop's default handler (GIO), executables started
 //   detached, "iexplore" never exists; programs start detached in their own session;
 //   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11);
+//   the Run value: an XDG autostart entry (xdg_autostart.h);
 //   processes, CPU signature, disks, network adapters, registry and OS version: see
-//   linux_machine_facts.h.
-// Not yet (platform::NotImplemented): see linux_system_facts_pending.cpp.
+//   linux_machine_facts.h;
+//   the URL cache: the web engine's caches, cleared through the cleaner the platform
+//   hands in (WebKit clears them whole; cookies and history are not among them).
 #pragma once
+
+#include <functional>
 
 #include "platform/system_facts.h"
 
@@ -46,6 +50,14 @@ class LinuxSystemFacts final : public platform::SystemFacts {
     std::vector<platform::NetAdapter> NetworkAdapters() override;
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
+
+    // What CleanUrlCacheEntries runs (from the cache-cleaning thread); none: it does nothing.
+    void SetUrlCacheCleaner(std::function<bool()> cleaner) {
+        urlCacheCleaner_ = std::move(cleaner);
+    }
+
+  private:
+    std::function<bool()> urlCacheCleaner_;
 };
 
 }  // namespace gtkbackend

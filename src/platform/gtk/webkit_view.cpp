@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/webkit_edit_keys.h"
 #include "platform/gtk/webkit_web_engine.h"
+#include "platform/win_constants.h"
 
 namespace gtkbackend {
 using platform::Rect;
@@ -65,6 +67,17 @@ std::int32_t StatusOf(const GError* error) {
     return kInetDownloadFailure;
 }
 
+// HTTP statuses from here on are errors of the page (4xx client, 5xx server).
+constexpr guint kFirstHttpErrorStatus = 400;
+
+// A link to a scheme WebKit cannot show (mailto:, tencent:, ...): the browser control hands
+// such a URL to the shell and shows no error; the client opens nothing outside for it (only
+// http and https ever go to the user's browser), so the page just stays.
+bool IsUnshowableLink(const GError* error) {
+    return error != nullptr && error->domain == WEBKIT_POLICY_ERROR &&
+           error->code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI;
+}
+
 bool IsAttachment(WebKitURIResponse* response) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
     if (headers == nullptr)
@@ -109,6 +122,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(web_, "notify::title", G_CALLBACK(OnTitle), link_);
     g_signal_connect(web_, "context-menu", G_CALLBACK(OnContextMenu), link_);
     g_signal_connect(web_, "authenticate", G_CALLBACK(OnAuthenticate), link_);
+    ConnectEditKeys(web_);
 
     // The page's keys and clicks pass the application's message filter first, as the
     // browser's child window's messages do on Windows.
@@ -252,6 +266,15 @@ bool WebkitView::TargetsView(const platform::Message& msg) {
            (target == GTK_WIDGET(web_) || gtk_widget_is_ancestor(target, GTK_WIDGET(web_)));
 }
 
+platform::LResult WebkitView::ForwardMessage(const platform::Message& msg) {
+    const bool key = msg.message >= platform::wm::KeyDown && msg.message <= 0x0109;
+    if (!key || !TargetsView(msg))
+        return 0;
+    // The page takes the key now; consumed means WebKit has it, so nothing is lost when the
+    // filter stops the message here.
+    return windows_.DeliverHeldInput(msg) ? 1 : 0;
+}
+
 void WebkitView::RaiseNewWindow(Link* link, const std::wstring& url) {
     bool cancel = false;
     link->view->events_.OnNewWindow2(cancel);
@@ -303,6 +326,10 @@ gboolean WebkitView::OnDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* de
         }
         case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
             auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            if (RaiseHttpError(link, response)) {
+                webkit_policy_decision_ignore(decision);  // the server's error page stays out
+                return TRUE;
+            }
             if (!webkit_response_policy_decision_is_mime_type_supported(response) ||
                 IsAttachment(webkit_response_policy_decision_get_response(response))) {
                 webkit_policy_decision_ignore(decision);  // never a download
@@ -313,6 +340,27 @@ gboolean WebkitView::OnDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* de
         default:
             return FALSE;
     }
+}
+
+bool WebkitView::RaiseHttpError(Link* link, WebKitResponsePolicyDecision* decision) {
+    // The browser control reports an HTTP error status of the page itself as NavigateError
+    // with that status, instead of showing the server's error page; WebKit loads that page
+    // like any other. Sub-resources and frames are the page's own business.
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision))
+        return false;
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+    const guint status = webkit_uri_response_get_status_code(response);
+    if (status < kFirstHttpErrorStatus)
+        return false;
+    WebkitView* self = link->view;
+    // Ignoring the response fails the load as an interrupted one: that is this error's end,
+    // not a second error, and no document completes.
+    self->httpErrorPending_ = true;
+    self->loadFailed_ = true;
+    bool cancel = false;
+    self->events_.OnNavigateError(self->TopBrowser(), Wide(webkit_uri_response_get_uri(response)),
+                                  static_cast<std::int32_t>(status), cancel);
+    return true;
 }
 
 GtkWidget* WebkitView::OnCreate(WebKitWebView* web, WebKitNavigationAction* action, gpointer data) {
@@ -334,6 +382,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
             self->loadFailed_ = false;
+            self->httpErrorPending_ = false;
             std::uint32_t flags = 0;
             self->events_.OnGetHostInfo(flags);
             if (link->view != nullptr)
@@ -359,10 +408,14 @@ gboolean WebkitView::OnLoadFailed(WebKitWebView* web, WebKitLoadEvent, gchar* ur
     auto* link = static_cast<Link*>(data);
     if (link->view != nullptr) {
         const Hold hold(web);
-        link->view->loadFailed_ = true;
-        bool cancel = false;
-        link->view->events_.OnNavigateError(link->view->TopBrowser(), Wide(uri), StatusOf(error),
-                                            cancel);
+        WebkitView* self = link->view;
+        self->loadFailed_ = true;
+        const bool endOfHttpError = self->httpErrorPending_;
+        self->httpErrorPending_ = false;
+        if (!endOfHttpError && !IsUnshowableLink(error)) {
+            bool cancel = false;
+            self->events_.OnNavigateError(self->TopBrowser(), Wide(uri), StatusOf(error), cancel);
+        }
     }
     return TRUE;  // never WebKit's own error page
 }

@@ -10,7 +10,11 @@
 //   notify::title (a non-empty title)                                   TitleChange
 //   load-failed                                                         NavigateError;
 //       cancellations (WebKitNetworkError 302, WebKitPolicyError 102) as aborts;
-//       WebKit's own error page always suppressed
+//       WebKit's own error page always suppressed; a link to a scheme WebKit cannot
+//       show (WebKitPolicyError 101: mailto:, tencent:, ...) raises nothing, the page stays
+//   decide-policy RESPONSE of the main frame with HTTP status >= 400     NavigateError with
+//       that status; the response is ignored, so the server's error page never shows,
+//       nothing commits and no document completes
 //   decide-policy RESPONSE the view cannot display, or an attachment    ignored: no
 //       download
 //   context-menu, authenticate                                          host answers,
@@ -25,7 +29,11 @@
 //
 // Input: the window system holds a view's keys and clicks back from GTK and queues them as
 // the form's messages, so the message loop's filter sees them first; TargetsView tells a
-// form's filter which of those are this page's.
+// form's filter which of those are this page's. ForwardMessage hands a key that the filter
+// offers to the page to WebKit at once and answers "consumed", as the browser control's
+// accelerator handling does with the keys it takes (WebKit moves the focus on Tab, submits
+// on Enter and runs the clipboard keys itself); other input reaches WebKit when the loop
+// dispatches it. A key the filter consumes without offering it to the page is dropped.
 //
 // Lifetime: the engine's signal handlers reach the view through a small link that lives
 // as long as the widget, so a handler that destroys the view (a form closing itself) is
@@ -65,7 +73,7 @@ class WebkitView final : public platform::WebView {
 
     platform::Hwnd Handle() override { return reinterpret_cast<platform::Hwnd>(this); }
     bool TargetsView(const platform::Message& msg) override;
-    platform::LResult ForwardMessage(const platform::Message&) override { return 0; }
+    platform::LResult ForwardMessage(const platform::Message& msg) override;
     void SetBounds(const platform::Rect& clientRect) override;
     platform::Rect Bounds() override { return bounds_; }
     void SetVisible(bool visible) override;
@@ -82,6 +90,8 @@ class WebkitView final : public platform::WebView {
     void Detach();
     platform::BrowserId TopBrowser() const { return reinterpret_cast<platform::BrowserId>(this); }
     static void RaiseNewWindow(Link* link, const std::wstring& url);
+    // NavigateError for a main-frame answer with an HTTP error status; false for any other.
+    static bool RaiseHttpError(Link* link, WebKitResponsePolicyDecision* decision);
 
     static gboolean OnDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data);
@@ -112,6 +122,7 @@ class WebkitView final : public platform::WebView {
     bool visible_ = true;
     bool silent_ = false;
     bool loadFailed_ = false;
+    bool httpErrorPending_ = false;  // NavigateError raised; the load's failure follows
 };
 
 }  // namespace gtkbackend

@@ -2,7 +2,12 @@
 
 #include <glib/gstdio.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/platform.h"
 
@@ -69,16 +74,54 @@ WebkitView* WebkitWebEngine::ViewOf(platform::Hwnd hwnd) const {
 }
 
 void WebkitWebEngine::ClearCache() {
+    StartCacheClear(nullptr);
+}
+
+void WebkitWebEngine::StartCacheClear(std::function<void()> done) {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(Context());
+    // Cookies, local storage and the rest of the website data stay: the player stays in.
     const auto caches = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE |
                                                             WEBKIT_WEBSITE_DATA_MEMORY_CACHE);
     webkit_website_data_manager_clear(
         manager, caches, 0, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer) {
+        [](GObject* source, GAsyncResult* result, gpointer data) {
             webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result,
                                                      nullptr);
+            auto* finished = static_cast<std::function<void()>*>(data);
+            if (*finished)
+                (*finished)();
+            delete finished;
         },
-        nullptr);
+        new std::function<void()>(std::move(done)));
+}
+
+bool WebkitWebEngine::ClearCacheAndWait() {
+    struct Waiter {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto waiter = std::make_shared<Waiter>();
+    auto finished = [waiter] {
+        {
+            std::lock_guard<std::mutex> lock(waiter->mutex);
+            waiter->done = true;
+        }
+        waiter->cv.notify_all();
+    };
+    // GTK and WebKit are the UI thread's: the clearing starts there.
+    if (!RunOnUiThread([&] { StartCacheClear(finished); }))
+        return false;  // the message loop has ended
+    if (OnUiThread()) {
+        // WebKit answers through this thread's main loop: turn it until the answer came.
+        while (!waiter->done)
+            g_main_context_iteration(nullptr, TRUE);
+        return true;
+    }
+    // Bounded, so that a loop that stops turning (the client quitting) cannot hold the
+    // worker for ever; the answer, should it come later, finds the waiter still alive.
+    std::unique_lock<std::mutex> lock(waiter->mutex);
+    return waiter->cv.wait_for(lock, kCacheClearWait, [&] { return waiter->done; });
 }
 
 void WebkitWebEngine::OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {

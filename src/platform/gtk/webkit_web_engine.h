@@ -1,7 +1,8 @@
 // The web engine on Linux: WebKit2GTK 4.1.
 //
 // Checklist: one web context per process, with its data, cache and persistent cookies
-// (SQLite) under the data folder's "web" subfolder; cache clearing that keeps cookies;
+// (SQLite) under the data folder's "web" subfolder; cache clearing that keeps cookies,
+// also from the cache-cleaning thread (ClearCacheAndWait);
 // no download ever starts (undisplayable responses and attachments are refused, and the
 // context cancels any download that starts anyway); no window ever opens. Each view is a
 // WebKitWebView in its form's window (webkit_view.h).
@@ -11,6 +12,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -33,6 +36,12 @@ class WebkitWebEngine final : public platform::WebEngine {
                                                   const std::wstring& initialUrl,
                                                   platform::WebViewEvents& events) override;
     void ClearCache() override;
+    // Clears the disk and memory caches (cookies and local storage stay) and waits until
+    // WebKit has done so. Any thread: from a worker the clearing starts on the UI thread and
+    // the worker waits, at most kCacheClearWait; false when the clearing did not finish
+    // (the message loop has ended, or WebKit took longer).
+    bool ClearCacheAndWait();
+    static constexpr std::chrono::seconds kCacheClearWait{30};
 
     // The folder under which the context keeps its data, cache and cookies.
     static std::string DataFolder();
@@ -45,6 +54,8 @@ class WebkitWebEngine final : public platform::WebEngine {
 
   private:
     WebKitWebContext* Context();
+    // UI thread: starts the clearing; done (may be empty) runs there when WebKit is done.
+    void StartCacheClear(std::function<void()> done);
     static void OnDownloadStarted(WebKitWebContext* context, WebKitDownload* download,
                                   gpointer data);
 

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "common/url_cache.h"
 #include "engine_harness.h"
 #include "loopback_server.h"
 #include "platform/gtk/gtk_ui_thread.h"
@@ -52,6 +55,8 @@ constexpr const char* kStartPage = R"(<html><head><title>Start</title></head><bo
 <a id="zip" href="/file.zip">archive</a>
 <a id="attach" href="/attachment">attachment</a>
 <a id="leave" href="/leave?wd_returnlogin=1">leave</a>
+<a id="mail" href="mailto:support@example.invalid">mail</a>
+<a id="custom" href="tencent://message/?uin=1">custom scheme</a>
 <div id="clicks">0</div>
 <script>document.body.addEventListener('mousedown', function () {
   var c = document.getElementById('clicks'); c.textContent = String(Number(c.textContent) + 1);
@@ -67,6 +72,9 @@ class BrowserEngineTest : public ::testing::Test {
                         Replace(Replace(kStartPage, "PORT", std::to_string(server->Port())),
                                 "REFUSED", std::to_string(refusedPort)));
         server->AddPage("/next", "<html><head><title>Next</title></head><body>next</body></html>");
+        // Not a program link by its case: an ordinary page the view loads.
+        server->AddPage("/dl/SETUP.EXE",
+                        "<html><head><title>Upper</title></head><body>upper</body></html>");
         server->AddPage("/enter", "<html><head><title>Game</title></head><body>game</body></html>");
         server->AddPage("/leave", "<html><head><title>Left</title></head><body>left</body></html>");
         server->AddPage("/framed",
@@ -76,6 +84,9 @@ class BrowserEngineTest : public ::testing::Test {
         server->AddPage("/titled",
                         "<html><head><title>Velmora 第一区</title></head><body>t</body></html>");
         server->AddPage("/cookie-check", "<html><head><title>Check</title></head></html>");
+        server->AddPage("/uses-cache",
+                        "<html><head><title>Uses</title><script src=\"/cached.js\"></script>"
+                        "</head><body>c</body></html>");
         server->AddPage("/input", R"(<html><head><title>Input</title></head>
 <body style="margin:0"><div id="pad" style="width:100%;height:400px"></div>
 <div id="downs">0</div><div id="keys">0</div>
@@ -87,6 +98,16 @@ document.addEventListener('keydown', function () {
   var c = document.getElementById('keys'); c.textContent = String(Number(c.textContent) + 1);
 });
 </script></body></html>)");
+        server->AddPage("/form", R"(<html><head><title>Form</title><style>
+body{margin:0} input{position:absolute;left:20px;width:300px;height:30px}
+</style></head><body>
+<form action="/submitted" method="get">
+<input id="user" name="user" style="top:20px"><input id="pass" name="pass" style="top:70px">
+<input id="cut" name="cut" style="top:120px">
+<button type="submit" style="position:absolute;top:170px;left:20px">go</button>
+</form></body></html>)");
+        server->AddPage("/submitted",
+                        "<html><head><title>Sent</title></head><body>ok</body></html>");
     }
     static void TearDownTestSuite() {
         delete server;
@@ -228,6 +249,89 @@ TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPag
     // The previous document is still there: no error page was loaded.
     EXPECT_EQ(form->Eval("document.title"), "Start");
     EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+}
+
+// The engine's own events, without the browser view in between, with their statuses.
+class RecordingEvents final : public platform::WebViewEvents {
+  public:
+    std::vector<std::string> seen;
+
+    void OnBeforeNavigate2(const platform::NavigationRequest&, bool&) override {
+        seen.push_back("before");
+    }
+    void OnNewWindow2(bool&) override { seen.push_back("new-window"); }
+    void OnNewWindow3(const std::wstring&, bool&) override {}
+    void OnNavigateComplete2(platform::BrowserId, const std::wstring&) override {
+        seen.push_back("commit");
+    }
+    void OnDocumentComplete(platform::BrowserId, const std::wstring&) override {
+        seen.push_back("document");
+    }
+    void OnTitleChange(const std::wstring&) override {}
+    void OnNavigateError(platform::BrowserId, const std::wstring& url, std::int32_t status,
+                         bool&) override {
+        seen.push_back("error " + std::to_string(status) + " " +
+                       std::string(url.begin(), url.end()));
+    }
+    bool OnShowContextMenu() override { return true; }
+    void OnGetHostInfo(std::uint32_t&) override {}
+    void OnGetExternal(void**) override {}
+    bool Ended() const {
+        return !seen.empty() && (seen.back() == "document" || seen.back().starts_with("error"));
+    }
+};
+
+TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStatus) {
+    struct Case {
+        const char* path;
+        int status;
+    };
+    for (const Case& c : {Case{"/missing", 404}, Case{"/bad-gateway", 502}, Case{"/auth", 401}}) {
+        SCOPED_TRACE(c.path);
+        platform::WindowSystem& windows = Platform().Windows();
+        const platform::Hwnd hwnd = windows.NewWindow(0, kFormClass, L"errors", platform::ws::Popup,
+                                                      0, 0, 400, 300, nullptr);
+        RecordingEvents events;
+        auto view = Platform().Web().CreateView(hwnd, platform::Rect{0, 0, 400, 300},
+                                                L"about:blank", events);
+        ASSERT_TRUE(view->Navigate(server->WideUrl("/titled"), std::string()));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        view->SetSilent(true);
+        events.seen.clear();
+        server->ClearLog();
+
+        ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
+        ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        PumpFor(300);
+        // One error with the status, and neither a commit nor a document for that page.
+        EXPECT_EQ(events.seen,
+                  (std::vector<std::string>{
+                      "before", "error " + std::to_string(c.status) + " " + server->Url(c.path)}));
+        EXPECT_GE(server->CountRequests(c.path), 1);
+        WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
+        EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        view.reset();
+        windows.DestroyWin(hwnd);
+    }
+}
+
+TEST_F(BrowserEngineTest, LinksToOtherSchemesKeepThePageAndRaiseNoError) {
+    auto form = FormAtStart();
+    for (const char* id : {"mail", "custom"}) {
+        SCOPED_TRACE(id);
+        form->notes.clear();
+        const int windowsBefore = VisibleToplevels();
+        Click(*form, id);
+        ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
+        // The next navigation shows that everything about the link has been told.
+        Click(*form, "js");
+        ASSERT_TRUE(PumpUntil([&] { return form->Eval("document.title") == "ran"; }, 3000));
+        PumpFor(300);
+        EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
+        EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+        EXPECT_EQ(VisibleToplevels(), windowsBefore);
+        form->Eval("document.title = 'Start'; 1");
+    }
 }
 
 TEST_F(BrowserEngineTest, CancelledLoadsRaiseNothing) {
@@ -384,12 +488,12 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
 
 TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
     TestForm form;
-    // The view's Navigate makes it silent: the engine's password dialog never comes, the
-    // server's answer is shown instead.
+    const int windowsBefore = VisibleToplevels();
+    // The view's Navigate makes it silent: the engine's password dialog never comes; the
+    // server's refusal is the page's navigation error, as for any error status.
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/auth")));
-    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                   WN_DOCUMENT_COMPLETE}));
-    EXPECT_EQ(form.Eval("document.title"), "Unauthorized");
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_ERROR}));
+    EXPECT_EQ(VisibleToplevels(), windowsBefore);
 }
 
 TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder) {
@@ -408,6 +512,33 @@ TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder)
               std::string(std::getenv("XDG_DATA_HOME")) + "/KestoMarwen游戏/vlmr/web/");
     EXPECT_TRUE(
         PumpUntil([&] { return std::filesystem::exists(folder / "cookies.sqlite"); }, 3000));
+}
+
+TEST_F(BrowserEngineTest, CleaningTheUrlCacheFromItsThreadWaitsForWebKitAndKeepsCookies) {
+    TestForm form;
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/set-cookie")));
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/uses-cache")));
+
+    // As the game form's cleaning thread does, while the UI thread turns: the call returns
+    // once WebKit has reported the caches cleared.
+    std::atomic<bool> cleaned = false;
+    std::atomic<bool> answered = false;
+    std::thread cleaner([&] {
+        Platform().System().CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+        cleaned = true;
+        answered = Platform().WebKit().ClearCacheAndWait();
+    });
+    const bool ended = PumpUntil([&] { return answered.load(); }, 60000);
+    cleaner.join();
+    ASSERT_TRUE(cleaned);
+    ASSERT_TRUE(ended);
+
+    server->ClearLog();
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
+    const auto log = server->Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().target, "/next");
+    EXPECT_EQ(log.front().cookie, "session=kept");  // the player stays signed in
 }
 
 // The tests' message loop filter, set for one test.
@@ -440,9 +571,15 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
         if (!input)
             return false;
         seen.push_back({msg, form.EngineView()->TargetsView(msg)});
-        // A form's filter hands such a message to its view, which leaves it to the page.
-        EXPECT_EQ(form.view->PreTranslateMessage(const_cast<platform::Message*>(&msg)), 0);
-        return consume;
+        if (consume)
+            return true;  // consumed without offering it to the view: dropped
+        // A form's filter hands such a message to its view: the page takes a key at once
+        // (consumed, as the browser control's accelerator handling answers for the keys it
+        // takes), and a click when it is dispatched.
+        const bool key = msg.message == platform::wm::KeyDown || msg.message == platform::wm::KeyUp;
+        EXPECT_EQ(form.view->PreTranslateMessage(const_cast<platform::Message*>(&msg)),
+                  key ? 1 : 0);
+        return false;
     });
     form.view->FocusDocument();
 
@@ -467,13 +604,72 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
     EXPECT_TRUE(PumpUntil(
         [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
 
-    // A message the filter consumes never reaches the page.
+    // A message the filter consumes without offering it to the view never reaches the page.
     consume = true;
     RunXdotool("sleep 0.6 click 1 key Tab");  // not a double click of the first
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
     PumpFor(200);
     EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");
     EXPECT_EQ(form.Eval("document.getElementById('keys').textContent"), "1");
+}
+
+TEST_F(BrowserEngineTest, TypingFillsAFormThatEnterSubmits) {
+    // The view at (100, 100) of a form at (0, 0); a second window stands for the login
+    // form's backdrop, which the login form's filter moves (and so activates) on every
+    // press, as SetWindowPos without SWP_NOACTIVATE does.
+    TestForm form(800, 600, platform::Rect{100, 100, 700, 500});
+    platform::WindowSystem& windows = Platform().Windows();
+    const platform::Hwnd backdrop = windows.NewWindow(
+        0, kFormClass, L"backdrop", platform::ws::Popup, 850, 0, 100, 100, nullptr);
+    windows.ShowWin(backdrop, platform::sw::Show);
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/form")));
+    int offered = 0;
+    // The login form's rule: key-ups, the edit keys and the clipboard keys go to the view.
+    const FilterScope scope([&](const platform::Message& msg) {
+        using namespace platform;
+        if (msg.message == wm::LButtonDown)
+            windows.PlaceWindow(backdrop, nullptr, 850, 0, 0, 0, swp::NoSize | swp::NoZOrder);
+        if (msg.message < wm::KeyDown || msg.message > 0x0109)
+            return false;
+        const WParam key = msg.wParam;
+        const bool edit = key == vk::Tab || key == vk::Return || key == 0x2E;
+        const bool clipboard = windows.IsKeyDown(vk::Control) &&
+                               (key == 0x43 || key == 0x56 || key == 0x58 || key == 0x5A);
+        if (msg.message != wm::KeyUp && !edit && !clipboard)
+            return false;
+        ++offered;
+        return form.view->PreTranslateMessage(const_cast<Message*>(&msg)) != 0;
+    });
+    const auto value = [&](const std::string& id) {
+        return form.Eval("document.getElementById('" + id + "').value");
+    };
+
+    // A click focuses the field under it, although another window was activated on the way.
+    RunXdotool("mousemove 200 135 click 1");
+    ASSERT_TRUE(PumpUntil([&] { return form.Eval("document.activeElement.id") == "user"; }, 3000));
+    RunXdotool("type --delay 30 Velmorx");
+    RunXdotool("key --delay 30 BackSpace type a");
+    ASSERT_TRUE(PumpUntil([&] { return value("user") == "Velmora"; }, 3000)) << value("user");
+    // Copy it, Tab to the next field, paste it after what is typed there.
+    RunXdotool("key --delay 30 ctrl+a ctrl+c Tab");
+    ASSERT_TRUE(PumpUntil([&] { return form.Eval("document.activeElement.id") == "pass"; }, 3000));
+    RunXdotool("type --delay 30 pw1");
+    RunXdotool("key --delay 30 ctrl+v");
+    ASSERT_TRUE(PumpUntil([&] { return value("pass") == "pw1Velmora"; }, 3000)) << value("pass");
+    // Cut empties the third field, undo brings the text back.
+    RunXdotool("key --delay 30 Tab type --delay 30 abc");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut") == "abc"; }, 3000)) << value("cut");
+    RunXdotool("key --delay 30 ctrl+a ctrl+x");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut").empty(); }, 3000)) << value("cut");
+    RunXdotool("key --delay 30 ctrl+z");
+    ASSERT_TRUE(PumpUntil([&] { return value("cut") == "abc"; }, 3000)) << value("cut");
+    EXPECT_GT(offered, 0);
+
+    // Enter submits: the request carries what was typed.
+    RunXdotool("key Return");
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/submitted") == 1; }, 5000));
+    EXPECT_EQ(server->Log().back().target, "/submitted?user=Velmora&pass=pw1Velmora&cut=abc");
+    windows.DestroyWin(backdrop);
 }
 
 TEST_F(BrowserEngineTest, ACommittedPageShowsTheStandardContextMenu) {

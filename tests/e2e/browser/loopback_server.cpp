@@ -35,6 +35,16 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             res.set_content("<html><head><title>Unauthorized</title></head></html>", "text/html");
             return;
         }
+        if (req.path == "/cached.js") {
+            res.set_header("Cache-Control", "max-age=86400");
+            res.set_content("document.title = 'Cached';", "text/javascript");
+            return;
+        }
+        if (req.path == "/bad-gateway") {
+            res.status = 502;
+            res.set_content("<html><head><title>Bad gateway</title></head></html>", "text/html");
+            return;
+        }
         if (req.path == "/set-cookie") {
             res.set_header("Set-Cookie", "session=kept; Max-Age=86400; Path=/");
             res.set_content("<html><head><title>Cookie</title></head><body>set</body></html>",

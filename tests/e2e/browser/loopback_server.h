@@ -41,7 +41,9 @@ class LoopbackServer {
     //   /attachment   a text file sent as an attachment
     //   /set-cookie   a page that sets the persistent cookie "session=kept"
     //   /auth         asks for HTTP authentication (401)
-    // Anything else answers 404.
+    //   /bad-gateway  answers 502 with an error page
+    //   /cached.js    a script that may be cached for a day
+    // Anything else answers 404 with an error page.
     void AddPage(const std::string& path, const std::string& html);
 
     std::vector<LoggedRequest> Log() const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/headless_platform.h"
+#include "support/headless_single_instance.h"
 
 class AppTest : public ::testing::Test {
   protected:
@@ -20,5 +21,7 @@ class AppTest : public ::testing::Test {
     std::string ReadSettings() const;
 
     headless::HeadlessPlatform platform;
+    // The one-run guard AppMain is given: by default no other client runs.
+    headless::HeadlessSingleInstance oneInstance{platform.windows};
     std::filesystem::path root;
 };

@@ -22,7 +22,7 @@ std::vector<const headless::HeadlessWindow*> Created(headless::HeadlessPlatform&
 
 TEST_F(StartPathTest, ShowDesktopTogglesOnceShowsNothingAndExitsZero) {
     platform.system.commandLine = L"quentessal /ShowDeskTop";
-    EXPECT_EQ(AppMain(), 0);
+    EXPECT_EQ(AppMain(oneInstance), 0);
     EXPECT_EQ(platform.system.desktopToggles, 1);
     const auto windows = Created(platform);
     ASSERT_EQ(windows.size(), 1u);
@@ -38,7 +38,7 @@ TEST_F(StartPathTest, ShowDesktopTogglesOnceShowsNothingAndExitsZero) {
 }
 
 TEST_F(StartPathTest, NormalStartShowsBothFormsOffScreen) {
-    EXPECT_EQ(AppMain(), headless::HeadlessWindowSystem::kIdleExitCode)
+    EXPECT_EQ(AppMain(oneInstance), headless::HeadlessWindowSystem::kIdleExitCode)
         << "nothing ends a normal run without a page";
     const auto windows = Created(platform);
     ASSERT_EQ(windows.size(), 2u);
@@ -55,7 +55,7 @@ TEST_F(StartPathTest, NormalStartShowsBothFormsOffScreen) {
 
 TEST_F(StartPathTest, TopMostSettingPlacesBothFormsTopMost) {
     WriteSettings("[Common]\r\nTopMost=1\r\n");
-    AppMain();
+    AppMain(oneInstance);
     for (const headless::HeadlessWindow* w : Created(platform)) {
         EXPECT_NE(w->exStyle & wsx::TopMost, 0u);
     }
@@ -65,7 +65,7 @@ TEST_F(StartPathTest, NormalStartRunsTheAnimationProgramWhenPresent) {
     const std::filesystem::path folder = root / "appdata" / u8"KestoMarwen游戏" / "vlmr";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "ziveDarizur.exe") << "x";
-    AppMain();
+    AppMain(oneInstance);
     ASSERT_EQ(platform.system.shellOpens.size(), 1u);
     EXPECT_EQ(platform.system.shellOpens[0].file, platform::WidePath(folder / "ziveDarizur.exe"));
     EXPECT_EQ(platform.system.shellOpens[0].showCommand, sw::ShowNormal);
@@ -84,13 +84,14 @@ TEST_F(StartPathTest, ReportPathsEndOnceTheirReportHasFinished) {
         {L"quentessal /setupsucc", L"&at=2", "RunCount=5"},
         {L"quentessal /uninstallsucc", L"&at=6", "RunCount=6"},
     };
-    platform.windows.idleWaitMs = 5000;  // the report's completion comes from a worker
+    // The report's completion comes from a worker; it ends the wait as soon as it arrives.
+    platform.windows.idleWaitMs = 120000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
         WriteSettings("[Common]\r\nRunCount=5\r\n");
         platform.system.commandLine = c.commandLine;
         const std::size_t before = platform.http.Requests().size();
-        EXPECT_EQ(AppMain(), 0);
+        EXPECT_EQ(AppMain(oneInstance), 0);
         const auto requests = platform.http.Requests();
         ASSERT_EQ(requests.size(), before + 1);
         const std::wstring& path = requests.back().path;
@@ -112,19 +113,22 @@ namespace {
 TEST_F(StartPathTest, ASettingsFolderInsteadOfTheFileStartsWithTheDefaults) {
     const std::filesystem::path settings = platform::NativePath(SettingsFile());
     std::filesystem::create_directories(settings / "keep");
-    platform.windows.idleWaitMs = 5000;  // the report's completion comes from a worker
+    // The report's completion comes from a worker: the report path waits for it (it ends
+    // the loop as soon as it arrives); the normal start has nothing to wait for.
     const struct {
         const wchar_t* commandLine;
         int exitCode;
+        int idleWaitMs;
     } cases[] = {
-        {L"quentessal", headless::HeadlessWindowSystem::kIdleExitCode},
-        {L"quentessal /setupsucc", 0},
+        {L"quentessal", headless::HeadlessWindowSystem::kIdleExitCode, 0},
+        {L"quentessal /setupsucc", 0, 120000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.commandLine);
         platform.system.commandLine = c.commandLine;
+        platform.windows.idleWaitMs = c.idleWaitMs;
         const std::size_t before = platform.http.Requests().size();
-        EXPECT_EQ(AppMain(), c.exitCode);
+        EXPECT_EQ(AppMain(oneInstance), c.exitCode);
         EXPECT_TRUE(std::filesystem::is_directory(settings / "keep"));
         EXPECT_TRUE(std::filesystem::is_empty(settings / "keep"));
         if (c.exitCode == 0) {

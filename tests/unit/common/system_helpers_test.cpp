@@ -170,6 +170,7 @@ TEST_F(SystemHelpersTest, IsProcessElevatedFollowsTheToken) {
 }
 
 TEST(HashText, WideToAnsiGivesUtf8) {
+    headless::HeadlessPlatform platform;  // a platform without an ANSI code page
     std::string out = "unchanged";
     EXPECT_FALSE(WideToAnsi(nullptr, out));
     EXPECT_EQ(out, "unchanged");

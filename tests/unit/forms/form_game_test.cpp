@@ -191,8 +191,10 @@ TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageSt
     headless::HeadlessWebPage& page = PageOf(game);
     ASSERT_TRUE(page.LoadPending());
     const std::wstring shown = page.DocumentUrl();
+    ClickInPage(page);
     page.OpenWindow(L"http://localhost/vlmr/wd/news.html");
     EXPECT_FALSE(page.LoadPending());
+    ClickInPage(page);
     EXPECT_FALSE(page.PageNavigate(L"http://localhost/vlmr/wd/client-setup.exe?v=2"));
     EXPECT_EQ(OpenedUrls(),
               (std::vector<std::wstring>{L"http://localhost/vlmr/wd/news.html",

@@ -96,7 +96,13 @@ CFormGame& FormsTest::EnterGame() {
     return *module->m_formGame;
 }
 
+void FormsTest::ClickInPage(headless::HeadlessWebPage& page) {
+    Message click{page.Handle(), wm::LButtonDown, mk::LButton, 0};
+    module->PreTranslateMessage(&click);
+}
+
 CFormQQLogin& FormsTest::OpenQQLogin(const std::wstring& query) {
+    ClickInPage(LoginPage());  // the page's QQ link
     LoginPage().OpenWindow(
         HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php?" + query));
     // The request comes back as the view's own navigation, which the policy diverts.

@@ -25,6 +25,9 @@ class FormsTest : public AppTest {
     // The login page enters the game by url; the game form opens.
     CFormGame& EnterGame();
     // The login page asks for a QQ sign-in window on the gateway; the pop-up opens.
+    // The player's click in a page, as the message filter sees it: without one a page may
+    // send one page outside a second.
+    void ClickInPage(headless::HeadlessWebPage& page);
     CFormQQLogin& OpenQQLogin(const std::wstring& query = L"site=vlmr");
     // The game window's scan button asks for the scan pop-up with the pointer at cursor.
     CFormScan& OpenScan(platform::Point cursor);

@@ -1,0 +1,298 @@
+#include "platform/gtk/linux_single_instance.h"
+
+#include <fcntl.h>
+#include <glib-unix.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace gtkbackend {
+namespace {
+
+constexpr char kLockName[] = "/quentessal.lock";
+constexpr char kSocketName[] = "/quentessal.sock";
+constexpr char kRequest[] = "raise\n";
+constexpr char kAnswer[] = "ok\n";
+// A caller has this long to send its request, and at most this many are read at once: a
+// stray connection can neither hold the UI thread nor pile up.
+constexpr guint kCallerSeconds = 5;
+constexpr std::size_t kMaxCallers = 8;
+constexpr std::size_t kMaxLine = 16;
+constexpr std::chrono::milliseconds kRetryPause{50};
+
+bool IsPrivateFolder(const std::string& path, uid_t uid) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
+           (st.st_mode & 077) == 0;
+}
+
+bool PeerIsUser(int fd, uid_t uid) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == uid;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un& out) {
+    out = sockaddr_un{};
+    out.sun_family = AF_UNIX;
+    if (path.size() >= sizeof out.sun_path)
+        return false;
+    std::memcpy(out.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// True when nobody holds the lock at path (or it does not exist).
+bool LockIsFree(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);  // releases the lock just taken
+    return free;
+}
+
+enum class Exchange { Answered, Closed, TimedOut };
+
+// Sends the request and waits until the deadline for the answer line.
+Exchange Ask(int fd, std::chrono::steady_clock::time_point deadline) {
+    if (send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) != sizeof kRequest - 1)
+        return Exchange::Closed;
+    std::string line;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Exchange::TimedOut;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return ready == 0 ? Exchange::TimedOut : Exchange::Closed;
+        char buffer[kMaxLine];
+        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            return Exchange::Closed;
+        line.append(buffer, static_cast<std::size_t>(got));
+        if (line.find('\n') != std::string::npos || line.size() >= kMaxLine)
+            return line == kAnswer ? Exchange::Answered : Exchange::Closed;
+    }
+}
+
+}  // namespace
+
+struct LinuxSingleInstance::Caller {
+    LinuxSingleInstance* owner = nullptr;
+    int fd = -1;
+    guint watch = 0;
+    guint timeout = 0;
+    std::string line;
+};
+
+LinuxSingleInstance::LinuxSingleInstance(platform::WindowSystem& windows,
+                                         std::chrono::milliseconds knockWait)
+    : windows_(windows), knockWait_(knockWait) {}
+
+LinuxSingleInstance::~LinuxSingleInstance() {
+    while (!callers_.empty())
+        Drop(callers_.back().get());
+    if (listenWatch_ != 0)
+        g_source_remove(listenWatch_);
+    if (listenFd_ >= 0) {
+        // Still under the lock, so the path is ours to remove.
+        unlink(socketPath_.c_str());
+        close(listenFd_);
+    }
+    if (lockFd_ >= 0)
+        close(lockFd_);
+}
+
+std::string LinuxSingleInstance::PrivateFolder() {
+    const uid_t uid = geteuid();
+    std::string folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime, uid)) {
+        folder = runtime;
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp");
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        folder += "/quentessal-" + std::to_string(uid);
+        // Someone else may have made it first: it is used only when it is ours and private.
+        mkdir(folder.c_str(), 0700);
+        if (!IsPrivateFolder(folder, uid))
+            return {};
+    }
+    sockaddr_un probe;
+    return SocketAddress(folder + kSocketName, probe) ? folder : std::string();
+}
+
+bool LinuxSingleInstance::Claim() {
+    if (lockFd_ >= 0)
+        return true;
+    const std::string folder = PrivateFolder();
+    if (folder.empty())
+        return true;
+    const std::string lockPath = folder + kLockName;
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        close(fd);
+        return !taken;
+    }
+    lockFd_ = fd;
+    Listen(folder + kSocketName);
+    return true;
+}
+
+void LinuxSingleInstance::Listen(const std::string& path) {
+    sockaddr_un address;
+    if (!SocketAddress(path, address))
+        return;
+    // A socket left by a killed holder: the lock says nobody listens on it any more.
+    unlink(path.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, static_cast<int>(kMaxCallers)) != 0) {
+        close(fd);
+        return;
+    }
+    listenFd_ = fd;
+    socketPath_ = path;
+}
+
+void LinuxSingleInstance::ForwardKnocksTo(platform::Hwnd window, std::uint32_t message) {
+    window_ = window;
+    message_ = message;
+    if (listenFd_ >= 0 && listenWatch_ == 0)
+        listenWatch_ = g_unix_fd_add(listenFd_, G_IO_IN, OnListenReady, this);
+}
+
+gboolean LinuxSingleInstance::OnListenReady(gint, GIOCondition, gpointer self) {
+    static_cast<LinuxSingleInstance*>(self)->AcceptCaller();
+    return G_SOURCE_CONTINUE;
+}
+
+void LinuxSingleInstance::AcceptCaller() {
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0)
+        return;
+    if (!PeerIsUser(fd, geteuid()) || callers_.size() >= kMaxCallers) {
+        close(fd);
+        return;
+    }
+    auto caller = std::make_unique<Caller>();
+    caller->owner = this;
+    caller->fd = fd;
+    Caller* raw = caller.get();
+    callers_.push_back(std::move(caller));
+    // Usually the request is there already; otherwise it is read when it comes.
+    if (ReadRequest(*raw)) {
+        Drop(raw);
+        return;
+    }
+    raw->watch = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                               OnCallerReady, raw);
+    raw->timeout = g_timeout_add_seconds(kCallerSeconds, OnCallerTimeout, raw);
+}
+
+bool LinuxSingleInstance::ReadRequest(Caller& caller) {
+    for (;;) {
+        char buffer[kMaxLine];
+        const ssize_t got = recv(caller.fd, buffer, kMaxLine - caller.line.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return false;
+        if (got <= 0)
+            return true;
+        caller.line.append(buffer, static_cast<std::size_t>(got));
+        if (caller.line.find('\n') == std::string::npos && caller.line.size() < kMaxLine)
+            continue;
+        if (caller.line == kRequest) {
+            send(caller.fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            windows_.PostToWindow(window_, message_, 0, 0);
+        }
+        return true;
+    }
+}
+
+gboolean LinuxSingleInstance::OnCallerReady(gint, GIOCondition, gpointer data) {
+    Caller* caller = static_cast<Caller*>(data);
+    if (caller->owner->ReadRequest(*caller)) {
+        caller->watch = 0;  // removed by returning G_SOURCE_REMOVE
+        caller->owner->Drop(caller);
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+gboolean LinuxSingleInstance::OnCallerTimeout(gpointer data) {
+    Caller* caller = static_cast<Caller*>(data);
+    caller->timeout = 0;  // removed by returning G_SOURCE_REMOVE
+    caller->owner->Drop(caller);
+    return G_SOURCE_REMOVE;
+}
+
+void LinuxSingleInstance::Drop(Caller* caller) {
+    if (caller->watch != 0)
+        g_source_remove(caller->watch);
+    if (caller->timeout != 0)
+        g_source_remove(caller->timeout);
+    close(caller->fd);
+    callers_.erase(std::find_if(callers_.begin(), callers_.end(),
+                                [caller](const auto& c) { return c.get() == caller; }));
+}
+
+platform::KnockAnswer LinuxSingleInstance::KnockOnRunning(const std::wstring&, std::uint32_t) {
+    const std::string folder = PrivateFolder();
+    if (folder.empty())
+        return platform::KnockAnswer::Gone;
+    sockaddr_un address;
+    if (!SocketAddress(folder + kSocketName, address))
+        return platform::KnockAnswer::Gone;
+    const uid_t uid = geteuid();
+    const auto deadline = std::chrono::steady_clock::now() + knockWait_;
+    for (;;) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return platform::KnockAnswer::NoAnswer;
+        Exchange result = Exchange::Closed;
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            // Only a process of this user may be told anything.
+            if (!PeerIsUser(fd, uid)) {
+                close(fd);
+                return platform::KnockAnswer::NoAnswer;
+            }
+            result = Ask(fd, deadline);
+        }
+        close(fd);
+        if (result == Exchange::Answered)
+            return platform::KnockAnswer::Answered;
+        if (result == Exchange::TimedOut)
+            return platform::KnockAnswer::NoAnswer;
+        // No listener yet (the holder is starting), or it closed on us (it is ending).
+        if (LockIsFree(folder + kLockName))
+            return platform::KnockAnswer::Gone;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return platform::KnockAnswer::NoAnswer;
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+}  // namespace gtkbackend

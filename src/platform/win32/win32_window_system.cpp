@@ -1,0 +1,284 @@
+#include "platform/win32/win32_window_system.h"
+
+#include <vector>
+
+#include "platform/win32/win32_handles.h"
+
+namespace win32backend {
+using platform::Hwnd;
+using platform::LParam;
+using platform::LResult;
+using platform::Point;
+using platform::Rect;
+using platform::WParam;
+
+Win32WindowSystem::WindowRecord* Win32WindowSystem::RecordOf(HWND hwnd) {
+    return reinterpret_cast<WindowRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Win32WindowSystem::ClassProc(HWND hwnd, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        const auto* entry = static_cast<const ClassEntry*>(create->lpCreateParams);
+        if (entry != nullptr) {
+            auto* record = new WindowRecord;
+            record->proc = entry->proc;
+            record->background = entry->background;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+        }
+    }
+    WindowRecord* record = RecordOf(hwnd);
+    if (record == nullptr || record->proc == nullptr)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const LResult result = record->proc(FromHwnd(hwnd), message, wParam, lParam);
+    if (message == WM_ERASEBKGND && result != 0) {
+        // Looked up again: nothing may be left of the window the procedure was given.
+        if (WindowRecord* now = RecordOf(hwnd))
+            now->erasePending = true;
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        delete record;
+    }
+    return result;
+}
+
+bool Win32WindowSystem::RegisterAppClass(const platform::WindowClassInfo& info) {
+    ClassEntry& entry = classes_[info.className];
+    entry.proc = info.proc;
+    entry.background =
+        info.backgroundColorIndex > 0 ? GetSysColor(info.backgroundColorIndex - 1) : 0;
+    const HINSTANCE instance = AppInstance();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = info.classStyle;
+    wc.lpfnWndProc = ClassProc;
+    wc.hInstance = instance;
+    if (info.iconId != 0) {
+        wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(info.iconId));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(info.iconId),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0));
+    }
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    // A system colour index + 1 is the brush value the class takes.
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(info.backgroundColorIndex));
+    wc.lpszClassName = info.className.c_str();
+    return RegisterClassExW(&wc) != 0;
+}
+
+Hwnd Win32WindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& className,
+                                  const std::wstring& windowName, std::uint32_t style, int x, int y,
+                                  int width, int height, Hwnd owner) {
+    auto it = classes_.find(className);
+    void* param = it != classes_.end() ? &it->second : nullptr;
+    return FromHwnd(CreateWindowExW(exStyle, className.c_str(), windowName.c_str(), style, x, y,
+                                    width, height, ToHwnd(owner), nullptr, AppInstance(), param));
+}
+
+bool Win32WindowSystem::DestroyWin(Hwnd hwnd) {
+    return DestroyWindow(ToHwnd(hwnd)) != FALSE;
+}
+
+bool Win32WindowSystem::IsLiveWindow(Hwnd hwnd) {
+    return hwnd != nullptr && IsWindow(ToHwnd(hwnd)) != FALSE;
+}
+
+bool Win32WindowSystem::SetTitle(Hwnd hwnd, const std::wstring& text) {
+    return SetWindowTextW(ToHwnd(hwnd), text.c_str()) != FALSE;
+}
+
+std::wstring Win32WindowSystem::GetTitle(Hwnd hwnd) {
+    const int length = GetWindowTextLengthW(ToHwnd(hwnd));
+    if (length <= 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+    const int got = GetWindowTextW(ToHwnd(hwnd), buffer.data(), length + 1);
+    return std::wstring(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+}
+
+std::uint32_t Win32WindowSystem::GetStyle(Hwnd hwnd) {
+    return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(hwnd), GWL_STYLE));
+}
+
+void Win32WindowSystem::SetStyle(Hwnd hwnd, std::uint32_t style) {
+    SetWindowLongW(ToHwnd(hwnd), GWL_STYLE, static_cast<LONG>(style));
+}
+
+std::uint32_t Win32WindowSystem::GetExStyle(Hwnd hwnd) {
+    return static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(hwnd), GWL_EXSTYLE));
+}
+
+void Win32WindowSystem::SetExStyle(Hwnd hwnd, std::uint32_t exStyle) {
+    SetWindowLongW(ToHwnd(hwnd), GWL_EXSTYLE, static_cast<LONG>(exStyle));
+}
+
+Hwnd Win32WindowSystem::GetOwner(Hwnd hwnd) {
+    return FromHwnd(GetWindow(ToHwnd(hwnd), GW_OWNER));
+}
+
+bool Win32WindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width,
+                                    int height, std::uint32_t flags) {
+    // The kHwnd* values are HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST.
+    return SetWindowPos(ToHwnd(hwnd), ToHwnd(insertAfter), x, y, width, height, flags) != FALSE;
+}
+
+bool Win32WindowSystem::MoveWin(Hwnd hwnd, int x, int y, int width, int height, bool repaint) {
+    return MoveWindow(ToHwnd(hwnd), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+}
+
+bool Win32WindowSystem::ShowWin(Hwnd hwnd, int command) {
+    return ShowWindow(ToHwnd(hwnd), command) != FALSE;
+}
+
+bool Win32WindowSystem::IsVisible(Hwnd hwnd) {
+    return IsWindowVisible(ToHwnd(hwnd)) != FALSE;
+}
+
+bool Win32WindowSystem::IsMinimized(Hwnd hwnd) {
+    return IsIconic(ToHwnd(hwnd)) != FALSE;
+}
+
+bool Win32WindowSystem::IsMaximized(Hwnd hwnd) {
+    return IsZoomed(ToHwnd(hwnd)) != FALSE;
+}
+
+Rect Win32WindowSystem::GetWindowBounds(Hwnd hwnd) {
+    RECT r{};
+    GetWindowRect(ToHwnd(hwnd), &r);
+    return FromRect(r);
+}
+
+Rect Win32WindowSystem::GetClientArea(Hwnd hwnd) {
+    RECT r{};
+    GetClientRect(ToHwnd(hwnd), &r);
+    return FromRect(r);
+}
+
+Point Win32WindowSystem::ClientToScreenPoint(Hwnd hwnd, Point p) {
+    POINT pt{p.x, p.y};
+    ClientToScreen(ToHwnd(hwnd), &pt);
+    return FromPoint(pt);
+}
+
+Point Win32WindowSystem::ScreenToClientPoint(Hwnd hwnd, Point p) {
+    POINT pt{p.x, p.y};
+    ScreenToClient(ToHwnd(hwnd), &pt);
+    return FromPoint(pt);
+}
+
+Hwnd Win32WindowSystem::GetForeground() {
+    return FromHwnd(GetForegroundWindow());
+}
+
+bool Win32WindowSystem::SetForeground(Hwnd hwnd) {
+    return SetForegroundWindow(ToHwnd(hwnd)) != FALSE;
+}
+
+Hwnd Win32WindowSystem::SetKeyboardFocus(Hwnd hwnd) {
+    return FromHwnd(SetFocus(ToHwnd(hwnd)));
+}
+
+Rect Win32WindowSystem::GetWorkArea() {
+    RECT r{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+    return FromRect(r);
+}
+
+Point Win32WindowSystem::GetCursorPosition() {
+    POINT pt{};
+    GetCursorPos(&pt);
+    return FromPoint(pt);
+}
+
+bool Win32WindowSystem::IsKeyDown(WParam virtualKey) {
+    return GetKeyState(static_cast<int>(virtualKey)) < 0;
+}
+
+bool Win32WindowSystem::GetDragFullWindows() {
+    BOOL on = FALSE;
+    SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &on, 0);
+    return on != FALSE;
+}
+
+void Win32WindowSystem::SetDragFullWindows(bool on) {
+    // For this session only: nothing is written to the user's profile.
+    SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, on ? TRUE : FALSE, nullptr, 0);
+}
+
+bool Win32WindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
+                                     LParam lParam) {
+    return PostMessageW(ToHwnd(hwnd), message, wParam, lParam) != FALSE;
+}
+
+LResult Win32WindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
+                                        LParam lParam) {
+    return SendMessageW(ToHwnd(hwnd), message, wParam, lParam);
+}
+
+void Win32WindowSystem::PostQuit(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+int Win32WindowSystem::WaitMessage(platform::Message& out) {
+    MSG msg{};
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    out = platform::Message{FromHwnd(msg.hwnd), msg.message, msg.wParam, msg.lParam};
+    if (got == -1)
+        return -1;
+    return got != FALSE ? 1 : 0;
+}
+
+namespace {
+// The message as the loop took it: time and point are those of the last message taken.
+MSG NativeOf(const platform::Message& msg) {
+    MSG native{};
+    native.hwnd = ToHwnd(msg.hwnd);
+    native.message = msg.message;
+    native.wParam = msg.wParam;
+    native.lParam = msg.lParam;
+    native.time = static_cast<DWORD>(GetMessageTime());
+    const DWORD pos = GetMessagePos();
+    native.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+    return native;
+}
+}  // namespace
+
+void Win32WindowSystem::TranslateKeys(const platform::Message& msg) {
+    const MSG native = NativeOf(msg);
+    TranslateMessage(&native);
+}
+
+LResult Win32WindowSystem::DispatchToWindow(const platform::Message& msg) {
+    const MSG native = NativeOf(msg);
+    return DispatchMessageW(&native);
+}
+
+LResult Win32WindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam,
+                                       LParam lParam) {
+    return DefWindowProcW(ToHwnd(hwnd), message, wParam, lParam);
+}
+
+bool Win32WindowSystem::TrackMouse(Hwnd hwnd, std::uint32_t flags, std::uint32_t hoverMs) {
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = flags;
+    track.hwndTrack = ToHwnd(hwnd);
+    track.dwHoverTime = hoverMs;
+    return TrackMouseEvent(&track) != FALSE;
+}
+
+void Win32WindowSystem::SetCursorShape(platform::CursorShape shape) {
+    SetCursor(LoadCursorW(nullptr, shape == platform::CursorShape::Hand ? IDC_HAND : IDC_ARROW));
+}
+
+void Win32WindowSystem::CaptureMouse(Hwnd hwnd) {
+    SetCapture(ToHwnd(hwnd));
+}
+
+void Win32WindowSystem::ReleaseMouse() {
+    ReleaseCapture();
+}
+
+}  // namespace win32backend

@@ -1,0 +1,138 @@
+#include "platform/gtk/xdg_autostart.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace gtkbackend;
+
+namespace {
+
+// What a desktop reads back from the entry: the file's string escapes undone (GKeyFile),
+// %% back to %, then the words split by the quoting rules (GLib's shell rules, which the
+// desktop's launcher uses too).
+std::vector<std::string> LaunchedArgv(const std::string& entryText) {
+    GKeyFile* file = g_key_file_new();
+    std::vector<std::string> argv;
+    if (g_key_file_load_from_data(file, entryText.c_str(), entryText.size(), G_KEY_FILE_NONE,
+                                  nullptr)) {
+        gchar* exec = g_key_file_get_string(file, "Desktop Entry", "Exec", nullptr);
+        std::string line = exec != nullptr ? exec : "";
+        g_free(exec);
+        for (auto at = line.find("%%"); at != std::string::npos; at = line.find("%%", at + 1))
+            line.erase(at, 1);
+        gchar** words = nullptr;
+        if (g_shell_parse_argv(line.c_str(), nullptr, &words, nullptr)) {
+            for (gchar** w = words; *w != nullptr; ++w)
+                argv.emplace_back(*w);
+            g_strfreev(words);
+        }
+    }
+    g_key_file_free(file);
+    return argv;
+}
+
+struct QuoteCase {
+    const char* path;
+    const char* exec;  // the Exec value as it stands in the file
+};
+
+TEST(XdgAutostart, TheExecutablePathIsQuotedByTheDesktopEntryRules) {
+    const QuoteCase cases[] = {
+        {"/opt/quentessal/quentessal", R"("/opt/quentessal/quentessal" /autorun)"},
+        {"/home/a b/quentessal", R"("/home/a b/quentessal" /autorun)"},
+        {"/x/say \"hi\"/q", R"("/x/say \\"hi\\"/q" /autorun)"},
+        {"/x/back\\slash/q", R"("/x/back\\\\slash/q" /autorun)"},
+        {"/x/$HOME/q", R"("/x/\\$HOME/q" /autorun)"},
+        {"/x/`id`/q", R"("/x/\\`id\\`/q" /autorun)"},
+        {"/x/100%/q", R"("/x/100%%/q" /autorun)"},
+        {"/x/it's/q", R"("/x/it's/q" /autorun)"},
+        {"/home/玩家/KestoMarwen游戏/quentessal",
+         R"("/home/玩家/KestoMarwen游戏/quentessal" /autorun)"},
+    };
+    for (const QuoteCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        RunCommand command;
+        ASSERT_TRUE(ParseRunCommand(std::string("\"") + c.path + "\" /autorun", command));
+        EXPECT_EQ(command.program, c.path);
+        EXPECT_EQ(command.arguments, "/autorun");
+        EXPECT_EQ(ExecLineOf(command), c.exec);
+        EXPECT_EQ(LaunchedArgv(DesktopEntryText("Velmora", command)),
+                  (std::vector<std::string>{c.path, "/autorun"}));
+    }
+}
+
+TEST(XdgAutostart, RunValuesInOtherFormsAreReadAsWindowsReadsThem) {
+    RunCommand command;
+    ASSERT_TRUE(ParseRunCommand("/opt/q/quentessal /autorun", command));  // unquoted
+    EXPECT_EQ(command.program, "/opt/q/quentessal");
+    EXPECT_EQ(command.arguments, "/autorun");
+    ASSERT_TRUE(ParseRunCommand("\"/opt/q/quentessal\"", command));  // no arguments
+    EXPECT_EQ(command.arguments, "");
+    EXPECT_EQ(ExecLineOf(command), "\"/opt/q/quentessal\"");
+    EXPECT_FALSE(ParseRunCommand("", command));
+    EXPECT_FALSE(ParseRunCommand("\"/opt/q/quentessal /autorun", command));  // open quote
+    EXPECT_FALSE(ParseRunCommand("\"\" /autorun", command));
+}
+
+TEST(XdgAutostart, AnArgumentWithAPercentOrReservedCharacterIsQuoted) {
+    EXPECT_EQ(QuoteExecArgument("/autorun"), "/autorun");
+    EXPECT_EQ(QuoteExecArgument("50%"), "50%%");
+    EXPECT_EQ(QuoteExecArgument("a;b"), "\"a;b\"");
+    EXPECT_EQ(QuoteExecArgument(""), "\"\"");
+}
+
+class AutostartFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quentessal-autostart-XXXXXX";
+        root_ = g_mkdtemp(pattern);
+        folder_ = root_ + "/config/autostart/";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    std::string root_;
+    std::string folder_;
+};
+
+TEST_F(AutostartFolder, AnEntryIsWrittenFoundAndRemoved) {
+    EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora"));
+    EXPECT_FALSE(RemoveAutostartEntry(folder_, "Velmora"));
+    const std::string exe = root_ + "/KestoMarwen游戏/my games/quentessal";
+    ASSERT_TRUE(WriteAutostartEntry(folder_, "Velmora", "\"" + exe + "\" /autorun"));
+    EXPECT_TRUE(AutostartEntryExists(folder_, "Velmora"));
+    const std::string path = folder_ + "Velmora.desktop";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(LaunchedArgv(text.str()), (std::vector<std::string>{exe, "/autorun"}));
+    EXPECT_NE(text.str().find("\nType=Application\n"), std::string::npos);
+    EXPECT_NE(text.str().find("\nName=Velmora\n"), std::string::npos);
+    EXPECT_NE(text.str().find("\nX-GNOME-Autostart-enabled=true\n"), std::string::npos);
+    // Nothing but the entry is left in the folder (no temporary file).
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder_))
+        ++files;
+    EXPECT_EQ(files, 1);
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("desktop-file-validate '" + path + "'").c_str()), 0);
+    }
+    // Writing again replaces it; removing leaves nothing.
+    ASSERT_TRUE(WriteAutostartEntry(folder_, "Velmora", "\"/opt/q\" /autorun"));
+    EXPECT_TRUE(RemoveAutostartEntry(folder_, "Velmora"));
+    EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora"));
+}
+
+TEST_F(AutostartFolder, BadNamesAndCommandsWriteNothing) {
+    EXPECT_FALSE(WriteAutostartEntry(folder_, "../Velmora", "\"/opt/q\" /autorun"));
+    EXPECT_FALSE(WriteAutostartEntry(folder_, "", "\"/opt/q\" /autorun"));
+    EXPECT_FALSE(WriteAutostartEntry(folder_, "Velmora", ""));
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/config/Velmora.desktop"));
+    EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora"));
+}
+
+}  // namespace
