@@ -4,7 +4,7 @@
 // word break, end ellipsis, DT_CALCRECT, DT_NOPREFIX and the '&' prefix, DT_NOCLIP), drawn
 // by DrawTextW itself; fonts by CreateFontW with the face ("宋体", "微软雅黑" or any other),
 // the cell height (positive) or em height (negative), weight and underline, cached per
-// spec. The text is drawn white on black into a DIB section covering the clipped rectangle
+// font. The text is drawn white on black into a DIB section covering the clipped rectangle
 // with grey antialiasing (ANTIALIASED_QUALITY: no ClearType colour fringes, which a surface
 // that may be transparent cannot carry); the grey level is each pixel's coverage, and the
 // colour is blended source-over into the surface with that coverage, alpha included, so

@@ -69,7 +69,11 @@ bool Win32WebEngine::EnsureClasses() {
     reaper.lpfnWndProc = ReaperProc;
     reaper.hInstance = AppInstance();
     reaper.lpszClassName = kReaperClass;
-    if (RegisterClassExW(&host) == 0 || RegisterClassExW(&reaper) == 0)
+    // Another engine of this process may have registered them already.
+    auto registered = [](const WNDCLASSEXW& wc) {
+        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    };
+    if (!registered(host) || !registered(reaper))
         return false;
     reaper_ = CreateWindowExW(0, kReaperClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               AppInstance(), nullptr);

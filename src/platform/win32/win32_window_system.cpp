@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/win32/win32_handles.h"
+#include "platform/win32/wine_quirks.h"
 
 namespace win32backend {
 using platform::Hwnd;
@@ -121,7 +122,11 @@ Hwnd Win32WindowSystem::GetOwner(Hwnd hwnd) {
 bool Win32WindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width,
                                     int height, std::uint32_t flags) {
     // The kHwnd* values are HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST.
-    return SetWindowPos(ToHwnd(hwnd), ToHwnd(insertAfter), x, y, width, height, flags) != FALSE;
+    const bool placed =
+        SetWindowPos(ToHwnd(hwnd), ToHwnd(insertAfter), x, y, width, height, flags) != FALSE;
+    if (placed)
+        AfterWindowPlaced(ToHwnd(hwnd), flags);
+    return placed;
 }
 
 bool Win32WindowSystem::MoveWin(Hwnd hwnd, int x, int y, int width, int height, bool repaint) {

@@ -12,8 +12,7 @@ if [[ ! -x "$demo" ]]; then
 fi
 source "$here/wine_e2e_lib.sh"
 wine_e2e_start "$prefix"
-demo_start "$demo" --web-port 0 --download-port 0 --stats-port 0 --version "$version" \
-    --installer "$installer"
+demo_start "$demo" --version "$version" --installer "$installer"
 export QUENTESSAL_DEMO_DOWNLOAD_HOST="http://localhost:${demo_ports[download]}"
 export QUENTESSAL_DEMO_REQUEST_LOG="Z:${demo_log//\//\\}"
 "$WINELOADER" "$test_exe" --gtest_filter="*.$case_name"

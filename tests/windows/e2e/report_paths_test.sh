@@ -24,10 +24,8 @@ param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 # run_client LOG SWITCH: one client run against a fresh demo platform logging to LOG.
 run_client() {
     local log="$1" switch="$2" status=0
-    demo_start "$demo" --web-port 0 --download-port 0 --stats-port 0
-    # The run-time host setting reaches the Windows program through wine's environment.
-    QUENTESSAL_STATS_HOST="localhost:${demo_ports[stats]}" \
-        timeout 60 "$WINELOADER" "$client" "$switch" || status=$?
+    demo_start "$demo"
+    timeout 60 "$WINELOADER" "$client" "$switch" || status=$?
     kill "$demo_pid" 2>/dev/null || true
     wait "$demo_pid" 2>/dev/null || true
     demo_pid=""

@@ -5,7 +5,8 @@
 #   wine_e2e_start PREFIX      prepare the prefix, start its server, clear the client's data
 #                              and temporary files; sets wine_user_dir
 #   demo_start DEMO ARGS...    start the demo platform logging to $demo_log; waits until it
-#                              listens and fills demo_ports[web|download|stats]
+#                              listens, fills demo_ports[<host>] and points the client
+#                              at them (QUENTESSAL_<HOST>_HOST)
 wine_e2e_scripts="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine" && pwd)"
 e2e_dir=$(mktemp -d "${TMPDIR:-/tmp}/quentessal-wine-e2e.XXXXXX")
 demo_pid=""
@@ -46,7 +47,10 @@ demo_start() {
     demo_log="$e2e_dir/requests.jsonl"
     : >"$demo_log"
     rm -f "$e2e_dir/ready"  # an earlier run's ports are not this one's
-    "$demo" "$@" --log "$demo_log" --ready-file "$e2e_dir/ready" >"$e2e_dir/demo.out" 2>&1 &
+    # Every host on a free port unless the caller names one; the client is pointed at them
+    # through the run-time host settings, which wine hands on to the Windows program.
+    "$demo" --web-port 0 --account-port 0 --qq-port 0 --download-port 0 --stats-port 0 "$@" \
+        --log "$demo_log" --ready-file "$e2e_dir/ready" >"$e2e_dir/demo.out" 2>&1 &
     demo_pid=$!
     local _
     for _ in $(seq 1 200); do
@@ -62,4 +66,9 @@ demo_start() {
     while IFS= read -r line; do
         demo_ports[${line%%=*}]=${line#*=}
     done <"$e2e_dir/ready"
+    export QUENTESSAL_WEB_HOST="localhost:${demo_ports[web]}"
+    export QUENTESSAL_ACCOUNT_HOST="localhost:${demo_ports[account]}"
+    export QUENTESSAL_QQ_GATEWAY_HOST="localhost:${demo_ports[qq]}"
+    export QUENTESSAL_DOWNLOAD_HOST="localhost:${demo_ports[download]}"
+    export QUENTESSAL_STATS_HOST="localhost:${demo_ports[stats]}"
 }
