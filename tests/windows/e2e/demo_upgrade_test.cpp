@@ -20,6 +20,7 @@
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/win_constants.h"
 #include "unit/net/net_test_support.h"
 #include "windows/win32_test_platform.h"
@@ -62,9 +63,13 @@ class TestHost final : public UpdateHost {
     RequestQueue* Queue() override { return &queue; }
     platform::Hwnd LoginWindow() override { return login; }
     platform::Hwnd BackdropWindow() override { return backdrop; }
+    UpgradeProgress& Upgrade() override { return upgrade; }
+    void PostUpgradeProgress() override {}
+    void PostUpgradeEnded() override {}
 
     std::wstring newestVersion;
     std::wstring downloadHost;
+    UpgradeProgress upgrade;
     RequestQueue queue;
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;
