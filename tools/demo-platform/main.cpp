@@ -3,7 +3,7 @@
 //
 //   quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]
 //       [--range TEXT] [--installer FILE] [--throttle BYTES_PER_SECOND] [--log FILE]
-//       [--ready-file FILE]
+//       [--ready-file FILE] [--page-reports on|off]
 //
 // --<host>-port for each host of demo_hosts.h (web 48101, account 48102, qq 48103,
 // download 48104, stats 48105); 0 picks a free port, and a port that is taken stops the
@@ -32,7 +32,7 @@ void Usage() {
     std::fputs(
         "usage: quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]\n"
         "       [--range TEXT] [--installer FILE] [--throttle BYTES_PER_SECOND] [--log FILE]\n"
-        "       [--ready-file FILE]\n"
+        "       [--ready-file FILE] [--page-reports on|off]\n"
         "hosts:",
         stderr);
     for (const demo::HostSpec& host : demo::kHosts)
@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
             settings.range = value;
         } else if (option == "--installer") {
             settings.installerPath = value;
+        } else if (option == "--page-reports") {
+            settings.pageReports = value == "1" || value == "on";
         } else if (option == "--throttle") {
             settings.throttle = std::strtoull(value.c_str(), nullptr, 10);
         } else if (option == "--log") {

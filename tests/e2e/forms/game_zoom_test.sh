@@ -35,7 +35,7 @@ stop_all() {
     wait 2>/dev/null || true
 }
 trap stop_all EXIT
-start_demo_platform "$demo" "$log"
+start_demo_platform "$demo" "$log" --page-reports on
 "$client" >"$E2E_SCRATCH/client.out" 2>&1 &
 client_pid=$!
 
