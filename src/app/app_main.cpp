@@ -69,12 +69,15 @@ int RunApp(SingleInstance& oneInstance) {
     } else {
         module.m_formBack.SetContext(BackdropContext{module.m_windowClass, module.m_title,
                                                      module.m_topMost, &module.m_formLogin});
+        // The login page's load is asked for first, and the artwork is composed meanwhile:
+        // the pair stays off-screen until the page commits, by which time both are ready.
         module.m_formBack.SetRect(Rect{0, 0, 1200, 800});
-        module.m_formBack.CreateBackdrop();
+        module.m_formBack.CreateBackdropComposingAside();
         ShowFormOffscreen(module.m_formBack);
         module.m_formLogin.SetRect(Rect{0, 0, 1200, 800});
         module.m_formLogin.CreateLogin(module.m_formBack.GetHwnd());
         ShowFormOffscreen(module.m_formLogin);
+        module.m_formBack.CompleteArtwork();
         ForwardKnocksToLogin(oneInstance);
         StartIconAnimation();
     }

@@ -114,6 +114,10 @@ void CloseUpgradeProgress(CGlobalModule& module) {
 void ReturnToLogin(CGlobalModule& module) {
     // A page may end the game while the window hides behind its tray icon.
     module.m_formGame->RemoveTrayIcon();
+    // The scan-to-pay pop-up belongs to the game: however the game ends (its return link
+    // too), it goes with it rather than floating over the login screen.
+    if (module.m_formScan && module.m_formScan->GetHwnd() != nullptr)
+        Windows().SendToWindow(module.m_formScan->GetHwnd(), UM_CLOSE_SCAN, 0, 0);
     module.RetireForm(std::move(module.m_formGame));
     CFormLogin& login = module.m_formLogin;
     login.ReloadStartPage();

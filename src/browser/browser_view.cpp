@@ -168,8 +168,8 @@ void CBrowserView::OnNewWindow3(const std::wstring& url, bool& cancel) {
         cancel = true;
         return;
     }
-    // Nothing to open outside; and such a navigation is never announced as the view's own,
-    // so it could not take the flag back.
+    // Nothing to open outside. Besides, a silent URL passes BeforeNavigate2 unrecorded, so
+    // its navigation would never take the flag back.
     if (url.empty() || navigation_policy::IsSilentUrl(url))
         return;
     // The page stays; the request comes back as this view's own navigation, which the

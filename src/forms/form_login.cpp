@@ -5,6 +5,7 @@
 #include "app/host_urls.h"
 #include "common/open_url.h"
 #include "common/settings.h"
+#include "common/start_trace.h"
 #include "common/text_ops.h"
 #include "forms/form_common.h"
 #include "net/request_posters.h"
@@ -54,6 +55,15 @@ bool CFormLogin::CreateLogin(Hwnd owner) {
 }
 
 void CFormLogin::CreateControls() {
+    // The view comes first, so that the page loads while the buttons' pictures decode; the
+    // controls' order is unchanged by it. Hidden outside the client area until the page
+    // has loaded.
+    view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
+    view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
+    view.blockNewWindows = true;
+    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+    view.FocusDocument();
+
     // A block of the key colour stretched over the whole form: the artwork shows through.
     background.m_alphaImage = LoadSkinImage(background.m_image, 183);
     background.SetRect(Rect{0, 0, 1200, 800});
@@ -74,13 +84,6 @@ void CFormLogin::CreateControls() {
     AddControl(&customerService);
     SetUpButton(forum, 190, 191, Rect{805, 182, 928, 237});
     AddControl(&forum);
-
-    // Hidden outside the client area until the page has loaded.
-    view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
-    view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
-    view.blockNewWindows = true;
-    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
-    view.FocusDocument();
 
     statusLine.SetRect(Rect{567, 443, 887, 469});
     statusLine.SetTextColor(0x00FFFF, false);
@@ -140,6 +143,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
             ShowPage(true);
             module.m_formBack.RevealCentered(retrying);
+            common::TraceMilestone("pair-shown");
             break;
         case WN_BEFORE_NAVIGATE:
             OnBeforeNavigate();
@@ -149,6 +153,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
                 break;
             ShowPage(false);
             module.m_formBack.RevealCentered(retrying);
+            common::TraceMilestone("pair-shown");
             StartUpdateCheck(module);
             break;
         case WN_EXTERNAL_NAVIGATE:

@@ -1,5 +1,9 @@
 #include "skin/form_back.h"
 
+#include <system_error>
+#include <utility>
+
+#include "common/start_trace.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_blit.h"
@@ -42,6 +46,33 @@ bool PremultiplyArtwork(CSkinImage& image) {
 }
 
 bool CFormBack::CreateBackdrop() {
+    CreateLayeredWindow();
+    UpdateArtwork();
+    return true;
+}
+
+bool CFormBack::CreateBackdropComposingAside() {
+    CreateLayeredWindow();
+    MoveToScreenOrigin();
+    const std::int32_t width = m_rect.Width();
+    const std::int32_t height = m_rect.Height();
+    try {
+        m_pendingArtwork = std::async(std::launch::async, ComposeArtwork, width, height);
+    } catch (const std::system_error&) {
+        UpdateArtwork();  // no thread to spare: compose it here
+    }
+    return true;
+}
+
+void CFormBack::CompleteArtwork() {
+    if (!m_pendingArtwork.valid())
+        return;
+    const platform::Surface content = m_pendingArtwork.get();
+    Windows().UpdateLayeredContent(m_wnd, content, 255);
+    common::TraceMilestone("artwork-set");
+}
+
+void CFormBack::CreateLayeredWindow() {
     Create(m_context.windowClass, m_context.title, nullptr);
     platform::WindowSystem& windows = Windows();
     windows.SetStyle(m_wnd, (windows.GetStyle(m_wnd) & kBackdropStyleMask) | kBackdropStyleAdd);
@@ -50,35 +81,47 @@ bool CFormBack::CreateBackdrop() {
     if (m_context.topMost == 1)
         ex |= platform::wsx::TopMost;
     windows.SetExStyle(m_wnd, ex);
-    UpdateArtwork();
-    return true;
+}
+
+platform::Surface CFormBack::ComposeArtwork(std::int32_t width, std::int32_t height) {
+    // A fresh bitmap is transparent black; without the artwork the window shows just that.
+    platform::Surface content(width, height);
+    const platform::ResourceBytes png = platform::Current().Res().FindPng(kBackdropArtworkId);
+    if (!png.Found())
+        return content;
+    CSkinImage artwork;
+    if (!DecodeSkinPicture(png.data, png.size, artwork))
+        return content;
+    PremultiplyArtwork(artwork);
+    if (artwork.Width() == width && artwork.Height() == height) {
+        // Source over a transparent bitmap leaves the source as it is: the picture itself is
+        // the content, and no second bitmap of its size is needed.
+        return std::move(artwork.Pixels());
+    }
+    // Per-pixel alpha even for a picture without an alpha channel, whose pixels are opaque
+    // anyway.
+    skin::BlitParams over;
+    over.op = skin::BlitOp::Blend;
+    over.perPixelAlpha = true;
+    platform::DrawTarget target{&content, Rect{0, 0, width, height}};
+    const Rect whole{0, 0, artwork.Width(), artwork.Height()};
+    skin::Blit(target, whole, artwork.Pixels(), whole, over);
+    return content;
 }
 
 void CFormBack::UpdateArtwork() {
-    // A fresh bitmap is transparent black; without the artwork the window shows just that.
-    platform::Surface content(m_rect.Width(), m_rect.Height());
-    const platform::ResourceBytes png = platform::Current().Res().FindPng(kBackdropArtworkId);
-    if (png.Found()) {
-        CSkinImage artwork;
-        if (DecodeSkinPicture(png.data, png.size, artwork)) {
-            PremultiplyArtwork(artwork);
-            // Per-pixel alpha even for a picture without an alpha channel, whose pixels are
-            // opaque anyway.
-            skin::BlitParams over;
-            over.op = skin::BlitOp::Blend;
-            over.perPixelAlpha = true;
-            platform::DrawTarget target{&content, Rect{0, 0, content.Width(), content.Height()}};
-            const Rect whole{0, 0, artwork.Width(), artwork.Height()};
-            skin::Blit(target, whole, artwork.Pixels(), whole, over);
-        }
-    }
+    const platform::Surface content = ComposeArtwork(m_rect.Width(), m_rect.Height());
+    MoveToScreenOrigin();
+    Windows().UpdateLayeredContent(m_wnd, content, 255);
+    common::TraceMilestone("artwork-set");
+}
+
+void CFormBack::MoveToScreenOrigin() {
     // UpdateLayeredWindow with the destination point (0, 0): the window moves to the screen
     // origin and stays there until the caller moves it.
-    platform::WindowSystem& windows = Windows();
-    windows.PlaceWindow(m_wnd, nullptr, 0, 0, 0, 0,
-                        platform::swp::NoSize | platform::swp::NoZOrder |
-                            platform::swp::NoActivate | platform::swp::NoRedraw);
-    windows.UpdateLayeredContent(m_wnd, content, 255);
+    Windows().PlaceWindow(m_wnd, nullptr, 0, 0, 0, 0,
+                          platform::swp::NoSize | platform::swp::NoZOrder |
+                              platform::swp::NoActivate | platform::swp::NoRedraw);
 }
 
 bool CFormBack::OnLButtonDown(WParam, const Point&) {
@@ -105,6 +148,7 @@ LResult CFormBack::WindowProc(Hwnd window, std::uint32_t message, WParam wParam,
 }
 
 void CFormBack::RevealCentered(bool keepPosition) {
+    CompleteArtwork();  // never on screen without its picture
     platform::WindowSystem& windows = Windows();
     std::uint32_t ex =
         (windows.GetExStyle(m_wnd) & ~platform::wsx::ToolWindow) | platform::wsx::AppWindow;

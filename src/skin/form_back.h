@@ -5,8 +5,10 @@
 // one. Its content is set once, at creation; it does not paint on WM_PAINT. UI thread only.
 #pragma once
 
+#include <future>
 #include <string>
 
+#include "platform/surface.h"
 #include "skin/skin_image.h"
 #include "skin/zr_form.h"
 
@@ -33,6 +35,14 @@ class CFormBack : public CZRForm {
     // Slot 38: creates the window (no owner), makes it a layered window with a minimise box
     // and sets the artwork as its content. Answers true.
     virtual bool CreateBackdrop();
+    // The start's form of CreateBackdrop: the same window, whose artwork is composed on
+    // another thread meanwhile, so that the login page's load can be asked for before the
+    // picture is decoded. CompleteArtwork (or RevealCentered, at the latest) hands the
+    // artwork to the window. Answers true.
+    bool CreateBackdropComposingAside();
+    // Waits for the artwork that CreateBackdropComposingAside composes and sets it as the
+    // window's content; nothing when none is pending.
+    void CompleteArtwork();
 
     void SetContext(BackdropContext context) { m_context = std::move(context); }
     const BackdropContext& Context() const { return m_context; }
@@ -41,11 +51,21 @@ class CFormBack : public CZRForm {
     // its layered content, which also puts the window at the screen origin.
     void UpdateArtwork();
     // Gives the window its taskbar button and shows it centred on the work area; with
-    // keepPosition, shows it where it is.
+    // keepPosition, shows it where it is. A pending artwork is set first.
     void RevealCentered(bool keepPosition);
 
+    // The layered content of a width x height backdrop: the artwork (PNG resource 170),
+    // premultiplied with rounding, over a transparent bitmap; the bare bitmap without the
+    // artwork. Touches no window, so any thread may call it.
+    static platform::Surface ComposeArtwork(std::int32_t width, std::int32_t height);
+
   private:
+    void CreateLayeredWindow();
+    // UpdateLayeredWindow's move: the window stands at the screen origin.
+    void MoveToScreenOrigin();
+
     BackdropContext m_context;
+    std::future<platform::Surface> m_pendingArtwork;
 };
 
 // The artwork's premultiplication, rounding to nearest: channel = (channel * alpha + 127)

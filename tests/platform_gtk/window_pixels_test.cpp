@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-
 #include "platform/gtk/gtk_window_pixels.h"
 
 using gtkbackend::KeyRgbOf;
@@ -90,8 +87,9 @@ TEST(SolidMask, OnlyTheRepaintedRowsAreRecomputed) {
     EXPECT_EQ(mask.Rectangles(), (std::vector<Rect>{Rect{3, 1, 4, 5}}));
 }
 
-TEST(SolidMask, LoginSizedWindowIsFast) {
-    // The login window: 1200 x 800 of key colour with buttons and a page frame on it.
+// How fast the partial update is, is measured by tests/bench/key_mask_bench.cpp.
+TEST(SolidMask, ARowRepaintOfTheLoginWindowGivesTheWholeWindowsMask) {
+    // The login window: 1200 x 800 of key colour with buttons on it.
     Surface s(1200, 800);
     s.Fill(kKeyPixel);
     for (int b = 0; b < 6; ++b) {
@@ -99,25 +97,25 @@ TEST(SolidMask, LoginSizedWindowIsFast) {
             for (int x = 391 + b * 110; x < 391 + b * 110 + 100; ++x)
                 s.At(x, y) = (x + y) % 7 == 0 ? kKeyPixel : 0xFF203040;  // ragged edges
     }
-    SolidMask mask;
-    mask.Reset(1200, 800);
-    const auto start = std::chrono::steady_clock::now();
-    mask.UpdateRows(s, 0, 800, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
-    const std::vector<Rect> rects = mask.Rectangles();
-    const auto full = std::chrono::steady_clock::now() - start;
-    const auto start2 = std::chrono::steady_clock::now();
-    mask.UpdateRows(s, 182, 237, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));  // a button row
-    const std::vector<Rect> again = mask.Rectangles();
-    const auto partial = std::chrono::steady_clock::now() - start2;
-    EXPECT_EQ(rects, again);
-    const double fullMs = std::chrono::duration<double, std::milli>(full).count();
-    const double partialMs = std::chrono::duration<double, std::milli>(partial).count();
-    std::printf("1200x800 key mask: whole window %.2f ms, one button row %.2f ms, %zu rects\n",
-                fullMs, partialMs, rects.size());
-    // Only the repainted rows are scanned again; the bound on the whole window is loose
-    // enough for sanitizer builds (about 5 ms in a plain debug build here).
-    EXPECT_LT(partialMs * 2, fullMs);
-    EXPECT_LT(fullMs, 500.0);
+    SolidMask whole;
+    whole.Reset(1200, 800);
+    whole.UpdateRows(s, 0, 800, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    ASSERT_FALSE(whole.Rectangles().empty());
+    for (const Rect& r : whole.Rectangles()) {
+        EXPECT_GE(r.top, 182);
+        EXPECT_LE(r.bottom, 237);
+    }
+    // A button's row repainted after a blank window: the same mask, from those rows only.
+    SolidMask partial;
+    partial.Reset(1200, 800);
+    partial.UpdateRows(s, 182, 237, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_EQ(partial.Rectangles(), whole.Rectangles());
+    // Pixels painted outside the reported rows do not reach the mask.
+    s.At(10, 10) = 0xFF000000;
+    partial.UpdateRows(s, 182, 237, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_FALSE(partial.IsSolid(10, 10));
+    partial.UpdateRows(s, 10, 11, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_TRUE(partial.IsSolid(10, 10));
 }
 
 TEST(RoundRegion, RadiusFourCutsOneCornerPixel) {

@@ -69,7 +69,11 @@ std::string LoginPage(const httplib::Request& request, const Settings& settings)
                     "type=\"password\" placeholder=\"请输入密码\">\n<a id=\"enter\" "
                     "class=\"enter\" "
                     "href=\"/vlmr/wd/game.html?wd_username=&amp;wd_server=1&amp;wd_entergame=1\""
-                    " onclick=\"return enter()\">进入游戏</a>\n</form>\n"
+                    " onclick=\"return enter()\">进入游戏</a>\n"
+                    // Enter in either field submits: a form of two fields submits only
+                    // through a submit button, kept out of sight.
+                    "<input type=\"submit\" tabindex=\"-1\" aria-hidden=\"true\" "
+                    "style=\"position:absolute;left:-9999px;width:1px;height:1px\">\n</form>\n"
                     "<div class=\"other\">其他方式：</div><a id=\"qq\" target=\"_blank\" href=\"" +
                     HtmlEscape(qqLink) + "\">QQ登录</a>\n</div>\n" + kEnterScript);
 }

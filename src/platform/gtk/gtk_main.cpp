@@ -1,15 +1,23 @@
 // The process entry on Linux: GTK on X11, the platform object, then the application.
 #include <gtk/gtk.h>
+#include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/linux_single_instance.h"
 
 int main(int argc, char** argv) {
+    common::TraceMilestone("main");
+    // Pictures and window surfaces (a 1200 x 800 one is 3.75 MB) go straight to the system
+    // and back when freed. glibc would otherwise raise this bound to the size of the first
+    // such block freed and keep the later ones in its heaps, where a freed picture stays
+    // resident as long as anything above it lives.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
     std::setlocale(LC_ALL, "");
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.

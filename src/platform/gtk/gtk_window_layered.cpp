@@ -143,6 +143,10 @@ bool GtkWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
     w->invalid = Rect{};
     w->erasePending = false;
     w->shown = Surface();
+    // The content is what the window shows from now on: its painting surface would only be
+    // a second picture of its size that nothing draws (BeginPainting makes it anew).
+    w->surface = Surface();
+    w->painted = false;
     w->solid.Reset(content.Width(), content.Height());
     w->solid.UpdateRows(content, 0, content.Height(), SolidMask::Rule::NonZeroAlpha, 0);
     UpdateShapes(*w);

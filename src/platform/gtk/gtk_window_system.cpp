@@ -291,6 +291,10 @@ void GtkWindowSystem::SyncMapped(LinuxWindow& w) {
     // until their page is ready) stays unmapped: a window manager would pull it back into
     // view. It counts as visible all the same, as it does on Windows.
     const bool map = w.visible && !w.unmappedMinimized && OnSomeMonitor(w.bounds);
+    // A parked window comes on screen later in one move (the login pair, when its page has
+    // loaded): its X window is made now, so that the move only maps it.
+    if (!map && w.visible)
+        gtk_widget_realize(w.toplevel);
     if (map == (gtk_widget_get_visible(w.toplevel) != 0))
         return;
     if (map) {
@@ -842,6 +846,8 @@ DrawTarget GtkWindowSystem::BeginPainting(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return DrawTarget{};
+    if (w->surface.IsEmpty())
+        w->surface = Surface(w->bounds.Width(), w->bounds.Height());
     if (w->erasePending) {
         for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
             std::fill(w->surface.Row(y) + w->invalid.left, w->surface.Row(y) + w->invalid.right,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_edit_keys.h"
 #include "platform/gtk/webkit_web_engine.h"
@@ -142,6 +143,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(toplevel_, "destroy", G_CALLBACK(OnParentDestroyed), link_);
     Layout();
     engine_.AddLiveView(this);
+    common::TraceMilestone("view-created");
 }
 
 WebkitView::~WebkitView() {
@@ -153,6 +155,9 @@ WebkitView::~WebkitView() {
 void WebkitView::Detach() {
     if (web_ == nullptr)
         return;
+    if (initialLoad_ != 0)
+        g_source_remove(initialLoad_);
+    initialLoad_ = 0;
     link_->view = nullptr;
     g_signal_handlers_disconnect_by_data(web_, link_);
     if (canvas_ != nullptr)
@@ -175,8 +180,31 @@ bool WebkitView::Navigate(const std::wstring& url, const std::string& body) {
     // WebKit's API cannot send a request body.
     if (web_ == nullptr || !body.empty())
         return false;
-    webkit_web_view_load_uri(web_, ToUtf8(url).c_str());
+    if (initialLoad_ != 0)
+        g_source_remove(initialLoad_);  // superseded before it started
+    initialLoad_ = 0;
+    const std::string uri = ToUtf8(url);
+    common::TraceMilestone("load-requested", uri.c_str());
+    webkit_web_view_load_uri(web_, uri.c_str());
     return true;
+}
+
+void WebkitView::LoadInitialPage(const std::wstring& url) {
+    if (web_ == nullptr)
+        return;
+    initialUrl_ = url;
+    if (initialLoad_ == 0)
+        initialLoad_ = g_idle_add(OnInitialLoad, link_);
+}
+
+gboolean WebkitView::OnInitialLoad(gpointer data) {
+    auto* link = static_cast<Link*>(data);
+    WebkitView* self = link->view;
+    if (self != nullptr) {
+        self->initialLoad_ = 0;
+        self->Navigate(self->initialUrl_, std::string());
+    }
+    return G_SOURCE_REMOVE;
 }
 
 void WebkitView::Refresh() {
@@ -381,6 +409,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     WebkitView* self = link->view;
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
+            common::TraceMilestone("load-started");
             self->loadFailed_ = false;
             self->httpErrorPending_ = false;
             std::uint32_t flags = 0;
@@ -390,10 +419,12 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
             break;
         }
         case WEBKIT_LOAD_COMMITTED:
+            common::TraceMilestone("committed", webkit_web_view_get_uri(web));
             self->events_.OnNavigateComplete2(self->TopBrowser(),
                                               Wide(webkit_web_view_get_uri(web)));
             break;
         case WEBKIT_LOAD_FINISHED:
+            common::TraceMilestone("finished", webkit_web_view_get_uri(web));
             if (!self->loadFailed_)
                 self->events_.OnDocumentComplete(self->TopBrowser(),
                                                  Wide(webkit_web_view_get_uri(web)));

@@ -64,6 +64,11 @@ class WebkitView final : public platform::WebView {
     WebkitView& operator=(const WebkitView&) = delete;
 
     bool Navigate(const std::wstring& url, const std::string& body) override;
+    // The page the view was created with: loaded at the next idle moment, unless a
+    // navigation asked for before then supersedes it. The forms create their views with
+    // "about:blank" and navigate at once, and WebKit would load the blank page to its end
+    // before the page they ask for.
+    void LoadInitialPage(const std::wstring& url);
     void Refresh() override;
     void SetSilent(bool silent) override { silent_ = silent; }
     void SetRegisterAsDropTarget(bool on) override;
@@ -104,6 +109,7 @@ class WebkitView final : public platform::WebView {
                                   WebKitHitTestResult* hit, gpointer data);
     static gboolean OnAuthenticate(WebKitWebView* web, WebKitAuthenticationRequest* request,
                                    gpointer data);
+    static gboolean OnInitialLoad(gpointer data);
     static void OnCanvasResized(GObject* canvas, GParamSpec* spec, gpointer data);
     static void OnParentDestroyed(GtkWidget* toplevel, gpointer data);
 
@@ -123,6 +129,8 @@ class WebkitView final : public platform::WebView {
     bool silent_ = false;
     bool loadFailed_ = false;
     bool httpErrorPending_ = false;  // NavigateError raised; the load's failure follows
+    std::wstring initialUrl_;
+    guint initialLoad_ = 0;  // the idle source of LoadInitialPage, while pending
 };
 
 }  // namespace gtkbackend

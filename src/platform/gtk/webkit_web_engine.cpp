@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/webkit_view.h"
@@ -48,6 +49,7 @@ WebKitWebContext* WebkitWebEngine::Context() {
     // A pop-up needs a click, as in a browser; the view diverts those that come.
     webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
     webkit_settings_set_enable_developer_extras(settings_, FALSE);
+    common::TraceMilestone("web-context");
     return context_;
 }
 
@@ -61,7 +63,7 @@ std::unique_ptr<platform::WebView> WebkitWebEngine::CreateView(platform::Hwnd pa
     auto view = std::make_unique<WebkitView>(*this, windows_, Context(), settings_, *window,
                                              clientRect, events);
     if (!initialUrl.empty())
-        view->Navigate(initialUrl, std::string());
+        view->LoadInitialPage(initialUrl);
     return view;
 }
 

@@ -29,10 +29,14 @@ LRESULT CALLBACK Win32WindowSystem::ClassProc(HWND hwnd, UINT message, WPARAM wP
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         }
     }
+    if (HandleQuirkMessage(hwnd, message))
+        return 0;
     WindowRecord* record = RecordOf(hwnd);
     if (record == nullptr || record->proc == nullptr)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     const LResult result = record->proc(FromHwnd(hwnd), message, wParam, lParam);
+    if (message == WM_ACTIVATE)
+        AfterWindowActivated(hwnd, wParam);
     if (message == WM_ERASEBKGND && result != 0) {
         // Looked up again: nothing may be left of the window the procedure was given.
         if (WindowRecord* now = RecordOf(hwnd))

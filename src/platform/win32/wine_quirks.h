@@ -19,4 +19,18 @@ bool RunningUnderWine();
 // layered content.
 void AfterWindowPlaced(HWND hwnd, UINT flags);
 
+// Wine 8.0 without a window manager (its windows override-redirect) raises the X window of
+// a window it activates above every other X window, also above the windows that window
+// owns, which Windows keeps above their owner: activating the backdrop put its artwork over
+// the login window's buttons and retry line. Asking wine to raise the owned windows again
+// does nothing while they stay first in the Win32 order, and wine never lowers a window in
+// X. So after a window of the class is activated, a message posted to it (it comes after
+// everything the activation does) moves each visible window it owns to the bottom and back
+// to the top of the Win32 order without activating it, which wine carries out as an X
+// raise. Can go when wine keeps owned override-redirect windows above their owner.
+void AfterWindowActivated(HWND hwnd, WPARAM activation);
+
+// True for the message AfterWindowActivated posts (handled here, not by the core).
+bool HandleQuirkMessage(HWND hwnd, UINT message);
+
 }  // namespace win32backend

@@ -77,6 +77,8 @@ class BrowserEngineTest : public ::testing::Test {
                         "<html><head><title>Upper</title></head><body>upper</body></html>");
         server->AddPage("/enter", "<html><head><title>Game</title></head><body>game</body></html>");
         server->AddPage("/leave", "<html><head><title>Left</title></head><body>left</body></html>");
+        server->AddPage("/dl/SETUP.EXE",
+                        "<html><head><title>Setup</title></head><body>page</body></html>");
         server->AddPage("/framed",
                         "<html><head><title>Framed</title></head><body style=\"height:4000px\">"
                         "<iframe id=\"f\" src=\"/frame?f=1\"></iframe></body></html>");
@@ -292,10 +294,11 @@ TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStat
         const platform::Hwnd hwnd = windows.NewWindow(0, kFormClass, L"errors", platform::ws::Popup,
                                                       0, 0, 400, 300, nullptr);
         RecordingEvents events;
+        // The first page is the one the error must leave in place.
         auto view = Platform().Web().CreateView(hwnd, platform::Rect{0, 0, 400, 300},
-                                                L"about:blank", events);
-        ASSERT_TRUE(view->Navigate(server->WideUrl("/titled"), std::string()));
+                                                server->WideUrl("/titled"), events);
         ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        ASSERT_EQ(events.seen.back(), "document");
         view->SetSilent(true);
         events.seen.clear();
         server->ClearLog();

@@ -28,6 +28,8 @@ start_hosts() {
     sleep 0.05
   done
   check "the hosts listen" '[[ -s "$E2E_SCRATCH/web.ready" && -s "$E2E_SCRATCH/demo.ready" ]]'
+  [[ -s "$E2E_SCRATCH/web.ready" && -s "$E2E_SCRATCH/demo.ready" ]] ||
+    cat "$E2E_SCRATCH/probe.out" "$E2E_SCRATCH/demo.out" >&2
   local port_of
   port_of() { sed -n "s/^$1=//p" "$2"; }
   export QUENTESSAL_WEB_HOST="localhost:$(port_of web "$E2E_SCRATCH/web.ready")"

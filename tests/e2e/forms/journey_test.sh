@@ -63,7 +63,7 @@ crop_shot() {
 # wait_login_page SHOT: screenshots until the login page's gold enter-game button shows at
 # (190, 300) of the page frame; sets red and blue.
 wait_login_page() {
-    for _ in $(seq 1 80); do
+    for _ in $(seq 1 240); do
         shot "$1"
         read -r red _ blue <<<"$(pixel "$1" $((frame_x + 190)) $((frame_y + 300)))"
         (( ${red:-0} > 180 && ${blue:-255} < 140 )) && return 0

@@ -7,11 +7,15 @@
 //   probe_web_host --port N --log FILE --ready-file FILE [--start-status N]
 //
 // --start-status answers the start page with that HTTP status and an error page instead.
-// SIGINT or SIGTERM ends it. A port that is taken fails the start.
+// SIGINT or SIGTERM ends it. A port where a server listens already fails the start.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -31,6 +35,20 @@ button{position:absolute;left:40px;top:160px;width:120px;height:34px}
 </form></body></html>)HTML";
 
 httplib::Server* g_server = nullptr;
+
+// Whether a server already listens on the loopback port (a connection is accepted).
+bool SomeoneListens(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool accepted = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return accepted;
+}
 
 void Stop(int) {
     if (g_server != nullptr)
@@ -66,11 +84,6 @@ int main(int argc, char** argv) {
     std::mutex logMutex;
     std::ofstream log(logPath, std::ios::app);
     httplib::Server server;
-    // No SO_REUSEPORT (cpp-httplib's default): a taken port must fail here.
-    server.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
     server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response&) {
         std::lock_guard<std::mutex> lock(logMutex);
         log << req.method << ' ' << req.target << std::endl;
@@ -88,9 +101,11 @@ int main(int argc, char** argv) {
         res.set_content("<html><head><title>Sent</title></head><body>sent</body></html>",
                         "text/html; charset=utf-8");
     });
+    // cpp-httplib's SO_REUSEPORT lets a bind pass the connections the previous server of a
+    // port left in TIME_WAIT, and a live server too: that one is ruled out first.
     if (port == 0)
         port = server.bind_to_any_port("127.0.0.1");
-    else if (!server.bind_to_port("127.0.0.1", port))
+    else if (SomeoneListens(port) || !server.bind_to_port("127.0.0.1", port))
         port = -1;
     if (port <= 0) {
         std::fputs("probe_web_host: cannot listen on its port\n", stderr);

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,11 +90,24 @@ class TestHost final : public UpdateHost {
         return downloadHost + L"/marwen/vlmr/official/dedezezera.exe";
     }
     RequestQueue* Queue() override { return &queue; }
-    platform::Hwnd LoginWindow() override { return login; }
+    platform::Hwnd LoginWindow() override {
+        std::lock_guard<std::mutex> lock(loginAsksLock);
+        ++loginAsks;
+        loginAsked.notify_all();
+        return login;
+    }
     platform::Hwnd BackdropWindow() override { return backdrop; }
     UpgradeProgress& Upgrade() override { return upgrade; }
     void PostUpgradeProgress() override {}
     void PostUpgradeEnded() override {}
+
+    // The update flow asks for the login window once when it offers the upgrade (the
+    // message box's owner, then hidden) and once more as the last act of the installer's
+    // completion: to close the client, or to show the login screen again after a refusal.
+    bool WaitForLoginWindowAsked(int times, milliseconds timeout) {
+        std::unique_lock<std::mutex> lock(loginAsksLock);
+        return loginAsked.wait_for(lock, timeout, [&] { return loginAsks >= times; });
+    }
 
     std::wstring newestVersion;
     std::wstring downloadHost;
@@ -100,6 +115,11 @@ class TestHost final : public UpdateHost {
     RequestQueue queue;
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;
+
+  private:
+    std::mutex loginAsksLock;
+    std::condition_variable loginAsked;
+    int loginAsks = 0;
 };
 
 class DemoUpgradeTest : public ::testing::Test {
@@ -228,12 +248,13 @@ TEST_F(DemoUpgradeTest, InstallerSignedForAnOlderVersionIsNeverStarted) {
     // The served version is newer than the one the demo installer was signed for.
     Start("3.0.0.9");
     StartUpdateCheck(host);
-    ASSERT_TRUE(WaitFor([&] { return RequestLines().size() >= 2; }, milliseconds(10000)));
-    ASSERT_TRUE(
-        WaitFor([&] { return os.headless.ui.messageBoxes.size() == 1; }, milliseconds(5000)));
-    std::this_thread::sleep_for(milliseconds(300));
-    host.queue.StopWorkers();
+    ASSERT_TRUE(host.WaitForLoginWindowAsked(2, milliseconds(10000)));
+    host.queue.StopWorkers();  // the completion has returned
 
+    EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
+    EXPECT_EQ(os.headless.ui.messageBoxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(platform::NativePath(common::GetUpgradeExePath())))
+        << "a refused installer does not stay";
     EXPECT_FALSE(fs::exists(scratch / "installer.log"));
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetLastUpgradeIniPath())));
     EXPECT_EQ(ExitMessages(), 0);
@@ -249,9 +270,10 @@ TEST_F(DemoUpgradeTest, TamperedInstallerIsNeverStarted) {
     std::ofstream(tampered, std::ios::binary) << bytes;
     Start(QUENTESSAL_DEMO_INSTALLER_VERSION, tampered.string());
     StartUpdateCheck(host);
-    ASSERT_TRUE(WaitFor([&] { return RequestLines().size() >= 2; }, milliseconds(10000)));
-    std::this_thread::sleep_for(milliseconds(300));
-    host.queue.StopWorkers();
+    ASSERT_TRUE(host.WaitForLoginWindowAsked(2, milliseconds(10000)));
+    host.queue.StopWorkers();  // the completion has returned
+    EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
+    EXPECT_FALSE(fs::exists(platform::NativePath(common::GetUpgradeExePath())));
     EXPECT_FALSE(fs::exists(scratch / "installer.log"));
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetLastUpgradeIniPath())));
     EXPECT_EQ(ExitMessages(), 0);

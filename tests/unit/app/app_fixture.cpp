@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "common/path_separator.h"
 #include "common/process_caches.h"
@@ -11,8 +12,10 @@ namespace fs = std::filesystem;
 
 AppTest::AppTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           (std::string("quentessal-app-") + info->test_suite_name() + "-" + info->name());
+    // A random part too: test programs of other checkouts may run the same test at once.
+    std::random_device random;
+    root = fs::temp_directory_path() / (std::string("quentessal-app-") + info->test_suite_name() +
+                                        "-" + info->name() + "-" + std::to_string(random()));
     fs::remove_all(root);
     common::ForgetProcessCaches();  // the data folder is cached once per process
     fs::create_directories(root / "appdata");

@@ -84,6 +84,19 @@ TEST_F(WindowProcTest, ReturningFromTheGameShowsBothWindowsFocusesTheLoginAndRel
     EXPECT_FALSE(Window(Login()).visible);
 }
 
+TEST_F(WindowProcTest, TheScanPopupGoesWithTheGameWindowHoweverItEnds) {
+    Start();
+    CFormScan& scan = OpenScan(Point{600, 10});
+    const Hwnd scanWindow = scan.GetHwnd();
+    ASSERT_TRUE(Window(scanWindow).alive);
+    // The page's return link closes the game window without a question.
+    PageOf(*module->m_formGame)
+        .PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+    EXPECT_FALSE(module->m_formGame);
+    EXPECT_FALSE(Window(scanWindow).alive);
+    EXPECT_EQ(scan.GetHwnd(), nullptr);
+}
+
 TEST_F(WindowProcTest, ASecondEnterGameReplacesTheGameWindow) {
     Start();
     CFormGame& first = EnterGame();

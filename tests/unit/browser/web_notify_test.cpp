@@ -54,9 +54,14 @@ TEST(WebNotify, FireCallsEveryHandlerInSubscriptionOrderWithTheValuesUnchanged) 
     EXPECT_EQ(log, expected);
 }
 
-TEST(WebNotify, ASourceWithoutHandlersFiresIntoNothing) {
+TEST(WebNotify, ASourceWithoutHandlersFiresIntoNothingAndKeepsNothingForLaterHandlers) {
+    std::vector<Call> log;
+    Recorder a{"a", &log};
     CWebNotify source;
-    source.Fire(WN_BEFORE_NAVIGATE, 0, 0);
+    source.Fire(WN_BEFORE_NAVIGATE, 1, 2);  // nobody to tell: the notification is lost
+    source.AddHandler(&a, &Recorder::OnWebNotify);
+    source.Fire(WN_DOCUMENT_COMPLETE, 3, 4);
+    EXPECT_EQ(log, (std::vector<Call>{{"a", WN_DOCUMENT_COMPLETE, 3, 4}}));
 }
 
 TEST(WebNotify, TheBaseHandlerDoesNothing) {

@@ -201,6 +201,52 @@ TEST_F(BackdropTest, RevealingCentresOnTheWorkAreaAndGivesTheTaskbarButton) {
     EXPECT_EQ(Window(login).bounds.top, 20);
 }
 
+// The start's form: the window at once, the artwork from another thread, the same result.
+TEST_F(BackdropTest, ComposingAsideGivesTheSameWindowAndArtworkOnceCompleted) {
+    back.SetRect(Rect{0, 0, 1200, 800});
+    back.SetContext(BackdropContext{skin_test::kClassName, L"Velmora", 0, &login});
+    ASSERT_TRUE(back.CreateBackdropComposingAside());
+    const headless::HeadlessWindow& w = Window(back);
+    EXPECT_EQ(w.exStyle, wsx::Layered);
+    EXPECT_EQ(w.bounds, (Rect{0, 0, 1200, 800}));  // at the screen origin already
+    hp.windows.PlaceWindow(back.GetHwnd(), nullptr, -2000, -2000, 0, 0, swp::NoSize);  // parked
+    back.CompleteArtwork();
+    ASSERT_EQ(w.layeredUpdates, 1);
+    EXPECT_EQ(w.bounds.left, -2000);  // completing does not move it
+    const Surface& c = w.layeredContent;
+    ASSERT_EQ(c.Width(), 1200);
+    EXPECT_EQ(c.At(0, 0), PackArgb(128, 128, 0, 0));
+    EXPECT_EQ(c.At(1, 0), PackArgb(128, 1, 0, 0));
+    EXPECT_EQ(c.At(3, 0), 0u);
+    EXPECT_EQ(c.At(1199, 799), 0u);
+    back.CompleteArtwork();  // once only
+    EXPECT_EQ(w.layeredUpdates, 1);
+}
+
+TEST_F(BackdropTest, RevealingSetsAPendingArtworkBeforeTheWindowShows) {
+    back.SetRect(Rect{0, 0, 1200, 800});
+    back.SetContext(BackdropContext{skin_test::kClassName, L"Velmora", 0, &login});
+    ASSERT_TRUE(back.CreateBackdropComposingAside());
+    back.RevealCentered(false);
+    const headless::HeadlessWindow& w = Window(back);
+    EXPECT_TRUE(w.visible);
+    ASSERT_EQ(w.layeredUpdates, 1);
+    EXPECT_EQ(w.layeredContent.At(2, 0), PackArgb(255, 10, 20, 30));
+}
+
+// A picture of the form's own size is the content itself, with the same rounding.
+TEST_F(BackdropTest, AnArtworkOfTheFormsSizeIsTheContent) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(6 * 3 * 4), 0);
+    rgba[0] = 255;  // the first pixel: red 255, alpha 128
+    rgba[3] = 128;
+    hp.resources.pngs[170] = skin_test::EncodePng(6, 3, 4, rgba);
+    const Surface c = CFormBack::ComposeArtwork(6, 3);
+    ASSERT_EQ(c.Width(), 6);
+    ASSERT_EQ(c.Height(), 3);
+    EXPECT_EQ(c.At(0, 0), PackArgb(128, 128, 0, 0));
+    EXPECT_EQ(c.At(5, 2), 0u);
+}
+
 TEST_F(BackdropTest, ItLeavesOtherMessagesToTheDefaultProcedure) {
     Build(0);
     EXPECT_EQ(back.PreTranslate(Message{}), 1);

@@ -4,10 +4,10 @@
 #   2. the normal start: the start page is asked for over the web control; wine has no HTML
 #      engine, so the navigation fails: ErrorUrl is written and the backdrop and the
 #      colour-keyed login window come on screen centred, the artwork as on Linux
-#      (docs/login-screen.png, pixel by pixel outside the page frame), the retry line in
-#      the login window, its key colour transparent;
-#   3. pressing on a key-coloured pixel of the login window drags the backdrop, and the
-#      login window moves with it;
+#      (docs/login-screen.png, pixel by pixel outside the page frame), the login window
+#      above the backdrop that owns it, its retry line, its key colour showing the backdrop;
+#   3. pressing on a key-coloured pixel of the login window drags the backdrop, the login
+#      window moves with it and stays above it;
 #   4. the close button asks the exit question: Return keeps the default No, Yes ends the
 #      client with exit code 0.
 # Usage (under tests/e2e/lib/with_xvfb.sh --compositor):
@@ -96,29 +96,28 @@ for point in "290 250" "200 420" "250 725" "700 150" "1100 300" "500 260" "1085 
     check "artwork at ($x, $y) as on Linux ($got vs $want)" 'near "$got" "$want" 8'
 done
 
-# The login window itself: the retry line in its colour (yellow), and where its key colour
-# is, the screen behind it. Wine keeps the backdrop's X window above the login window (see
-# the README), so the backdrop is unmapped for this look.
+# The login window itself, on the screen as it is: above the backdrop that owns it (the X
+# stacking order), the retry line in its colour (yellow), and where its key colour is, the
+# backdrop's artwork as on Linux.
 login_id=""
 for id in $(xdotool search --name '^Velmora$'); do
     xprop -id "$id" WM_TRANSIENT_FOR | grep -q 'window id' && login_id=$id
 done
 backdrop_id=$(windows | awk -v l="$login_id" '$1 != l {print $1}' | head -n1)
-xdotool windowunmap "$backdrop_id"
-for _ in $(seq 1 50); do
-    [[ $(windows | grep "^$backdrop_id " | awk '{print $4}') == IsUnMapped ]] && break
-    sleep 0.1
-done
-sleep 0.5
-alone="$e2e_dir/login-alone.png"
-/usr/bin/import-im6.q16 -window root "$alone"
-yellow=$(/usr/bin/convert-im6.q16 "$alone" -crop 320x26+607+555 +repage -fuzz 20% -fill black +opaque '#ffff00' -format '%[fx:int(mean*w*h)]' info:)
+# login_above: the login window comes before the backdrop in the root's children, topmost
+# first.
+login_above() {
+    local order
+    order=$(xwininfo -root -children | grep -oiE "^ *$(printf '0x%x' "$login_id") |^ *$(printf '0x%x' "$backdrop_id") " | tr -d ' ')
+    [[ -n "$login_id" && -n "$backdrop_id" && $(head -n1 <<<"$order") == "$(printf '0x%x' "$login_id")" &&
+        $(wc -l <<<"$order") == 2 ]]
+}
+check "the login window is above its backdrop" 'login_above'
+yellow=$(/usr/bin/convert-im6.q16 "$shot" -crop 320x26+607+555 +repage -fuzz 20% -fill black +opaque '#ffff00' -format '%[fx:int(mean*w*h)]' info:)
 check "the retry line is drawn in yellow ($yellow yellow pixels)" '(( yellow > 100 ))'
-root_colour=$(pixel "$alone" 5 5)
-check "a key-coloured pixel shows what lies behind ($(pixel "$alone" 300 500) vs root $root_colour)" '[[ $(pixel "$alone" 300 500) == "$root_colour" ]]'
-check "no key colour on the screen" '[[ $(pixel "$alone" 300 500) != "255 128 255" ]]'
-xdotool windowmap "$backdrop_id"
-check "the pair is back" 'wait_pair 40 112'
+behind=$(pixel "$linux_shot" 300 500)
+check "a key-coloured pixel shows the backdrop ($(pixel "$shot" 300 500) vs $behind)" 'near "$(pixel "$shot" 300 500)" "$behind" 8'
+check "no key colour on the screen" '[[ $(pixel "$shot" 300 500) != "255 128 255" ]]'
 
 # 3. A press on a key-coloured pixel drags the backdrop; the login window follows.
 xdotool mousemove 340 612 mousedown 1
@@ -129,13 +128,17 @@ xdotool mousemove 390 642
 sleep 0.2
 xdotool mouseup 1
 check "the pair moved by the drag to (90, 142) ($(windows | tr '\n' ' '))" 'wait_pair 90 142'
+check "the login window is still above its backdrop, which the press activated" 'login_above'
 
 # 4. The close button (1024..1069, 135..176 of the login window) asks the exit question,
 #    whose default button is No: Return keeps the client; Yes (its mnemonic Y) ends it.
-xdotool windowunmap "$backdrop_id"
-sleep 0.3
-# ask_exit KEYS...: clicks the close button, waits for the question and types KEYS into it;
-# sets question to the question's window.
+# ask_exit KEYS...: clicks the close button, waits for the question (a visible window of
+# that title owned by the login window), gives it the input focus and types KEYS on the
+# keyboard; sets question to the question's window. The keys go through the X server
+# (XTEST), not as events sent to the question's window: the question closes on the key's
+# press, and a release sent after it to its destroyed window would fail, and wine, never
+# seeing that release, would take Return for still held and answer the next question with
+# a repeat of it.
 ask_exit() {
     xdotool mousemove $((90 + 1040)) $((142 + 150))
     sleep 0.2
@@ -143,14 +146,23 @@ ask_exit() {
     sleep 0.2
     xdotool click 1
     question=""
+    local id _
     for _ in $(seq 1 200); do
-        question=$(xdotool search --name '^提示$' 2>/dev/null | head -n1 || true)
+        for id in $(xdotool search --onlyvisible --name '^提示$' 2>/dev/null || true); do
+            xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -qi "# $(printf '0x%x' "$login_id")\$" &&
+                question=$id
+        done
         [[ -n "$question" ]] && break
         sleep 0.1
     done
     [[ -n "$question" ]] || return 1
-    xdotool windowfocus "$question" 2>/dev/null || true
-    xdotool key --window "$question" "$@"
+    for _ in $(seq 1 50); do
+        xdotool windowfocus "$question" 2>/dev/null || true
+        [[ $(xdotool getwindowfocus 2>/dev/null) == "$question" ]] && break
+        sleep 0.1
+    done
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$question" ]] || return 1
+    xdotool key "$@"
 }
 check "the exit question appears" 'ask_exit Return'
 gone=""

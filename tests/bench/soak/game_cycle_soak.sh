@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Soak benchmark of the game window (not a CI test): the real client enters the game and
+# comes back through the game page's return link CYCLES times (default 300), against the
+# demo platform on free ports. It reports the total PSS of the client and its web processes
+# after cycle 10 and after the last cycle (goal: growth of 5 % or less) and whether the
+# client survived (goal: no crash). Run it under a private X server:
+#   tests/e2e/lib/with_xvfb.sh -- tests/bench/soak/game_cycle_soak.sh \
+#       build/release/src/platform/gtk/quentessal \
+#       build/release/tools/demo-platform/quentessal-demo-platform [CYCLES]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+lib="$here/../../e2e/lib"
+client="$1" demo="$2" cycles="${3:-300}"
+source "$lib/demo_platform.sh"
+source "$lib/client_windows.sh"
+trap 'stop_demo_platform; [[ -n ${client_pid:-} ]] && kill "$client_pid" 2>/dev/null; true' EXIT
+
+log="$E2E_SCRATCH/requests.jsonl"
+start_demo_platform "$demo" "$log"
+"$client" >"$E2E_SCRATCH/client.out" 2>&1 &
+client_pid=$!
+
+screen_w=1280 screen_h=1024
+shot="$E2E_SCRATCH/soak.png"
+# login_page_ready: the page's gold enter button shows at (190, 300) of the page frame.
+login_page_ready() {
+    local red blue
+    for _ in $(seq 1 240); do
+        /usr/bin/import-im6.q16 -window root "$shot"
+        read -r red _ blue <<<"$(/usr/bin/convert-im6.q16 "$shot" -format \
+            "%[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.r)] %[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.g)] %[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.b)]" info:)"
+        (( ${red:-0} > 180 && ${blue:-255} < 140 )) && return 0
+        sleep 0.25
+    done
+    return 1
+}
+# pss_total: the PSS (kB) of the client and every process below it (the web processes).
+pss_total() {
+    local pids=("$client_pid") i=0 total=0 kb
+    while (( i < ${#pids[@]} )); do
+        for child in $(cat /proc/"${pids[$i]}"/task/*/children 2>/dev/null); do pids+=("$child"); done
+        i=$((i + 1))
+    done
+    for pid in "${pids[@]}"; do
+        kb=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup 2>/dev/null || echo 0)
+        total=$((total + ${kb:-0}))
+    done
+    echo "$total"
+}
+starts() { grep -c '"path":"/vlmr/wd/index.html"' "$log" || true; }
+
+wait_viewable 1200 800 60 || { echo "FAIL: the login screen never showed"; exit 1; }
+frame_x=$((win_x + 390)) frame_y=$((win_y + 237))
+pss10="" began=$(date +%s)
+for cycle in $(seq 1 "$cycles"); do
+    login_page_ready || { echo "FAIL: cycle $cycle: the login page did not show"; exit 1; }
+    xdotool mousemove $((frame_x + 337)) $((frame_y + 181)) click 1
+    xdotool type --delay 20 "soak$cycle"
+    xdotool key Return
+    wait_viewable "$screen_w" "$screen_h" 60 || { echo "FAIL: cycle $cycle: no game window"; exit 1; }
+    before=$(starts)
+    # The game page's return link, under its bar below the title bar.
+    for _ in $(seq 1 100); do
+        xdotool mousemove 64 47 click 1
+        wait_gone "$screen_w" "$screen_h" 1 && break
+    done
+    wait_viewable 1200 800 60 || { echo "FAIL: cycle $cycle: the login screen did not come back"; exit 1; }
+    for _ in $(seq 1 200); do (( $(starts) > before )) && break; sleep 0.05; done
+    kill -0 "$client_pid" 2>/dev/null || { echo "FAIL: the client ended in cycle $cycle"; exit 1; }
+    if (( cycle == 10 )); then sleep 1; pss10=$(pss_total); fi
+    (( cycle % 50 == 0 )) && echo "cycle $cycle: PSS $(pss_total) kB, $(( $(date +%s) - began )) s"
+done
+sleep 1
+pss_end=$(pss_total)
+echo "cycles: $cycles in $(( $(date +%s) - began )) s; the client is alive (crashes: 0)"
+if [[ -n $pss10 ]]; then
+    awk -v a="$pss10" -v b="$pss_end" -v n="$cycles" 'BEGIN {
+        printf "PSS after cycle 10: %.1f MB; after cycle %d: %.1f MB; growth %.2f %% (goal: 5 %% or less)\n",
+            a / 1024, n, b / 1024, (b - a) * 100 / a }'
+fi
