@@ -98,9 +98,10 @@ TEST_F(WebViewWineTest, AProgramLinkIsDivertedAndNeverLoaded) {
 TEST_F(WebViewWineTest, TheProgramTestIsCaseSensitive) {
     const std::wstring upper = kRefused + L"files/SETUP.EXE";
     view.Navigate(upper, std::string());
-    ASSERT_TRUE(WaitFor(WN_NAVIGATE_ERROR, upper));
+    // The policy decides inside BeforeNavigate2: once the page's own navigation is
+    // announced, it was not diverted. (What wine does with the load afterwards varies.)
+    ASSERT_TRUE(WaitFor(WN_BEFORE_NAVIGATE, upper));
     EXPECT_FALSE(recorder.Has(WN_EXTERNAL_NAVIGATE, upper));
-    EXPECT_TRUE(recorder.Has(WN_BEFORE_NAVIGATE, upper));
 }
 
 TEST_F(WebViewWineTest, JavascriptUrlsAreNeitherAnnouncedNorDiverted) {

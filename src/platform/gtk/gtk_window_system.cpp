@@ -215,7 +215,25 @@ bool GtkWindowSystem::DestroyWin(Hwnd hwnd) {
     GtkWidget* toplevel = w->toplevel;
     w->toplevel = w->fixed = w->canvas = nullptr;
     gtk_widget_destroy(toplevel);
+    ReleaseContent(*w);
     return true;
+}
+
+void GtkWindowSystem::ReleaseContent(LinuxWindow& w) {
+    // The record stays, so that a handle is never reused; what it drew does not: a game
+    // window's surfaces alone are megabytes, and the client opens one per game.
+    w.surface = platform::Surface();
+    w.layered = platform::Surface();
+    w.shown = platform::Surface();
+    w.solid = SolidMask();
+    w.region.clear();
+    w.region.shrink_to_fit();
+    w.pendingMoves.clear();
+    for (cairo_region_t** shape : {&w.inputShape, &w.boundingShape}) {
+        if (*shape != nullptr)
+            cairo_region_destroy(*shape);
+        *shape = nullptr;
+    }
 }
 
 bool GtkWindowSystem::SetTitle(Hwnd hwnd, const std::wstring& text) {

@@ -245,6 +245,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // gtk_window_system.cpp: windows, placement, the queue, painting.
     bool ShowWinHere(platform::Hwnd hwnd, int command);
     void ApplyExStyle(LinuxWindow& w);
+    static void ReleaseContent(LinuxWindow& w);
     void Activate(platform::Hwnd hwnd);
     void MarkForeground(platform::Hwnd hwnd);
     void Restack(platform::Hwnd raised);
