@@ -30,6 +30,13 @@ inline constexpr std::uint32_t UM_OPEN_SCAN = 1234;
 // The window procedure -> the QQ-login window, before a new QQ-login form opens: it
 // destroys itself.
 inline constexpr std::uint32_t UM_CLOSE_QQ_LOGIN = 1235;
+// The request worker -> the login window, while the installer downloads: the window
+// procedure opens the upgrade progress window when needed and shows the latest reading.
+// Not posted more often than every 100 ms.
+inline constexpr std::uint32_t UM_UPGRADE_PROGRESS = 1236;
+// The request worker -> the login window, when the installer download has ended (done,
+// failed or cancelled): the upgrade progress window closes.
+inline constexpr std::uint32_t UM_UPGRADE_ENDED = 1237;
 
 // One normal run per user: the knock of a later normal start (Linux: relayed by the backend from
 // its socket, posted to the login window; Windows: posted by the later start itself to every window

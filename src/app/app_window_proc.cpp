@@ -79,6 +79,37 @@ void OpenScanForm(CGlobalModule& module) {
     scan.ShowAt(point.x, point.y - 260);
 }
 
+// The installer download moved on: its progress window shows the latest reading, opening
+// centred on the work area first. A reading that arrives after the download ended or was
+// cancelled opens nothing.
+void ShowUpgradeProgress(CGlobalModule& module) {
+    const UpgradeReading reading = module.m_upgradeProgress.Latest();
+    if (!reading.active)
+        return;
+    if (!module.m_formUpgrade || module.m_formUpgrade->GetHwnd() == nullptr) {
+        module.RetireForm(std::move(module.m_formUpgrade));
+        module.m_formUpgrade = NewForm<CFormUpgradeProgress>();
+        if (!module.m_formUpgrade)
+            return;
+        CFormUpgradeProgress& form = *module.m_formUpgrade;
+        form.SetRect(Rect{0, 0, kUpgradeProgressWidth, kUpgradeProgressHeight});
+        if (!form.CreateUpgradeProgress()) {
+            module.RetireForm(std::move(module.m_formUpgrade));
+            return;
+        }
+        form.ShowReading(reading);
+        form.ShowCentered(sw::ShowNormal);
+        return;
+    }
+    module.m_formUpgrade->ShowReading(reading);
+}
+
+void CloseUpgradeProgress(CGlobalModule& module) {
+    if (module.m_formUpgrade && module.m_formUpgrade->GetHwnd() != nullptr)
+        module.m_formUpgrade->Close();
+    module.RetireForm(std::move(module.m_formUpgrade));
+}
+
 // The game window is being destroyed: forget the game form and bring the login back.
 void ReturnToLogin(CGlobalModule& module) {
     // A page may end the game while the window hides behind its tray icon.
@@ -109,6 +140,8 @@ LResult RouteToForm(CGlobalModule& module, Hwnd hwnd, std::uint32_t message, WPa
         return module.m_formQQLogin->WindowProc(hwnd, message, wParam, lParam);
     if (module.m_formScan && hwnd == module.m_formScan->GetHwnd())
         return module.m_formScan->WindowProc(hwnd, message, wParam, lParam);
+    if (module.m_formUpgrade && hwnd == module.m_formUpgrade->GetHwnd())
+        return module.m_formUpgrade->WindowProc(hwnd, message, wParam, lParam);
     if (hwnd == module.m_formLogin.GetHwnd())
         return module.m_formLogin.WindowProc(hwnd, message, wParam, lParam);
     if (hwnd == module.m_formBack.GetHwnd())
@@ -140,6 +173,12 @@ LResult AppWindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lP
         case UM_OPEN_SCAN:
             OpenScanForm(module);
             break;
+        case UM_UPGRADE_PROGRESS:
+            ShowUpgradeProgress(module);
+            return 0;
+        case UM_UPGRADE_ENDED:
+            CloseUpgradeProgress(module);
+            return 0;
         default:
             break;
     }

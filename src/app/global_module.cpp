@@ -133,6 +133,14 @@ void CGlobalModule::SetActiveReported() {
     WriteIniString(L"Common", L"ActiveCount", L"1", L"");
 }
 
+void CGlobalModule::PostUpgradeProgress() {
+    platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_UPGRADE_PROGRESS, 0, 0);
+}
+
+void CGlobalModule::PostUpgradeEnded() {
+    platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_UPGRADE_ENDED, 0, 0);
+}
+
 void CGlobalModule::RetireForm(std::unique_ptr<CZRForm> form) {
     if (form)
         m_retiredForms.push_back(std::move(form));

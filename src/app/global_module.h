@@ -14,8 +14,10 @@
 #include "forms/form_login.h"
 #include "forms/form_qq_login.h"
 #include "forms/form_scan.h"
+#include "forms/form_upgrade_progress.h"
 #include "net/request_queue.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "skin/form_back.h"
 #include "telemetry/client_info.h"
 #include "telemetry/usage_report_url.h"
@@ -40,6 +42,9 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     void HideLoginScreen() override;
     void ShowLoginScreen() override;
     void EndClient() override;
+    UpgradeProgress& Upgrade() override { return m_upgradeProgress; }
+    void PostUpgradeProgress() override;
+    void PostUpgradeEnded() override;
 
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }
@@ -70,6 +75,11 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::unique_ptr<CFormQQLogin> m_formQQLogin;
     std::unique_ptr<CFormScan> m_formScan;
     std::unique_ptr<CFormGame> m_formGame;  // cleared when the game window is destroyed
+    // The installer download's progress window, while one runs.
+    std::unique_ptr<CFormUpgradeProgress> m_formUpgrade;
+    // The installer download's progress; declared before the queue, so it outlives the
+    // jobs that point to it.
+    UpgradeProgress m_upgradeProgress;
     // Made after the settings are read and not started until the first request; null when
     // it cannot be allocated (the posters then post nothing).
     std::unique_ptr<RequestQueue> m_requestQueue;

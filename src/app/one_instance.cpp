@@ -62,6 +62,11 @@ void BringClientForward() {
         module.m_formGame->BringToFront();
         return;
     }
+    // While the installer downloads, its progress window stands in for the login pair.
+    if (module.m_formUpgrade && windows.IsLiveWindow(module.m_formUpgrade->GetHwnd())) {
+        module.m_formUpgrade->BringToFront();
+        return;
+    }
     // The backdrop carries the pair's taskbar button and its minimised state; while it is
     // hidden (an upgrade is starting) there is nothing to show.
     if (!windows.IsVisible(module.m_formBack.GetHwnd()))

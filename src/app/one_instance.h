@@ -30,6 +30,7 @@ void ForwardKnocksToLogin(platform::SingleInstance& guard);
 
 // UM_BRING_FORWARD: brings the window the player uses to the front: the game window when
 // it is open (shown again from the tray, restored when minimised), otherwise the login
-// pair (backdrop and login window), restored when minimised; while the pair is hidden
-// (an upgrade is starting) nothing is shown.
+// pair (backdrop and login window), restored when minimised; while the installer
+// downloads, its progress window; while the pair is hidden otherwise (an upgrade is
+// starting) nothing is shown.
 void BringClientForward();

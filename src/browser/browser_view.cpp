@@ -73,6 +73,11 @@ void CBrowserView::FocusDocument() {
         m_web->FocusDocument();
 }
 
+void CBrowserView::SetZoom(int percent) {
+    if (m_web)
+        m_web->SetZoom(percent);
+}
+
 int CBrowserView::PreTranslateMessage(platform::Message* msg) {
     if (msg == nullptr || !m_web)
         return 0;

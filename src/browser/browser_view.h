@@ -47,7 +47,8 @@ class CBrowserView : private platform::WebViewEvents {
     // Loads url; an empty body is a plain GET, any other a form-encoded POST. Arms
     // WN_NAVIGATE_COMPLETE for the next commit. False when the navigation cannot start.
     bool Navigate(const std::wstring& url, const std::string& body);
-    void Refresh();  // an ordinary reload
+    void Refresh();             // an ordinary reload
+    void SetZoom(int percent);  // percent of the page's normal size, for its later pages too
     std::wstring GetUrl() const { return currentUrl; }
     void FocusDocument();
     // For the forms' message filters: a keyboard (0x0100-0x0109) or mouse (0x0200-0x020E)

@@ -17,6 +17,7 @@ constexpr std::uint32_t kKeyFirst = 0x0100;
 constexpr std::uint32_t kKeyLast = 0x0109;
 constexpr std::uint32_t kMouseFirst = 0x0200;
 constexpr std::uint32_t kMouseLast = 0x020E;
+constexpr LParam kKeyRepeatBit = LParam{1} << 30;  // the key was already down
 
 // The tray icon: its identifier (the tray menu's id), the record's flags NIF_MESSAGE,
 // NIF_ICON and NIF_TIP, and the application icon.
@@ -64,6 +65,8 @@ bool CFormGame::CreateGame(const std::wstring& url) {
     view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
     view.m_notify.AddHandler(this, &CFormGame::OnWebNotify);
     view.blockNewWindows = true;
+    zoom.Load();
+    view.SetZoom(zoom.Percent());
     view.Navigate(url, std::string());
     return true;
 }
@@ -354,7 +357,40 @@ void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
     }
 }
 
+bool CFormGame::TakeViewCommand(const Message& message) {
+    if (message.message == wm::KeyUp && m_takenKey != 0 && message.wParam == m_takenKey) {
+        m_takenKey = 0;
+        return true;
+    }
+    if (message.message == wm::MouseWheel) {
+        if ((LoWord(message.wParam) & mk::Control) == 0)
+            return false;
+        if (zoom.OnWheel(static_cast<std::int16_t>(HiWord(message.wParam))))
+            view.SetZoom(zoom.Percent());
+        return true;
+    }
+    const GameViewCommand command = GameViewKeyCommand(message, Windows().IsKeyDown(vk::Control));
+    if (command == GameViewCommand::None) {
+        if (message.message != wm::KeyDown || message.wParam != m_takenKey)
+            return false;
+        // The repeats of a held F5 are not the page's either; a new press of that key
+        // (its release went elsewhere) is.
+        if ((message.lParam & kKeyRepeatBit) != 0)
+            return true;
+        m_takenKey = 0;
+        return false;
+    }
+    m_takenKey = message.wParam;
+    if (command == GameViewCommand::Refresh)
+        view.Refresh();
+    else if (zoom.Apply(command))
+        view.SetZoom(zoom.Percent());
+    return true;
+}
+
 int CFormGame::PreTranslate(const Message& message) {
+    if (TakeViewCommand(message))
+        return 1;
     const bool input = (message.message >= kKeyFirst && message.message <= kKeyLast) ||
                        (message.message >= kMouseFirst && message.message <= kMouseLast);
     if (!input)

@@ -13,6 +13,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/cache_cleaning_thread.h"
+#include "forms/game_view_keys.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -79,6 +80,8 @@ class CFormGame : public CZRForm {
     bool trayIconShown = false;
     bool maximised = false;
     CCacheCleaningThread cleanThread;
+    // The page's zoom, as the settings keep it for every game window.
+    CGameZoom zoom;
 
   private:
     void CreateControls();
@@ -89,4 +92,8 @@ class CFormGame : public CZRForm {
     void OnTrayNotify(platform::LParam mouseMessage);
     void OnCacheCleaned();
     void CloseScanPopup();
+    // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
+    bool TakeViewCommand(const platform::Message& message);
+
+    platform::WParam m_takenKey = 0;  // its key-up is not the page's either
 };

@@ -67,7 +67,7 @@ class Attempt {
     int Run(const platform::UrlParts& url) {
         // A server that answers, but too slowly, holds a call of the transport; the
         // transport asks this while it waits and ends the call.
-        m_http.SetGiveUpCheck([this] { return PastDeadline(); });
+        m_http.SetGiveUpCheck([this] { return PastDeadline() || Cancelled(); });
         if (Stopped())
             return HTTP_STOPPED;
         if (!m_http.Connect(url, kAgent))
@@ -105,6 +105,8 @@ class Attempt {
         if (length > m_job.maxBodyBytes)
             return HTTP_STOPPED;
         m_deadline += BodyAllowance(length);
+        if (m_job.control != nullptr)
+            m_job.control->bytesTotal = length;
         if (Stopped())
             return HTTP_STOPPED;
 
@@ -121,8 +123,9 @@ class Attempt {
 
   private:
     bool PastDeadline() { return m_clock.Now() >= m_deadline; }
-    // The worker is told to stop, or the attempt has had its time.
-    bool Stopped() { return m_worker.IsStopping() || PastDeadline(); }
+    bool Cancelled() { return m_job.control != nullptr && m_job.control->cancel.load(); }
+    // The worker is told to stop, the attempt has had its time, or its poster cancelled it.
+    bool Stopped() { return m_worker.IsStopping() || PastDeadline() || Cancelled(); }
     // A call that fails because a stop (or the deadline) ended the transfer counts as the
     // stop.
     int Failed(int code) { return Stopped() ? HTTP_STOPPED : code; }
@@ -145,6 +148,8 @@ class Attempt {
             const std::uint64_t done = length - remaining;
             const std::intptr_t percent =
                 static_cast<std::intptr_t>(std::min<std::uint64_t>(done * 100 / length, 100));
+            if (m_job.control != nullptr)
+                m_job.control->bytesDone = done;
             if (m_job.callback != nullptr)
                 m_job.callback(m_job.userData, m_job.jobType, JOB_PHASE_PROGRESS, 0, percent);
             if (!file.Write(block.data(), read))

@@ -13,5 +13,6 @@ inline constexpr std::uint32_t kHttpBlockSize = 10240;
 // the job, and writes back the completed target path. Returns one of the HTTP_* codes:
 // HTTP_STOPPED also when the announced body is longer than the job's maxBodyBytes, or when
 // the attempt outlives its deadline (the job's timeLimit from the start, measured on the
-// queue's clock, plus the body's allowance at kSlowestBodyBytesPerSecond).
+// queue's clock, plus the body's allowance at kSlowestBodyBytesPerSecond), or when the
+// job's control is cancelled.
 int PerformRequest(RequestWorker& worker, HttpJob& job);

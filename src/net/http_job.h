@@ -2,6 +2,7 @@
 // codes of an attempt.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -18,7 +19,8 @@ inline constexpr int JOB_PHASE_FINISHED = 3;  // result the final code, detail t
 
 // Results of one attempt. The callers treat 0 as success and every other code as failure.
 inline constexpr int HTTP_OK = 0;
-// The worker was told to stop, or the attempt passed its job's size or time limit.
+// The worker was told to stop, the attempt passed its job's size or time limit, or the
+// job's poster cancelled it.
 inline constexpr int HTTP_STOPPED = -1;
 inline constexpr int HTTP_CONNECT_FAILED = -2;  // no session or connection (or a bad URL)
 inline constexpr int HTTP_REQUEST_FAILED = -3;  // opening, a header or sending failed
@@ -36,6 +38,16 @@ inline constexpr int JOB_UPGRADE_DOWNLOAD = 1;
 inline constexpr int JOB_INSTALL_REPORT = 3;
 inline constexpr int JOB_UNINSTALL_REPORT = 4;
 inline constexpr int JOB_ACTIVE_REPORT = 5;
+
+// A poster's hold on one transfer in flight, for a display that shows more than the
+// percentage and for the player's cancel. The attempt stores how far the body's copy has
+// come just before each progress call, and ends (HTTP_STOPPED) at its next stop check or
+// give-up check once cancel is set. Any thread; it outlives the job.
+struct TransferControl {
+    std::atomic<std::uint64_t> bytesDone{0};
+    std::atomic<std::uint64_t> bytesTotal{0};  // the announced length, once it is known
+    std::atomic<bool> cancel{false};
+};
 
 struct HttpJob {
     std::wstring url;
@@ -60,6 +72,8 @@ struct HttpJob {
     // headers, plus the announced body at kSlowestBodyBytesPerSecond. An attempt that is
     // still running then is abandoned (HTTP_STOPPED).
     std::chrono::milliseconds timeLimit{60000};
+    // Optional; not owned.
+    TransferControl* control = nullptr;
     // Set by the first attempt that completed target, so later attempts keep that path.
     bool targetCompleted = false;
 };

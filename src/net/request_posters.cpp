@@ -10,6 +10,7 @@
 #include "net/http_job.h"
 #include "net/request_queue.h"
 #include "net/update_check.h"
+#include "net/upgrade_progress.h"
 
 namespace {
 
@@ -60,9 +61,12 @@ void StartUpgradeDownload(UpdateHost& module) {
     if (queue == nullptr)
         return;
     queue->StartWorkers();
-    queue->PostJob(NewJob(module, module.VersionDownloadUrl(), common::GetUpgradeExePath(),
-                          JOB_UPGRADE_DOWNLOAD, build_config::kMaxInstallerBytes,
-                          kDownloadTimeLimit));
+    HttpJob job =
+        NewJob(module, module.VersionDownloadUrl(), common::GetUpgradeExePath(),
+               JOB_UPGRADE_DOWNLOAD, build_config::kMaxInstallerBytes, kDownloadTimeLimit);
+    // The progress window reads the bytes from it, and the player's cancel goes through it.
+    job.control = &module.Upgrade().Control();
+    queue->PostJob(job);
 }
 
 void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,

@@ -29,6 +29,7 @@ std::unique_ptr<HttpJob> CopyJob(const HttpJob& job) {
     copy->deleteOnFailure = job.deleteOnFailure;
     copy->maxBodyBytes = job.maxBodyBytes;
     copy->timeLimit = job.timeLimit;
+    copy->control = job.control;
     const std::size_t length = std::min<std::size_t>(job.bodyLength, job.body.size());
     if (length > 0) {
         copy->body.assign(job.body.begin(), job.body.begin() + static_cast<std::ptrdiff_t>(length));

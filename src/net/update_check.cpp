@@ -8,7 +8,9 @@
 #include "common/text_ops.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
+#include "net/request_queue.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/platform.h"
 
 namespace {
@@ -36,7 +38,27 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
 
     module.TellPlayer(L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！", L"升级提醒");
     module.HideLoginScreen();
+    // The progress window takes the login screen's place while the installer arrives.
+    module.Upgrade().Begin(module.NewestVersion());
+    module.PostUpgradeProgress();
     StartUpgradeDownload(module);
+}
+
+NetClock& ClockOf(UpdateHost& module) {
+    RequestQueue* queue = module.Queue();
+    return queue != nullptr ? queue->Clock() : SteadyNetClock();
+}
+
+// The installer's transfer moves on: the progress window hears of it, at most every
+// UpgradeProgress::kReportInterval.
+void OnUpgradeDownloadPhase(UpdateHost& module, int phase, std::intptr_t detail) {
+    UpgradeProgress& progress = module.Upgrade();
+    if (phase == JOB_PHASE_STARTED) {
+        progress.OnStarted(ClockOf(module).Now());
+    } else if (phase == JOB_PHASE_PROGRESS &&
+               progress.OnProgress(static_cast<int>(detail), ClockOf(module).Now())) {
+        module.PostUpgradeProgress();
+    }
 }
 
 // The installer has arrived: start it only when its signature verifies for the announced
@@ -47,6 +69,14 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
     platform::Platform& os = platform::Current();
     platform::SystemFacts& system = os.System();
+    const bool cancelled = module.Upgrade().End();
+    module.PostUpgradeEnded();
+    if (cancelled) {
+        // The player said no while it arrived: nothing of it stays, nothing is recorded,
+        // and the login screen is back already.
+        os.Files().RemoveFile(job.target);
+        return;
+    }
     if (result != HTTP_OK) {
         module.ShowLoginScreen();
         return;
@@ -68,9 +98,14 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
 }  // namespace
 
 int OnRequestFinished(void* userData, int jobType, int phase, int result, std::intptr_t detail) {
-    if (phase != JOB_PHASE_FINISHED || userData == nullptr)
+    if (userData == nullptr)
         return 0;
     UpdateHost& module = *static_cast<UpdateHost*>(userData);
+    if (phase != JOB_PHASE_FINISHED) {
+        if (jobType == JOB_UPGRADE_DOWNLOAD)
+            OnUpgradeDownloadPhase(module, phase, detail);
+        return 0;
+    }
     const HttpJob* job = reinterpret_cast<const HttpJob*>(detail);
     switch (jobType) {
         case JOB_VERSION_CHECK:

@@ -4,12 +4,14 @@
 // NewestVersion is written by the update INI's completion and read by the completion of
 // the installer download that it queued itself, so no lock is needed. The window calls
 // come from a worker thread: the module makes only the window calls that may be made
-// from one (a message box, showing or hiding a window, a posted message).
+// from one (a message box, showing or hiding a window, a posted message). The installer
+// download's progress is the UpgradeProgress's own business (it locks).
 #pragma once
 
 #include <string>
 
 class RequestQueue;
+class UpgradeProgress;
 
 class UpdateHost {
   public:
@@ -28,6 +30,13 @@ class UpdateHost {
     // End the client (posted to the login window): its installer started, or the report
     // that a report path lives for has ended.
     virtual void EndClient() = 0;
+    // The installer download's progress and the player's cancel; lives as long as the
+    // module, so the job's pointer to it stays valid.
+    virtual UpgradeProgress& Upgrade() = 0;
+    // Any thread. The UI is told that the installer download has moved on (its progress
+    // window shows Upgrade().Latest(), opening first) or has ended (the window closes).
+    virtual void PostUpgradeProgress() = 0;
+    virtual void PostUpgradeEnded() = 0;
 
   protected:
     ~UpdateHost() = default;

@@ -98,6 +98,9 @@ class WebView {
     virtual void HideScrollBars(BrowserId browser) = 0;
     // Gives the keyboard focus to the page (IHTMLWindow2::focus on its window).
     virtual void FocusDocument() = 0;
+    // Zooms the page, text and pictures alike, to percent of its normal size; it stays for
+    // the view's later pages (ExecWB(OLECMDID_OPTICAL_ZOOM) on Windows).
+    virtual void SetZoom(int percent) = 0;
 
     // --- the host window -----------------------------------------------------------------
     // The view's window (the ActiveX host window on Windows; on Linux, where a view is no

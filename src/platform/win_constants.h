@@ -157,6 +157,12 @@ inline constexpr WParam Control = 0x11;
 inline constexpr WParam Menu = 0x12;  // Alt
 inline constexpr WParam Escape = 0x1B;
 inline constexpr WParam F5 = 0x74;
+inline constexpr WParam Key0 = 0x30;
+inline constexpr WParam Numpad0 = 0x60;
+inline constexpr WParam Add = 0x6B;       // the keypad's plus
+inline constexpr WParam Subtract = 0x6D;  // the keypad's minus
+inline constexpr WParam OemPlus = 0xBB;   // the "=" / "+" key
+inline constexpr WParam OemMinus = 0xBD;  // the "-" / "_" key
 }  // namespace vk
 
 }  // namespace platform

@@ -104,6 +104,12 @@ TEST(Keys, VirtualKeysOfTheKeysTheClientUses) {
         {GDK_KEY_F5, platform::vk::F5},
         {GDK_KEY_Left, 0x25},
         {GDK_KEY_Control_L, 0x11},
+        {GDK_KEY_equal, platform::vk::OemPlus},  // Ctrl+plus and Ctrl+= zoom the game page
+        {GDK_KEY_plus, platform::vk::OemPlus},
+        {GDK_KEY_minus, platform::vk::OemMinus},
+        {GDK_KEY_KP_Add, platform::vk::Add},
+        {GDK_KEY_KP_Subtract, platform::vk::Subtract},
+        {GDK_KEY_KP_0, platform::vk::Numpad0},
         {GDK_KEY_dead_acute, 0},
     };
     for (const Case& c : cases)

@@ -36,6 +36,7 @@ class HeadlessViewHandle final : public platform::WebView {
         page_.scrollBarsHidden.push_back(browser);
     }
     void FocusDocument() override { ++page_.focusRequests; }
+    void SetZoom(int percent) override { page_.zoomPercent = percent; }
 
     platform::Hwnd Handle() override { return page_.Handle(); }
     bool TargetsView(const platform::Message& msg) override {

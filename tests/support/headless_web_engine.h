@@ -39,6 +39,7 @@ class HeadlessWebPage {
     bool silent = false;
     bool dropTarget = true;
     int focusRequests = 0;
+    int zoomPercent = 100;                    // the latest SetZoom
     std::vector<CoreNavigation> navigations;  // the first page, Navigate and Refresh, in order
     std::vector<platform::BrowserId> scrollBarsHidden;  // HideScrollBars calls, in order
     std::vector<platform::Message> forwarded;           // ForwardMessage calls, in order

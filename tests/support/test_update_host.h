@@ -4,24 +4,67 @@
 // message box, the hidden windows and UM_EXIT_APP as the client's windows would get them.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/app_messages.h"
 #include "net/update_host.h"
+#include "net/upgrade_progress.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
 namespace headless {
 
+// What the host keeps of the installer download: its progress, and each reading that a
+// post told the UI. A copied host starts afresh.
+struct UpgradeSide {
+    UpgradeSide() = default;
+    UpgradeSide(const UpgradeSide&) {}
+    UpgradeSide& operator=(const UpgradeSide&) = delete;
+
+    std::vector<UpgradeReading> Told() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return told_;
+    }
+    void Tell() {
+        std::lock_guard<std::mutex> lock(lock_);
+        told_.push_back(progress.Latest());
+    }
+
+    UpgradeProgress progress;
+    std::atomic<int> endedPosts{0};
+
+  private:
+    std::mutex lock_;
+    std::vector<UpgradeReading> told_;
+};
+
 class TestHost final : public UpdateHost {
   public:
+    TestHost() = default;
+    // A copy has the same settings and windows, and no last act yet.
+    TestHost(const TestHost& other)
+        : UpdateHost(other),
+          newestVersion(other.newestVersion),
+          checkUrl(other.checkUrl),
+          downloadUrl(other.downloadUrl),
+          queue(other.queue),
+          login(other.login),
+          backdrop(other.backdrop),
+          upgrade(other.upgrade) {}
+    TestHost& operator=(const TestHost&) = delete;
+
     std::wstring& NewestVersion() override { return newestVersion; }
     std::wstring VersionCheckUrl() override { return checkUrl; }
     std::wstring VersionDownloadUrl() override { return downloadUrl; }
     RequestQueue* Queue() override { return queue; }
+    UpgradeProgress& Upgrade() override { return upgrade.progress; }
+    void PostUpgradeProgress() override { upgrade.Tell(); }
+    void PostUpgradeEnded() override { ++upgrade.endedPosts; }
 
     void TellPlayer(const std::wstring& text, const std::wstring& caption) override {
         platform::Current().Ui().ShowMessageBox(login, text, caption, platform::mb::Ok);
@@ -54,6 +97,7 @@ class TestHost final : public UpdateHost {
     RequestQueue* queue = nullptr;  // null: post nothing
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;
+    UpgradeSide upgrade;
 
   private:
     void NoteLastAct() {

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     art::PictureSet pictures;
     art::PaintLoginScreen(fonts, pictures);
     art::PaintWindowChrome(fonts, pictures);
+    art::PaintUpgradeProgress(fonts, pictures);
     bool ok = true;
     for (const auto& [id, picture] : pictures) {
         ok = picture.canvas.WritePng(outDir + "/png/" + std::to_string(id) + ".png",

@@ -17,6 +17,8 @@ namespace {
 // One row of a title bar, 27 rows high: a light top edge, a deep gradient, a gold rule.
 using RowColour = std::function<Color(int)>;
 
+}  // namespace
+
 Color GameTitleRow(int y) {
     if (y <= 0)
         return Hex(0x47549A);
@@ -27,6 +29,8 @@ Color GameTitleRow(int y) {
     return Ramp({{1.0f, Hex(0x2A336E)}, {12.0f, Hex(0x181E4A)}, {24.0f, Hex(0x0D1130)}},
                 static_cast<float>(y));
 }
+
+namespace {
 
 Color QqTitleRow(int y) {
     if (y <= 0)

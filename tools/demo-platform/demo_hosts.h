@@ -4,10 +4,13 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 namespace demo {
+
+class RequestLog;
 
 struct Settings {
     std::string version = "3.0.0.0";  // "currentversion" of the update INI
@@ -15,6 +18,12 @@ struct Settings {
     std::string installerPath;        // the signed installer served for download
     // Every host's port by name, filled in before the first request, for links between hosts.
     std::map<std::string, int> ports;
+    // The game page reports its viewport and keys to the web host (for the tests).
+    bool pageReports = false;
+    // Bytes per second at which the installer is sent; 0 sends it at once.
+    std::uint64_t throttle = 0;
+    // Where the hosts note what the request lines cannot say (an answer the client broke off).
+    RequestLog* log = nullptr;
 };
 
 struct HostSpec {

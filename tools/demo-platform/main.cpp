@@ -2,7 +2,8 @@
 // recording every request as a JSON line.
 //
 //   quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]
-//       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]
+//       [--range TEXT] [--installer FILE] [--throttle BYTES_PER_SECOND] [--log FILE]
+//       [--ready-file FILE] [--page-reports on|off]
 //
 // --<host>-port for each host of demo_hosts.h (web 48101, account 48102, qq 48103,
 // download 48104, stats 48105); 0 picks a free port, and a port that is taken stops the
@@ -30,7 +31,8 @@ namespace {
 void Usage() {
     std::fputs(
         "usage: quentessal-demo-platform [--bind ADDRESS] [--<host>-port N] [--version TEXT]\n"
-        "       [--range TEXT] [--installer FILE] [--log FILE] [--ready-file FILE]\n"
+        "       [--range TEXT] [--installer FILE] [--throttle BYTES_PER_SECOND] [--log FILE]\n"
+        "       [--ready-file FILE] [--page-reports on|off]\n"
         "hosts:",
         stderr);
     for (const demo::HostSpec& host : demo::kHosts)
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
             settings.range = value;
         } else if (option == "--installer") {
             settings.installerPath = value;
+        } else if (option == "--page-reports") {
+            settings.pageReports = value == "1" || value == "on";
+        } else if (option == "--throttle") {
+            settings.throttle = std::strtoull(value.c_str(), nullptr, 10);
         } else if (option == "--log") {
             logPath = value;
         } else if (option == "--ready-file") {
@@ -93,6 +99,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the request log %s\n", logPath.c_str());
         return 1;
     }
+    settings.log = &log;
 
     // The servers' threads inherit a blocked SIGINT and SIGTERM; this thread waits for them.
     sigset_t stopSignals;

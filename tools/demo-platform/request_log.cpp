@@ -116,4 +116,24 @@ void RequestLog::Record(const std::string& host, const httplib::Request& request
     std::fflush(m_out);
 }
 
+void RequestLog::RecordAborted(const std::string& host, const std::string& method,
+                               const std::string& path, std::uint64_t sent, std::uint64_t length) {
+    const auto now = std::chrono::system_clock::now();
+    const long long millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    std::string line;
+    line.append("{\"time\":").append(JsonString(UtcTime(now)));
+    line.append(",\"t_ms\":").append(std::to_string(millis));
+    line.append(",\"host\":").append(JsonString(host));
+    line.append(",\"event\":\"aborted\"");
+    line.append(",\"method\":").append(JsonString(method));
+    line.append(",\"path\":").append(JsonString(path));
+    line.append(",\"sent\":").append(std::to_string(sent));
+    line.append(",\"length\":").append(std::to_string(length)).append("}\n");
+
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::fputs(line.c_str(), m_out);
+    std::fflush(m_out);
+}
+
 }  // namespace demo

@@ -4,6 +4,7 @@
 
 #include <httplib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -20,6 +21,11 @@ class RequestLog {
     //  "headers":{...}, "status":...}; query is the raw text after "?" (may be empty).
     void Record(const std::string& host, const httplib::Request& request,
                 const httplib::Response& response);
+
+    // {"time":..., "t_ms":..., "host":..., "event":"aborted", "method":..., "path":...,
+    //  "sent":..., "length":...}: the client broke the answer off after sent of length bytes.
+    void RecordAborted(const std::string& host, const std::string& method, const std::string& path,
+                       std::uint64_t sent, std::uint64_t length);
 
   private:
     std::mutex m_lock;

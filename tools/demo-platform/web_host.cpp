@@ -92,10 +92,34 @@ body{background:linear-gradient(160deg,#14324a 0%,#1d5a4a 45%,#2f3d1c 100%)}
 .world h1{font-size:40px;letter-spacing:8px;color:#ffe9a8;margin:0 0 12px}
 .world p{font-size:17px;color:#d8f0d0})CSS";
 
+// What the game page tells the web host of itself with --page-reports, for the tests: its
+// viewport width and device pixel ratio whenever they change (the window's zoom changes
+// them), and every key that reaches it, as "/vlmr/wd/report?w=..&dpr=.." and
+// "/vlmr/wd/report?key=..". The reports name no referrer, so they never read as requests
+// for the game page.
+const char kReportScript[] = R"JS(<script>
+(function(){
+ var last='';
+ function report(q){
+  var i=new Image();i.referrerPolicy='no-referrer';
+  i.src='/vlmr/wd/report?'+q+'&n='+Date.now();
+ }
+ function metrics(){
+  var m='w='+window.innerWidth+'&dpr='+window.devicePixelRatio;
+  if(m!==last){last=m;report(m);}
+ }
+ window.addEventListener('load',metrics);
+ window.addEventListener('resize',metrics);
+ setInterval(metrics,250);
+ document.addEventListener('keydown',function(e){report('key='+encodeURIComponent(e.key));});
+})();
+</script>)JS";
+
 // The game page: its script changes the title once it has loaded (the client's title
 // label follows), it sets a session cookie when the request has none, and it has the links
 // the game window must handle: the return to the login screen, a new window and a ".exe".
-std::string GamePage(const httplib::Request& request) {
+// With --page-reports it reports its viewport and keys (kReportScript).
+std::string GamePage(const httplib::Request& request, const Settings& settings) {
     const std::string user = request.get_param_value("wd_username");
     const std::string server = request.get_param_value("wd_server");
     const std::string title = "维尔莫拉 · " + (server.empty() ? std::string("?") : server) +
@@ -109,7 +133,8 @@ std::string GamePage(const httplib::Request& request) {
                     HtmlEscape(user.empty() ? std::string("游客") : user) +
                     "。游戏世界正在加载……</p></div>\n"
                     "<script>window.addEventListener('load',function(){document.title=" +
-                    JsString(title) + ";});</script>");
+                    JsString(title) + ";});</script>" +
+                    (settings.pageReports ? kReportScript : ""));
 }
 
 // The QR-code top-up page of the scan-to-pay pop-up, sized for its 274 x 296 frame.
@@ -154,18 +179,20 @@ void AddWebRoutes(httplib::Server& server, const Settings& settings) {
                [&settings](const httplib::Request& request, httplib::Response& response) {
                    SetHtml(response, LoginPage(request, settings));
                });
-    server.Get(
-        "/vlmr/wd/game.html", [](const httplib::Request& request, httplib::Response& response) {
-            static std::atomic<unsigned> sessions{0};
-            if (request.get_header_value("Cookie").find("vlmr_session=") == std::string::npos)
-                response.set_header("Set-Cookie", "vlmr_session=demo" + std::to_string(++sessions) +
-                                                      "; Path=/; Max-Age=86400");
-            SetHtml(response, GamePage(request));
-        });
+    server.Get("/vlmr/wd/game.html", [&settings](const httplib::Request& request,
+                                                 httplib::Response& response) {
+        static std::atomic<unsigned> sessions{0};
+        if (request.get_header_value("Cookie").find("vlmr_session=") == std::string::npos)
+            response.set_header("Set-Cookie", "vlmr_session=demo" + std::to_string(++sessions) +
+                                                  "; Path=/; Max-Age=86400");
+        SetHtml(response, GamePage(request, settings));
+    });
     server.Get("/pay/wd-qrcode.html",
                [](const httplib::Request& request, httplib::Response& response) {
                    SetHtml(response, QrCodePage(request));
                });
+    server.Get("/vlmr/wd/report",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     ServePage(server, "/vlmr/wd/news.html", SimplePage("活动公告", "演示平台的活动公告页面。"));
     server.Get("/download/VelmoraMicroClient.exe",
                [](const httplib::Request&, httplib::Response& response) {

@@ -169,6 +169,12 @@ WParam VirtualKeyOf(unsigned keyval) {
             return 0x6E;
         case GDK_KEY_KP_Divide:
             return 0x6F;
+        case GDK_KEY_equal:
+        case GDK_KEY_plus:
+            return vk::OemPlus;
+        case GDK_KEY_minus:
+        case GDK_KEY_underscore:
+            return vk::OemMinus;
         default:
             return 0;
     }

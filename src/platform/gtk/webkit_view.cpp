@@ -241,6 +241,11 @@ void WebkitView::SetScrollSheet(bool on) {
     scrollSheetOn_ = on;
 }
 
+void WebkitView::SetZoom(int percent) {
+    if (web_ != nullptr)
+        webkit_web_view_set_zoom_level(web_, percent / 100.0);
+}
+
 void WebkitView::FocusDocument() {
     if (web_ != nullptr)
         gtk_widget_grab_focus(GTK_WIDGET(web_));

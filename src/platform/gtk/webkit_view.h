@@ -74,6 +74,7 @@ class WebkitView final : public platform::WebView {
     void SetRegisterAsDropTarget(bool on) override;
     void HideScrollBars(platform::BrowserId browser) override;
     void FocusDocument() override;
+    void SetZoom(int percent) override;
 
     platform::Hwnd Handle() override { return reinterpret_cast<platform::Hwnd>(this); }
     bool TargetsView(const platform::Message& msg) override;

@@ -204,6 +204,16 @@ void Win32WebView::HideScrollBars(platform::BrowserId id) {
     SysFreeString(no);
 }
 
+void Win32WebView::SetZoom(int percent) {
+    if (browser_ == nullptr)
+        return;
+    VARIANT in;
+    VariantInit(&in);
+    in.vt = VT_I4;
+    in.lVal = percent;
+    browser_->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr);
+}
+
 void Win32WebView::FocusDocument() {
     Com<IHTMLDocument2> document;
     if (!DocumentOf(browser_, document))

@@ -5,6 +5,7 @@
 //   Refresh, SetSilent, SetRegisterAsDropTarget   Refresh, put_Silent, put_RegisterAsDropTarget
 //   HideScrollBars      the browser's document body: IHTMLBodyElement::put_scroll("no")
 //   FocusDocument       the document's parent window: IHTMLWindow2::focus
+//   SetZoom             ExecWB(OLECMDID_OPTICAL_ZOOM) with the percentage
 //   ForwardMessage      IOleInPlaceActiveObject::TranslateAccelerator of the control
 //   TargetsView         the message's window is the host or inside it (IsChild)
 //   SetBounds, SetVisible   MoveWindow / ShowWindow of the host; the control follows the
@@ -46,6 +47,7 @@ class Win32WebView final : public platform::WebView {
     void SetRegisterAsDropTarget(bool on) override;
     void HideScrollBars(platform::BrowserId browser) override;
     void FocusDocument() override;
+    void SetZoom(int percent) override;
 
     platform::Hwnd Handle() override;
     bool TargetsView(const platform::Message& msg) override;

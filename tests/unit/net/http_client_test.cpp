@@ -4,6 +4,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/http_client.h"
 #include "net/request_queue.h"
@@ -285,6 +286,55 @@ TEST_F(HttpClientTest, StopFromAnotherThreadAbortsABlockedTransfer) {
     EXPECT_EQ(result.get(), HTTP_STOPPED);
     EXPECT_TRUE(os.http.Requests().at(0).aborted);
     EXPECT_FALSE(nettest::Exists(job.target));
+}
+
+// The control's bytes at each progress call, and a cancel after the second block.
+struct ControlWatch {
+    TransferControl control;
+    std::vector<std::uint64_t> doneAtProgress;
+    std::vector<std::uint64_t> totalAtProgress;
+};
+
+int CancelAfterSecondBlock(void* userData, int, int phase, int, std::intptr_t) {
+    auto* watch = static_cast<ControlWatch*>(userData);
+    if (phase != JOB_PHASE_PROGRESS)
+        return 0;
+    watch->doneAtProgress.push_back(watch->control.bytesDone);
+    watch->totalAtProgress.push_back(watch->control.bytesTotal);
+    if (watch->doneAtProgress.size() == 2)
+        watch->control.cancel = true;
+    return 0;
+}
+
+TEST_F(HttpClientTest, TheControlSeesTheBytesBeforeEachProgressCallAndItsCancelStopsTheCopy) {
+    os.http.Reply(kIniPath, ScriptedReply::Ok(nettest::Pattern(5 * kHttpBlockSize + 7)));
+    ControlWatch watch;
+    HttpJob job = Download(folder.File(L"big.bin"));
+    job.control = &watch.control;
+    job.callback = &CancelAfterSecondBlock;
+    job.userData = &watch;
+    EXPECT_EQ(PerformRequest(worker, job), HTTP_STOPPED);
+    EXPECT_EQ(watch.doneAtProgress,
+              (std::vector<std::uint64_t>{kHttpBlockSize, 2 * kHttpBlockSize}));
+    EXPECT_EQ(watch.totalAtProgress,
+              (std::vector<std::uint64_t>(2, std::uint64_t{5 * kHttpBlockSize + 7})));
+    EXPECT_EQ(os.http.Requests().at(0).bytesRead, 2 * kHttpBlockSize) << "no third block read";
+    EXPECT_FALSE(worker.IsStopping()) << "the worker goes on serving other jobs";
+}
+
+TEST_F(HttpClientTest, ACancelEndsATransferHeldByTheServer) {
+    ScriptedReply stalled = ScriptedReply::Ok("");
+    stalled.holdAt = HttpStep::Send;
+    os.http.Reply(kIniPath, stalled);
+    TransferControl control;
+    HttpJob job = Download(folder.File(L"app.ini"));
+    job.control = &control;
+    auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
+    ASSERT_TRUE(os.http.WaitForHeld(1, std::chrono::seconds(5)));
+    control.cancel = true;
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(result.get(), HTTP_STOPPED);
+    EXPECT_TRUE(os.http.Requests().at(0).gaveUp);
 }
 
 TEST_F(HttpClientTest, ABodyLongerThanTheJobTakesIsAbandonedBeforeAByteIsKept) {

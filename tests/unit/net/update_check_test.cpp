@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -185,11 +187,18 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
             EXPECT_EQ(box.style, platform::mb::Ok);
             EXPECT_FALSE(Visible(host.login));
             EXPECT_FALSE(Visible(host.backdrop));
+            // The progress window is asked for before the installer's first byte.
+            const std::vector<UpgradeReading> told = probe.upgrade.Told();
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].version, probe.newestVersion);
+            EXPECT_EQ(told[0].percent, 0);
+            EXPECT_TRUE(told[0].active);
             ASSERT_TRUE(os.http.WaitForHeld(1, milliseconds(5000)));
             const auto requests = os.http.Requests();
             ASSERT_EQ(requests.size(), requestsBefore + 1);
             EXPECT_EQ(requests.back().path, kExePath);
         } else {
+            EXPECT_TRUE(probe.upgrade.Told().empty());
             EXPECT_TRUE(os.ui.messageBoxes.empty());
             EXPECT_TRUE(Visible(host.login));
             EXPECT_TRUE(Visible(host.backdrop));
@@ -398,6 +407,107 @@ TEST_F(UpdateTest, AReportTakesAtMostAFewKilobytesAndEndsAtItsDeadline) {
     queue.StopWorkers();
     EXPECT_TRUE(os.http.Requests().at(1).gaveUp);
     EXPECT_EQ(ExitMessages(), 2);
+}
+
+// Progress of the installer download: the UI hears of it at most every 100 ms of the
+// queue's clock, with the bytes and the average speed; the version check's progress
+// reaches nobody.
+TEST_F(UpdateTest, InstallerProgressReachesTheUiAtMostEveryHundredMilliseconds) {
+    UpgradeProgress& progress = host.Upgrade();
+    progress.Begin(L"3.0.0.1");
+    OnRequestFinished(&host, JOB_VERSION_CHECK, JOB_PHASE_PROGRESS, 0, 50);
+    OnRequestFinished(&host, JOB_UPGRADE_DOWNLOAD, JOB_PHASE_STARTED, 0, 0);
+    progress.Control().bytesTotal = 100000;
+    for (int percent = 1; percent <= 100; ++percent) {
+        clock.Advance(milliseconds(10));
+        progress.Control().bytesDone = static_cast<std::uint64_t>(percent) * 1000;
+        OnRequestFinished(&host, JOB_UPGRADE_DOWNLOAD, JOB_PHASE_PROGRESS, 0, percent);
+    }
+    std::vector<int> percents;
+    const std::vector<UpgradeReading> told = host.upgrade.Told();
+    for (const UpgradeReading& reading : told)
+        percents.push_back(reading.percent);
+    // One second of calls every 10 ms: the first, one per 100 ms after it, and the last.
+    EXPECT_EQ(percents, (std::vector<int>{1, 11, 21, 31, 41, 51, 61, 71, 81, 91, 100}));
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().version, L"3.0.0.1");
+    EXPECT_EQ(told.back().bytesDone, 100000u);
+    EXPECT_EQ(told.back().bytesTotal, 100000u);
+    EXPECT_EQ(told.back().bytesPerSecond, 100000u) << "100 KB in one second";
+    EXPECT_TRUE(told.back().active);
+}
+
+TEST_F(UpdateTest, AFastInstallerDownloadTellsTheUiOnlyOfItsStartAndItsEnd) {
+    // 50 blocks while the queue's clock stands still.
+    const std::string body = nettest::Pattern(50 * 10240);
+    os.http.Reply(kExePath, ScriptedReply::Ok(body));
+    host.newestVersion = L"3.0.0.1";
+    host.Upgrade().Begin(host.newestVersion);
+    StartUpgradeDownload(host);
+    for (int i = 0; i < 500 && host.upgrade.endedPosts.load() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+    ASSERT_EQ(host.upgrade.endedPosts.load(), 1);
+    const std::vector<UpgradeReading> told = host.upgrade.Told();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].percent, 2);
+    EXPECT_EQ(told[0].bytesDone, 10240u);
+    EXPECT_EQ(told[1].percent, 100);
+    EXPECT_EQ(told[1].bytesDone, body.size());
+    EXPECT_EQ(told[1].bytesTotal, body.size());
+    EXPECT_FALSE(host.Upgrade().Latest().active) << "ended";
+}
+
+TEST_F(UpdateTest, CancelStopsTheInstallerDownloadRemovesItsPartAndRecordsNothing) {
+    ScriptedReply slow = ScriptedReply::Ok(nettest::Pattern(3 * 10240));
+    slow.contentLength = 100 * 10240;
+    slow.holdAt = HttpStep::ReadBody;  // the rest of the body does not come
+    os.http.Reply(kExePath, slow);
+    os.system.signatureValid = true;
+    host.newestVersion = L"3.0.0.1";
+    host.Upgrade().Begin(host.newestVersion);
+    StartUpgradeDownload(host);
+    ASSERT_TRUE(os.http.WaitForHeld(1, milliseconds(5000)));
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()).size(), 3u * 10240) << "the part";
+
+    ASSERT_TRUE(host.Upgrade().Cancel());
+    for (int i = 0; i < 500 && host.upgrade.endedPosts.load() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    for (int i = 0; i < 500 && nettest::Exists(common::GetUpgradeExePath()); ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+
+    EXPECT_EQ(host.upgrade.endedPosts.load(), 1);
+    const auto requests = os.http.Requests();
+    ASSERT_EQ(requests.size(), 1u) << "no retry, no report";
+    EXPECT_TRUE(requests[0].gaveUp) << "the held read ended by the cancel";
+    EXPECT_FALSE(nettest::Exists(common::GetUpgradeExePath()));
+    EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
+    EXPECT_TRUE(os.system.verifiedSignatures.empty());
+    EXPECT_TRUE(os.system.startedPrograms.empty());
+    EXPECT_EQ(ExitMessages(), 0);
+}
+
+TEST_F(UpdateTest, ACancelBeforeTheCompletionWinsOverACompleteInstaller) {
+    os.system.signatureValid = true;
+    host.newestVersion = L"3.0.0.1";
+    host.Upgrade().Begin(host.newestVersion);
+    ASSERT_TRUE(host.Upgrade().Cancel());
+    EXPECT_FALSE(host.Upgrade().Cancel()) << "once";
+    Finish(host, FinishedInstaller(), HTTP_OK);
+    EXPECT_FALSE(nettest::Exists(common::GetUpgradeExePath()));
+    EXPECT_TRUE(os.system.verifiedSignatures.empty());
+    EXPECT_TRUE(os.system.startedPrograms.empty());
+    EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
+    EXPECT_EQ(ExitMessages(), 0);
+    EXPECT_EQ(host.upgrade.endedPosts.load(), 1);
+
+    // After the completion a cancel comes too late and changes nothing.
+    host.Upgrade().Begin(host.newestVersion);
+    Finish(host, FinishedInstaller(), HTTP_OK);
+    EXPECT_FALSE(host.Upgrade().Cancel());
+    EXPECT_EQ(os.system.startedPrograms.size(), 1u);
+    EXPECT_EQ(Record(), "[version]\r\nlastUpgradeVer=3.0.0.1\r\n");
 }
 
 }  // namespace

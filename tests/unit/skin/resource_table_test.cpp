@@ -16,20 +16,21 @@ struct Expected {
     bool alpha;
 };
 
-// The pictures and sizes the forms rely on; "alpha" marks the two with an alpha channel.
+// The pictures and sizes the forms rely on; "alpha" marks those with an alpha channel.
 const Expected kPictures[] = {
-    {170, 1200, 800, true}, {183, 29, 30, false},  {188, 45, 41, false},   {189, 45, 41, false},
-    {190, 123, 55, false},  {191, 123, 55, false}, {192, 33, 34, false},   {193, 33, 34, false},
-    {194, 139, 55, false},  {195, 139, 55, false}, {198, 110, 55, false},  {199, 110, 55, false},
-    {200, 136, 55, false},  {201, 136, 55, false}, {219, 1500, 27, false}, {204, 25, 25, false},
-    {186, 27, 27, false},   {187, 27, 27, false},  {205, 27, 27, false},   {206, 27, 27, false},
-    {209, 27, 27, false},   {210, 27, 27, false},  {207, 28, 27, false},   {208, 28, 27, false},
-    {184, 27, 27, false},   {185, 27, 27, false},  {217, 38, 18, false},   {218, 38, 18, false},
-    {202, 38, 18, false},   {203, 38, 18, false},  {211, 38, 18, false},   {212, 38, 18, false},
-    {213, 59, 18, false},   {214, 59, 18, false},  {215, 38, 18, false},   {216, 38, 18, false},
-    {221, 1500, 27, false}, {222, 3, 359, false},  {223, 469, 4, false},   {224, 27, 27, false},
-    {225, 27, 27, false},   {228, 440, 4, true},   {229, 30, 30, false},   {230, 30, 30, false},
-    {231, 30, 30, false},
+    {170, 1200, 800, true}, {183, 29, 30, false},   {188, 45, 41, false},   {189, 45, 41, false},
+    {190, 123, 55, false},  {191, 123, 55, false},  {192, 33, 34, false},   {193, 33, 34, false},
+    {194, 139, 55, false},  {195, 139, 55, false},  {198, 110, 55, false},  {199, 110, 55, false},
+    {200, 136, 55, false},  {201, 136, 55, false},  {219, 1500, 27, false}, {204, 25, 25, false},
+    {186, 27, 27, false},   {187, 27, 27, false},   {205, 27, 27, false},   {206, 27, 27, false},
+    {209, 27, 27, false},   {210, 27, 27, false},   {207, 28, 27, false},   {208, 28, 27, false},
+    {184, 27, 27, false},   {185, 27, 27, false},   {217, 38, 18, false},   {218, 38, 18, false},
+    {202, 38, 18, false},   {203, 38, 18, false},   {211, 38, 18, false},   {212, 38, 18, false},
+    {213, 59, 18, false},   {214, 59, 18, false},   {215, 38, 18, false},   {216, 38, 18, false},
+    {221, 1500, 27, false}, {222, 3, 359, false},   {223, 469, 4, false},   {224, 27, 27, false},
+    {225, 27, 27, false},   {228, 440, 4, true},    {229, 30, 30, false},   {230, 30, 30, false},
+    {231, 30, 30, false},   {240, 400, 160, false}, {241, 80, 28, true},    {242, 80, 28, true},
+    {243, 80, 28, true},    {244, 360, 14, true},   {245, 360, 14, true},
 };
 
 class ResourceTableTest : public skin_test::SkinTest {

@@ -15,6 +15,7 @@
 #include "common/path_separator.h"
 #include "common/settings.h"
 #include "net/request_queue.h"
+#include "net/upgrade_progress.h"
 #include "support/headless_platform.h"
 #include "support/test_update_host.h"
 #include "telemetry/machine_identity.h"
