@@ -61,12 +61,14 @@ crop_shot() {
         "$(shot_path "$2")"
 }
 # wait_login_page SHOT: screenshots until the login page's gold enter-game button shows at
-# (190, 300) of the page frame; sets red and blue.
+# (190, 300) of the page frame; sets red and blue. Gold in either of the button's states
+# (its lit hover state reads about 249/149), never the page's dark ground.
+gold() { (( ${red:-0} > 180 && ${blue:-255} < 170 && red - blue > 60 )); }
 wait_login_page() {
-    for _ in $(seq 1 240); do
+    for _ in $(seq 1 120); do
         shot "$1"
         read -r red _ blue <<<"$(pixel "$1" $((frame_x + 190)) $((frame_y + 300)))"
-        (( ${red:-0} > 180 && ${blue:-255} < 140 )) && return 0
+        gold && return 0
         sleep 0.25
     done
     return 1
@@ -109,7 +111,7 @@ check "login screen on the screen ($login_id at $login_x, $login_y)" '[[ -n $log
 check "login and backdrop both shown" '[[ $(count_viewable 1200 800) == 2 ]]'
 frame_x=$((login_x + 390)) frame_y=$((login_y + 237))
 wait_login_page login || true
-check "the login page shows in the frame (button $red $blue)" '(( red > 180 && blue < 140 ))'
+check "the login page shows in the frame (button $red $blue)" 'gold'
 check "start page requested once" '[[ $(requests "\"path\":\"/vlmr/wd/index.html\"") == 1 ]]'
 
 # 2. Type a name into the page's user field and enter the game.
@@ -248,7 +250,7 @@ check "login and backdrop shown again" '[[ $(count_viewable 1200 800) == 2 ]]'
 read -r login_id login_x login_y _ <<<"$(viewable 1200 800 | head -n1)"
 frame_x=$((login_x + 390)) frame_y=$((login_y + 237))
 wait_login_page back || true
-check "the login page shows again (button $red $blue)" '(( red > 180 && blue < 140 ))'
+check "the login page shows again (button $red $blue)" 'gold'
 
 # 7. QQ sign-in: the page's QQ link opens the centred QQ pop-up with the gateway's sign-in
 #    page; signing in hands the account host's login address to the login view, once, and
