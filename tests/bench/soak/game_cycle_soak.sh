@@ -29,7 +29,8 @@ login_page_ready() {
         /usr/bin/import-im6.q16 -window root "$shot"
         read -r red _ blue <<<"$(/usr/bin/convert-im6.q16 "$shot" -format \
             "%[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.r)] %[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.g)] %[fx:int(255*p{$((frame_x + 190)),$((frame_y + 300))}.b)]" info:)"
-        (( ${red:-0} > 180 && ${blue:-255} < 140 )) && return 0
+        # Gold in either of the button's states (lit while the pointer is over it).
+        (( ${red:-0} > 180 && ${blue:-255} < 170 && red - blue > 60 )) && return 0
         sleep 0.25
     done
     return 1
