@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "platform/gtk/installer_signature.h"
+#include "platform/signature/installer_signature.h"
 
 namespace {
 

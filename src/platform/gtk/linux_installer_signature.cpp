@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/gtk/gtk_text.h"
-#include "platform/gtk/installer_signature.h"
+#include "platform/signature/installer_signature.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/update_public_key.h"
 

@@ -1,15 +1,10 @@
 # Networking and installer signatures of the Linux backend: the libcurl transport, the
-# Ed25519 trailer of downloaded installers and the build's update key. Included from this
+# check of downloaded installers' Ed25519 trailer (src/platform/signature) and the build's
+# update key. Included from this
 # folder's CMakeLists.txt after quentessal_gtk is defined.
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_program(QUENTESSAL_OPENSSL openssl REQUIRED)
-
-# The trailer format, signing and verification: used by the backend, by the build's
-# signing tool (tools/demo-platform) and by the tests.
-add_library(quentessal_installer_signature STATIC ${CMAKE_CURRENT_LIST_DIR}/installer_signature.cpp)
-target_include_directories(quentessal_installer_signature PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(quentessal_installer_signature PUBLIC OpenSSL::Crypto)
 
 # The demo signing key: made once per build folder, never committed. The demo platform
 # signs its installer with it; the client trusts it unless QUENTESSAL_UPDATE_PUBLIC_KEY

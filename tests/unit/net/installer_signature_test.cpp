@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/gtk/installer_signature.h"
+#include "platform/signature/installer_signature.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "unit/net/net_test_support.h"
 

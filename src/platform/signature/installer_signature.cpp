@@ -1,4 +1,4 @@
-#include "platform/gtk/installer_signature.h"
+#include "platform/signature/installer_signature.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
