@@ -6,10 +6,13 @@
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "app/switches.h"
 #include "common/start_trace.h"
+#include "platform/gtk/gl_driver_warmup.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/linux_single_instance.h"
+#include "platform/gtk/linux_system_facts.h"
 
 int main(int argc, char** argv) {
     common::TraceMilestone("main");
@@ -22,6 +25,12 @@ int main(int argc, char** argv) {
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.
     gdk_set_allowed_backends("x11");
+    // The login page's web context needs the GL driver: it loads while GTK starts (after
+    // the locale is set, which no other thread may see change). The starts that end
+    // without the login screen make no web view.
+    gtkbackend::GlDriverWarmup glWarmup;
+    if (!IsEndingStart(gtkbackend::ProcessCommandLine()))
+        glWarmup.Start();
     if (!gtk_init_check(&argc, &argv)) {
         std::fputs("quentessal: cannot open the X display\n", stderr);
         return 1;
@@ -30,11 +39,13 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         gtkbackend::GtkPlatform platform;
+        platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
         exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }
+    glWarmup.Finish();  // a start that handed over made no web context
     // A start that handed over to the running client mapped no window: the launcher still
     // learns that it is done (a no-op once a window has been mapped).
     gdk_notify_startup_complete();
