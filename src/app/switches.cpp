@@ -12,12 +12,14 @@ bool CommandLineHas(const wchar_t* text) {
 }
 }  // namespace
 
-bool IsEndingStart(const std::wstring& commandLine) {
-    for (const wchar_t* text : {kSetupSuccess, kUninstallSuccess, kShowDesktop}) {
-        if (commandLine.find(text) != std::wstring::npos)
-            return true;
-    }
-    return false;
+StartPath StartPathOf(const std::wstring& commandLine) {
+    if (commandLine.find(kSetupSuccess) != std::wstring::npos)
+        return StartPath::InstallReport;
+    if (commandLine.find(kUninstallSuccess) != std::wstring::npos)
+        return StartPath::UninstallReport;
+    if (commandLine.find(kShowDesktop) != std::wstring::npos)
+        return StartPath::ShowDesktop;
+    return StartPath::LoginScreen;
 }
 
 bool HasSetupSuccessSwitch() {

@@ -9,7 +9,7 @@ bool HasUninstallSuccessSwitch();  // "/uninstallsucc": send the uninstall repor
 bool HasShowDesktopSwitch();       // "/ShowDeskTop": toggle the desktop, then end
 bool HasAutorunSwitch();           // "/autorun": started by the start-with-the-OS entry
 
-// Whether commandLine chooses one of the starts that do their one job and end without the
-// login screen (the install and uninstall reports, the desktop toggle). For the process
-// entry, which asks before the platform exists.
-bool IsEndingStart(const std::wstring& commandLine);
+// The start path a command line chooses, by the switches' precedence. For the process
+// entry, which asks before the platform exists (the Has...Switch tests need it).
+enum class StartPath { InstallReport, UninstallReport, ShowDesktop, LoginScreen };
+StartPath StartPathOf(const std::wstring& commandLine);

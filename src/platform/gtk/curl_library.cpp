@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <system_error>
 
 namespace gtkbackend {
 namespace {
@@ -48,6 +49,20 @@ const CurlLibrary* Curl() {
     static std::once_flag once;
     std::call_once(once, [] { opened = Open(curl); });
     return opened ? &curl : nullptr;
+}
+
+CurlOpening::~CurlOpening() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void CurlOpening::Start() {
+    if (thread_.joinable())
+        return;
+    try {
+        thread_ = std::thread([] { Curl(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace gtkbackend

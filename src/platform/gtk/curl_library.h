@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <thread>
+
 namespace gtkbackend {
 
 // The functions the transport calls, by their libcurl names without "curl_".
@@ -30,5 +32,21 @@ struct CurlLibrary {
 // libcurl, opened and initialised (curl_global_init) once per process, from any thread;
 // null when it cannot be opened or lacks a function, and then every transfer fails.
 const CurlLibrary* Curl();
+
+// Opens libcurl on a thread of its own, for a start whose first act is a request; the
+// first transfer then waits at most for the rest of the opening.
+class CurlOpening {
+  public:
+    CurlOpening() = default;
+    ~CurlOpening();
+    CurlOpening(const CurlOpening&) = delete;
+    CurlOpening& operator=(const CurlOpening&) = delete;
+
+    // Nothing when no thread can be made: the first transfer opens it.
+    void Start();
+
+  private:
+    std::thread thread_;
+};
 
 }  // namespace gtkbackend

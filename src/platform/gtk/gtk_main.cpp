@@ -8,6 +8,7 @@
 #include "app/app_main.h"
 #include "app/switches.h"
 #include "common/start_trace.h"
+#include "platform/gtk/curl_library.h"
 #include "platform/gtk/gl_driver_warmup.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
@@ -25,12 +26,22 @@ int main(int argc, char** argv) {
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.
     gdk_set_allowed_backends("x11");
-    // The login page's web context needs the GL driver: it loads while GTK starts (after
-    // the locale is set, which no other thread may see change). The starts that end
-    // without the login screen make no web view.
+    // What the start needs first loads while GTK starts (after the locale is set, which no
+    // other thread may see change): the GL driver for the login page's web context, or
+    // libcurl for a report start's one request. The desktop toggle needs neither.
     gtkbackend::GlDriverWarmup glWarmup;
-    if (!IsEndingStart(gtkbackend::ProcessCommandLine()))
-        glWarmup.Start();
+    gtkbackend::CurlOpening curlOpening;
+    switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
+        case StartPath::LoginScreen:
+            glWarmup.Start();
+            break;
+        case StartPath::InstallReport:
+        case StartPath::UninstallReport:
+            curlOpening.Start();
+            break;
+        case StartPath::ShowDesktop:
+            break;
+    }
     if (!gtk_init_check(&argc, &argv)) {
         std::fputs("quentessal: cannot open the X display\n", stderr);
         return 1;
