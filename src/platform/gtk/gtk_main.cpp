@@ -26,9 +26,13 @@ int main(int argc, char** argv) {
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.
     gdk_set_allowed_backends("x11");
-    // What the start needs first loads while GTK starts (after the locale is set, which no
-    // other thread may see change): the GL driver for the login page's web context, or
-    // libcurl for a report start's one request. The desktop toggle needs neither.
+    // GTK reads its own arguments before any helper thread starts: that looks up symbols,
+    // which waits for as long as another thread is loading a library, while opening the
+    // display does not.
+    gtk_parse_args(&argc, &argv);
+    // What the start needs first loads while GTK opens the display (after the locale is
+    // set, which no other thread may see change): the GL driver for the login page's web
+    // context, or libcurl for a report start's one request. The desktop toggle needs neither.
     gtkbackend::GlDriverWarmup glWarmup;
     gtkbackend::CurlOpening curlOpening;
     switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
