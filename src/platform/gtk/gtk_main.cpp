@@ -14,6 +14,7 @@
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/linux_single_instance.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/machine_facts_ahead.h"
 
 int main(int argc, char** argv) {
     common::TraceMilestone("main");
@@ -32,15 +33,19 @@ int main(int argc, char** argv) {
     gtk_parse_args(&argc, &argv);
     // What the start needs first loads while GTK opens the display (after the locale is
     // set, which no other thread may see change): the GL driver for the login page's web
-    // context, or libcurl for a report start's one request. The desktop toggle needs neither.
+    // context, or libcurl and the machine facts for a report start's one request. The desktop
+    // toggle needs none of them.
     gtkbackend::GlDriverWarmup glWarmup;
     gtkbackend::CurlOpening curlOpening;
+    gtkbackend::MachineFactsAhead machineFacts;
     switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
         case StartPath::LoginScreen:
             glWarmup.Start();
             break;
         case StartPath::InstallReport:
         case StartPath::UninstallReport:
+            // The facts' thread first: making a thread waits while a library loads.
+            machineFacts.Start();
             curlOpening.Start();
             break;
         case StartPath::ShowDesktop:
@@ -54,6 +59,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         gtkbackend::GtkPlatform platform;
+        platform.LinuxSystem().AnswerFrom(&machineFacts);
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());

@@ -33,6 +33,8 @@ class GtkPlatform final : public platform::Platform {
 
     // The Linux engine itself (its tests drive pages through it).
     WebkitWebEngine& WebKit() { return web_; }
+    // The Linux facts themselves (a report start answers them from facts read ahead).
+    LinuxSystemFacts& LinuxSystem() { return system_; }
 
   private:
     GtkWindowSystem windows_;

@@ -415,10 +415,16 @@ std::vector<platform::NetAdapter> ListNetAdapters(const std::string& sysClassNet
 // --- LinuxSystemFacts -------------------------------------------------------------------------
 
 std::vector<std::wstring> LinuxSystemFacts::ProcessNames() {
+    if (const MachineFactsRead* ahead = Ahead())
+        return ahead->processNames;
     return ListProcessNames("/proc");
 }
 
 bool LinuxSystemFacts::CpuSignature(platform::CpuidRegisters& out) {
+    if (const MachineFactsRead* ahead = Ahead()) {
+        out = ahead->cpuSignature;
+        return ahead->hasCpuSignature;
+    }
     return ReadCpuSignature(out);
 }
 
@@ -429,6 +435,18 @@ bool LinuxSystemFacts::QueryDisk(platform::DiskQuery query, int device, int,
     // ATA disk through its block device, and removable media report no serial of their own.
     if (query == DiskQuery::Miniport || query == DiskQuery::MediaSerial)
         return false;
+    if (const MachineFactsRead* ahead = Ahead()) {
+        if (device < 0 || static_cast<std::size_t>(device) >= ahead->disks.size())
+            return false;
+        const MachineFactsRead::Disk& disk = ahead->disks[static_cast<std::size_t>(device)];
+        if (query == DiskQuery::Smart) {
+            out.identify = disk.identify;
+            return disk.identified;
+        }
+        out.serialText = disk.plainSerial;
+        out.serialIsPlain = true;
+        return !out.serialText.empty();
+    }
     const std::vector<std::string> disks = ListPhysicalDisks("/sys/block");
     if (device < 0 || static_cast<std::size_t>(device) >= disks.size())
         return false;
@@ -441,6 +459,8 @@ bool LinuxSystemFacts::QueryDisk(platform::DiskQuery query, int device, int,
 }
 
 std::vector<platform::NetAdapter> LinuxSystemFacts::NetworkAdapters() {
+    if (const MachineFactsRead* ahead = Ahead())
+        return ahead->adapters;
     return ListNetAdapters("/sys/class/net");
 }
 

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "platform/gtk/machine_facts_ahead.h"
 #include "platform/system_facts.h"
 
 namespace gtkbackend {
@@ -58,9 +59,15 @@ class LinuxSystemFacts final : public platform::SystemFacts {
     void SetUrlCacheCleaner(std::function<bool()> cleaner) {
         urlCacheCleaner_ = std::move(cleaner);
     }
+    // Processes, CPU signature, disks and adapters answered from facts read ahead
+    // (machine_facts_ahead.h) instead of read when asked; null: read when asked.
+    void AnswerFrom(MachineFactsAhead* ahead) { ahead_ = ahead; }
 
   private:
+    const MachineFactsRead* Ahead() { return ahead_ != nullptr ? ahead_->Facts() : nullptr; }
+
     std::function<bool()> urlCacheCleaner_;
+    MachineFactsAhead* ahead_ = nullptr;
 };
 
 }  // namespace gtkbackend
