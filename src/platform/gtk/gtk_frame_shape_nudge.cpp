@@ -37,8 +37,8 @@ GdkFilterReturn FrameShapeNudge::OnXEvent(GdkXEvent* xevent, GdkEvent*, gpointer
     auto* event = static_cast<XEvent*>(xevent);
     Display* x = event->xany.display;
     if (event->type == ReparentNotify) {
-        // One of our windows went into a window manager's frame: its shape is the frame's
-        // from now on. The frame may be gone again by the time the request arrives.
+        // One of our windows went into a window manager's frame, which takes over its shape
+        // and is what the compositor draws. The frame may be gone by the time this arrives.
         const XReparentEvent& r = event->xreparent;
         GdkDisplay* display = gdk_x11_lookup_xdisplay(x);
         if (display == nullptr || r.event != r.window || r.parent == DefaultRootWindow(x))
