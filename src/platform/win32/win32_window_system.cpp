@@ -189,6 +189,10 @@ Hwnd Win32WindowSystem::SetKeyboardFocus(Hwnd hwnd) {
     return FromHwnd(SetFocus(ToHwnd(hwnd)));
 }
 
+int Win32WindowSystem::DeviceScale(Hwnd) {
+    return 1;
+}
+
 Rect Win32WindowSystem::GetWorkArea() {
     RECT r{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
