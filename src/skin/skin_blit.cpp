@@ -91,8 +91,8 @@ void BlitRow(std::uint32_t* out, const std::uint32_t* in, const std::int32_t* co
 
 }  // namespace
 
-bool Blit(DrawTarget& target, const Rect& logicalDst, const Surface& source,
-          const Rect& logicalSrc, const BlitParams& params) {
+bool Blit(DrawTarget& target, const Rect& logicalDst, const Surface& source, const Rect& logicalSrc,
+          const BlitParams& params) {
     if (target.surface == nullptr || source.IsEmpty())
         return false;
     if (logicalDst.Width() <= 0 || logicalDst.Height() <= 0 || logicalSrc.Width() <= 0 ||

@@ -20,7 +20,9 @@ class HeadlessResources final : public platform::Resources {
 
     platform::ResourceBytes FindPng(int id) override { return Bytes(pngs, id); }
     platform::ResourceBytes FindPngAtScale(int id, int scale) override {
-        return scale == 2 ? Bytes(pngs2x, id) : scale == 1 ? Bytes(pngs, id) : platform::ResourceBytes{};
+        return scale == 2   ? Bytes(pngs2x, id)
+               : scale == 1 ? Bytes(pngs, id)
+                            : platform::ResourceBytes{};
     }
     platform::ResourceBytes FindBitmap(int id) override { return Bytes(bitmaps, id); }
     std::wstring LoadText(int id, std::size_t capacity) override;

@@ -80,13 +80,13 @@ TEST(GdiText, AtDeviceScale2TheTextIsTwiceAsLargeWithinTheScaledClip) {
     Surface one(200, 40);
     platform::DrawTarget oneTarget{&one, Rect{0, 0, 200, 40}};
     Rect rect{10, 5, 190, 35};
-    const int height1 = renderer.DrawTextIn(oneTarget, L"Velmora", rect, font, kYellow,
-                                            platform::dt::SingleLine);
+    const int height1 =
+        renderer.DrawTextIn(oneTarget, L"Velmora", rect, font, kYellow, platform::dt::SingleLine);
     Surface two = Surface::Logical(200, 40, 2);
     platform::DrawTarget twoTarget{&two, Rect{0, 0, 60, 40}};  // cuts the text
     rect = Rect{10, 5, 190, 35};
-    const int height2 = renderer.DrawTextIn(twoTarget, L"Velmora", rect, font, kYellow,
-                                            platform::dt::SingleLine);
+    const int height2 =
+        renderer.DrawTextIn(twoTarget, L"Velmora", rect, font, kYellow, platform::dt::SingleLine);
     EXPECT_NEAR(height2, height1, 1) << "the answer is logical";
     const Count n1 = CountText(one, 0, Rect{10, 5, 190, 35});
     const Count n2 = CountText(two, 0, Rect{20, 10, 120, 70});

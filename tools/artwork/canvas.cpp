@@ -71,7 +71,8 @@ void BlurMask(Mask& m, int radius) {
             line.assign(m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.pw,
                         m.v.begin() + static_cast<std::ptrdiff_t>(y + 1) * m.pw);
             BoxBlurLine(line, r);
-            std::copy(line.begin(), line.end(), m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.pw);
+            std::copy(line.begin(), line.end(),
+                      m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.pw);
         }
         line.resize(static_cast<std::size_t>(m.ph));
         for (int x = 0; x < m.pw; ++x) {

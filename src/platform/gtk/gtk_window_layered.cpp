@@ -40,7 +40,8 @@ bool Changed(cairo_region_t*& last, cairo_region_t* next) {
 void GtkWindowSystem::ResizeSurfaces(LinuxWindow& w) {
     const int width = w.bounds.Width();
     const int height = w.bounds.Height();
-    w.shown = w.keyed ? Surface::Logical(width, height, w.scale) : Surface();  // transparent until painted
+    // Transparent until painted.
+    w.shown = w.keyed ? Surface::Logical(width, height, w.scale) : Surface();
     w.solid.Reset(width, height);
     w.painted = false;
     UpdateShapes(w);

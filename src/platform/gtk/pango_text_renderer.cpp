@@ -205,8 +205,8 @@ int PangoTextRenderer::DrawTextIn(DrawTarget& target, const std::wstring& text, 
         rect.bottom = rect.top + textHeight;
     } else if (target.surface != nullptr && !target.surface->IsEmpty()) {
         Surface& s = *target.surface;
-        Rect clip = platform::Intersection(target.clip,
-                                           Rect{0, 0, s.LogicalWidth(), s.LogicalHeight()});
+        Rect clip =
+            platform::Intersection(target.clip, Rect{0, 0, s.LogicalWidth(), s.LogicalHeight()});
         if ((format & dt::NoClip) == 0)
             clip = platform::Intersection(clip, rect);
         if (!clip.IsEmpty()) {

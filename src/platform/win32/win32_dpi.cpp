@@ -12,9 +12,9 @@ Fn Lookup(const wchar_t* module, const char* name) {
     HMODULE handle = GetModuleHandleW(module);
     if (handle == nullptr)
         handle = LoadLibraryW(module);
-    return handle != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(
-                                   GetProcAddress(handle, name)))
-                             : nullptr;
+    return handle != nullptr
+               ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(handle, name)))
+               : nullptr;
 }
 
 // Where a message carries a point in client coordinates, or in screen coordinates.
@@ -56,7 +56,8 @@ platform::LParam Convert(HWND hwnd, UINT message, platform::LParam lParam, bool 
     }
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
-    return static_cast<platform::LParam>(MAKELPARAM(static_cast<WORD>(map(x)), static_cast<WORD>(map(y))));
+    return static_cast<platform::LParam>(
+        MAKELPARAM(static_cast<WORD>(map(x)), static_cast<WORD>(map(y))));
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ int ScaleOfDpi(unsigned dpi) {
 }
 
 int WindowScale(HWND hwnd) {
-    static const GetDpiForWindowFn getDpi = Lookup<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
+    static const GetDpiForWindowFn getDpi =
+        Lookup<GetDpiForWindowFn>(L"user32.dll", "GetDpiForWindow");
     if (getDpi == nullptr || hwnd == nullptr)
         return ScreenScale();
     const UINT dpi = getDpi(hwnd);

@@ -253,8 +253,8 @@ void Win32WebView::SetBounds(const platform::Rect& clientRect) {
     bounds_ = clientRect;
     if (host_ != nullptr) {
         const RECT place = ToPhysical(clientRect, WindowScale(GetParent(host_)));
-        MoveWindow(host_, place.left, place.top, place.right - place.left,
-                   place.bottom - place.top, TRUE);
+        MoveWindow(host_, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   TRUE);
     }
 }
 

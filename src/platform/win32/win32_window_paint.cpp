@@ -157,9 +157,9 @@ bool Win32WindowSystem::UpdateLayeredContent(Hwnd hwnd, const platform::Surface&
 bool Win32WindowSystem::SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth,
                                        int ellipseHeight, bool redraw) {
     const int scale = WindowScale(ToHwnd(hwnd));
-    const HRGN region = CreateRoundRectRgn(rect.left * scale, rect.top * scale, rect.right * scale,
-                                           rect.bottom * scale, ellipseWidth * scale,
-                                           ellipseHeight * scale);
+    const HRGN region =
+        CreateRoundRectRgn(rect.left * scale, rect.top * scale, rect.right * scale,
+                           rect.bottom * scale, ellipseWidth * scale, ellipseHeight * scale);
     if (region == nullptr)
         return false;
     if (SetWindowRgn(ToHwnd(hwnd), region, redraw ? TRUE : FALSE) == 0) {

@@ -92,9 +92,9 @@ Hwnd Win32WindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& cla
     void* param = it != classes_.end() ? &it->second : nullptr;
     const int scale = ScreenScale();
     auto place = [&](int v) { return v == CW_USEDEFAULT ? v : v * scale; };
-    return FromHwnd(CreateWindowExW(exStyle, className.c_str(), windowName.c_str(), style,
-                                    place(x), place(y), place(width), place(height),
-                                    ToHwnd(owner), nullptr, AppInstance(), param));
+    return FromHwnd(CreateWindowExW(exStyle, className.c_str(), windowName.c_str(), style, place(x),
+                                    place(y), place(width), place(height), ToHwnd(owner), nullptr,
+                                    AppInstance(), param));
 }
 
 bool Win32WindowSystem::DestroyWin(Hwnd hwnd) {

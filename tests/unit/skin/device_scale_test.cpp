@@ -25,7 +25,8 @@ Surface PatternSurface(int width, int height, int scale) {
 }
 
 struct ScaledCanvas {
-    ScaledCanvas(int width, int height, int scale) : surface(Surface::Logical(width, height, scale)) {
+    ScaledCanvas(int width, int height, int scale)
+        : surface(Surface::Logical(width, height, scale)) {
         target.surface = &surface;
         target.clip = Rect{0, 0, width, height};
     }
@@ -67,9 +68,8 @@ TEST(ScaledBlit, LogicalRectanglesMapToDevicePixelsAtEachSidesScale) {
         const Rect device = ToDevice(c.dst, c.targetScale);
         for (int y = 0; y < canvas.surface.Height(); ++y) {
             for (int x = 0; x < canvas.surface.Width(); ++x) {
-                const std::uint32_t expected = device.Contains(x, y)
-                                                   ? Pattern(c.sourceX(x), c.sourceY(y))
-                                                   : 0xFF000001u;
+                const std::uint32_t expected =
+                    device.Contains(x, y) ? Pattern(c.sourceX(x), c.sourceY(y)) : 0xFF000001u;
                 ASSERT_EQ(canvas.surface.At(x, y), expected) << x << "," << y;
             }
         }
@@ -80,8 +80,8 @@ TEST(ScaledBlit, TheClipIsLogicalAndASourceOutsideThePictureIsRefused) {
     const Surface source = PatternSurface(2, 2, 2);
     ScaledCanvas canvas(4, 2, 2);
     canvas.target.clip = Rect{1, 0, 2, 1};
-    ASSERT_TRUE(skin::Blit(canvas.target, Rect{0, 0, 2, 2}, source, Rect{0, 0, 2, 2},
-                           skin::BlitParams{}));
+    ASSERT_TRUE(
+        skin::Blit(canvas.target, Rect{0, 0, 2, 2}, source, Rect{0, 0, 2, 2}, skin::BlitParams{}));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool inClip = x >= 2 && x < 4 && y < 2;
@@ -89,8 +89,8 @@ TEST(ScaledBlit, TheClipIsLogicalAndASourceOutsideThePictureIsRefused) {
         }
     }
     // The source rectangle is logical too: (0, 0, 3, 2) leaves a 2 x 2 picture.
-    EXPECT_FALSE(skin::Blit(canvas.target, Rect{0, 0, 3, 2}, source, Rect{0, 0, 3, 2},
-                            skin::BlitParams{}));
+    EXPECT_FALSE(
+        skin::Blit(canvas.target, Rect{0, 0, 3, 2}, source, Rect{0, 0, 3, 2}, skin::BlitParams{}));
 }
 
 TEST(ScaledBlit, KeyedAndBlendedPixelsOfA1xPictureCoverWholeBlocks) {
@@ -195,7 +195,7 @@ class ScaledBackdropTest : public SkinTest {
 
 TEST_F(ScaledBackdropTest, TheArtworkOfThe2xSetIsTheContentAtTheDevicePixels) {
     std::vector<std::uint8_t> rgba(8 * 4 * 4, 0);
-    rgba[0] = 200, rgba[3] = 255;                            // device (0, 0)
+    rgba[0] = 200, rgba[3] = 255;                                      // device (0, 0)
     rgba[(1 * 8 + 1) * 4 + 1] = 255, rgba[(1 * 8 + 1) * 4 + 3] = 128;  // device (1, 1)
     hp.resources.pngs[170] = skin_test::EncodePng(1, 1, 4, {1, 1, 1, 255});
     hp.resources.pngs2x[170] = skin_test::EncodePng(8, 4, 4, rgba);
