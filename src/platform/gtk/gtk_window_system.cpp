@@ -121,7 +121,8 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     w->exStyle = exStyle;
     w->owner = Record(owner) != nullptr ? owner : nullptr;
     w->bounds = Rect{x, y, x + std::max(width, 1), y + std::max(height, 1)};
-    w->surface = Surface(w->bounds.Width(), w->bounds.Height());
+    w->scale = DeviceScale(nullptr);
+    w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
     // Its GTK window comes with the first call that needs it (Live): a window that only
     // receives messages (the report starts' hidden login window) never loads the theme.
 
@@ -169,6 +170,7 @@ void GtkWindowSystem::Build(LinuxWindow& w) {
     gtk_fixed_put(GTK_FIXED(w.fixed), w.canvas, 0, 0);
     gtk_widget_show_all(w.fixed);
     g_signal_connect(w.canvas, "draw", G_CALLBACK(OnDraw), &w);
+    g_signal_connect(w.toplevel, "notify::scale-factor", G_CALLBACK(OnScaleFactor), &w);
     g_signal_connect_after(w.fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), &w);
     g_signal_connect_after(w.toplevel, "map", G_CALLBACK(OnMapped), &w);
     g_signal_connect(w.toplevel, "configure-event", G_CALLBACK(OnConfigure), &w);
@@ -355,7 +357,7 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
         gtk_window_resize(win, next.Width(), next.Height());
         gtk_widget_set_size_request(w->canvas, next.Width(), next.Height());
         w->bounds = Rect{old.left, old.top, old.left + next.Width(), old.top + next.Height()};
-        w->surface = Surface(next.Width(), next.Height());
+        w->surface = Surface::Logical(next.Width(), next.Height(), w->scale);
         ResizeSurfaces(*w);
         InvalidateArea(hwnd, nullptr, true);
     }
@@ -613,6 +615,17 @@ Hwnd GtkWindowSystem::SetKeyboardFocus(Hwnd hwnd) {
     return previous;
 }
 
+int GtkWindowSystem::DeviceScale(Hwnd hwnd) {
+    if (LinuxWindow* w = Record(hwnd))
+        return w->scale;
+    // GDK_SCALE, or the primary monitor's scale factor; positions and sizes stay logical.
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    return monitor != nullptr && gdk_monitor_get_scale_factor(monitor) >= 2 ? 2 : 1;
+}
+
 Rect GtkWindowSystem::GetWorkArea() {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
@@ -866,10 +879,11 @@ DrawTarget GtkWindowSystem::BeginPainting(Hwnd hwnd) {
     if (w == nullptr)
         return DrawTarget{};
     if (w->surface.IsEmpty())
-        w->surface = Surface(w->bounds.Width(), w->bounds.Height());
+        w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
     if (w->erasePending) {
-        for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
-            std::fill(w->surface.Row(y) + w->invalid.left, w->surface.Row(y) + w->invalid.right,
+        const Rect erase = platform::ToDevice(w->invalid, w->surface.Scale());
+        for (int y = erase.top; y < erase.bottom; ++y) {
+            std::fill(w->surface.Row(y) + erase.left, w->surface.Row(y) + erase.right,
                       kClassBrushArgb);
         }
         w->erasePending = false;

@@ -109,7 +109,8 @@ struct LinuxWindow {
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;   // holds the canvas and the web views
     GtkWidget* canvas = nullptr;  // presents the window's content
-    platform::Surface surface;    // what WM_PAINT draws into
+    int scale = 1;                // device scale of the surfaces: the window's scale factor
+    platform::Surface surface;    // what WM_PAINT draws into, at the device scale
     platform::Rect invalid;
     bool erasePending = false;
 
@@ -203,6 +204,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd GetForeground() override;
     bool SetForeground(platform::Hwnd hwnd) override;
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
+    int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
@@ -273,6 +275,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
 
     // gtk_window_layered.cpp: presentation and shapes.
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    // The window moved to a screen of another scale factor: its surfaces are made anew.
+    static void OnScaleFactor(GtkWidget* widget, GParamSpec* spec, gpointer data);
     static void OnMapped(GtkWidget* widget, gpointer data);
     static void OnFixedAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
