@@ -88,7 +88,7 @@ std::wstring LinuxSystemFacts::TempFolder() {
     return WithTrailingSlash(g_get_tmp_dir());
 }
 
-std::wstring LinuxSystemFacts::CommandLine() {
+std::wstring ProcessCommandLine() {
     std::string raw;
     platform::ReadRegularFile("/proc/self/cmdline", raw);
     while (!raw.empty() && raw.back() == '\0')
@@ -98,6 +98,10 @@ std::wstring LinuxSystemFacts::CommandLine() {
             c = ' ';
     }
     return FromUtf8(raw);
+}
+
+std::wstring LinuxSystemFacts::CommandLine() {
+    return ProcessCommandLine();
 }
 
 std::wstring LinuxSystemFacts::ExecutablePath() {

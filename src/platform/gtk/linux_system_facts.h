@@ -21,6 +21,9 @@
 
 namespace gtkbackend {
 
+// The process's command line as CommandLine() answers it; needs no platform object.
+std::wstring ProcessCommandLine();
+
 class LinuxSystemFacts final : public platform::SystemFacts {
   public:
     std::wstring AppDataFolder() override;
