@@ -60,6 +60,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gtk_frame_shape_nudge.h"
 #include "platform/gtk/gtk_input_rules.h"
 #include "platform/gtk/gtk_window_pixels.h"
 #include "platform/window_system.h"
@@ -336,6 +337,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     GdkCursor* arrowCursor_ = nullptr;
     GdkCursor* handCursor_ = nullptr;
     gulong compositedHandler_ = 0;
+    FrameShapeNudge frameShapes_;  // shapes reach the screen under xcompmgr and a frame
 };
 
 }  // namespace gtkbackend
