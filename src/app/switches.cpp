@@ -4,7 +4,7 @@
 
 namespace {
 bool CommandLineHas(const wchar_t* text) {
-    return platform::Current().System().CommandLine().find(text) != std::wstring::npos;
+    return platform::Current().Process().CommandLine().find(text) != std::wstring::npos;
 }
 }  // namespace
 
