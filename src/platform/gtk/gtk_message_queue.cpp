@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_message_queue.h"
 
+#include <algorithm>
+
 #include "platform/win_constants.h"
 
 namespace gtkbackend {
@@ -81,6 +83,13 @@ bool GtkMessageQueue::Take(QueuedMessage& out, bool skipInput) {
     return false;
 }
 
+bool GtkMessageQueue::HasQueued(bool skipInput) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(queue_.begin(), queue_.end(), [skipInput](const QueuedMessage& q) {
+        return !skipInput || !IsInputMessage(q.msg.message);
+    });
+}
+
 bool GtkMessageQueue::Wait(Message& out, const PaintSource& paint) {
     takenHeld_.reset();
     taken_ = Message{};
@@ -103,6 +112,8 @@ bool GtkMessageQueue::Wait(Message& out, const PaintSource& paint) {
             taken_ = out;
             return true;
         }
+        if (HasQueued(false))
+            continue;  // posted while g_main_context_pending took its wake-up
         g_main_context_iteration(nullptr, TRUE);
     }
 }
@@ -131,6 +142,8 @@ bool GtkMessageQueue::RunModal(const std::function<bool()>& finished,
             deliver(painting);
             continue;
         }
+        if (HasQueued(true))
+            continue;  // posted while g_main_context_pending took its wake-up
         g_main_context_iteration(nullptr, TRUE);
     }
 }

@@ -8,7 +8,8 @@
 // - Post and PostQuit may be called from any thread and wake the loop where it waits;
 // - the loop takes a queued message first, else handles pending GTK events (which may
 //   queue input or invalidate windows), else asks for a paint, and waits in the GLib main
-//   loop only when there is none of these;
+//   loop only when there is none of these, so a message posted from another thread at any
+//   moment ends the wait;
 // - the quit message ends Wait; a modal loop ends on it too and leaves it queued.
 //
 // Threads: Post and PostQuit from any thread; everything else on the UI thread.
@@ -76,6 +77,10 @@ class GtkMessageQueue {
 
   private:
     bool Take(QueuedMessage& out, bool skipInput);
+    // Whether Take would find a message. Checked last before the loop sleeps: a message
+    // posted while g_main_context_pending ran had its wake-up taken by that call, and the
+    // sleep would not end for it.
+    bool HasQueued(bool skipInput);
 
     std::mutex mutex_;
     std::deque<QueuedMessage> queue_;
