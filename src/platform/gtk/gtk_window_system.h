@@ -1,8 +1,8 @@
 // The window system on GTK 3 (X11). Each window of the application is an undecorated GTK
 // toplevel with an RGBA visual, holding a GtkFixed: the form's canvas (a drawing area that
 // presents the form's surface) at the bottom, web views on top of it. The message queue is
-// the application's own (gtk_message_queue.h), drained by WaitMessage, which turns the GLib main
-// loop while the queue is empty; GTK events become window messages.
+// the application's own (gtk_message_queue.h), drained by WaitMessage, which turns the GLib
+// main loop while the queue is empty; GTK events become window messages.
 //
 // Checklist (implemented): classes (with the class icon as window icon), windows, styles,
 // owner (owned windows stay above their owner and hide while it is minimised), exact
