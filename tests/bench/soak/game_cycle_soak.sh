@@ -79,7 +79,10 @@ sleep 1
 pss_end=$(pss_total)
 echo "cycles: $cycles in $(( $(date +%s) - began )) s; the client is alive (crashes: 0)"
 if [[ -n $pss10 ]]; then
+    # The goal line in the shape of tests/bench/bench_goal.h, which scripts/bench.sh reads.
     awk -v a="$pss10" -v b="$pss_end" -v n="$cycles" 'BEGIN {
-        printf "PSS after cycle 10: %.1f MB; after cycle %d: %.1f MB; growth %.2f %% (goal: 5 %% or less)\n",
-            a / 1024, n, b / 1024, (b - a) * 100 / a }'
+        growth = (b - a) * 100 / a
+        printf "PSS after cycle 10: %.1f MB; after cycle %d: %.1f MB\n", a / 1024, n, b / 1024
+        printf "  %-44s %8.3f%%   goal <= 5.00%%   %s\n", "PSS growth from cycle 10 to the last",
+            growth, growth <= 5 ? "met" : "NOT met" }'
 fi

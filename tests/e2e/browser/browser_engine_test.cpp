@@ -43,6 +43,16 @@ int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
+// The codes of notes, without the title changes.
+std::vector<unsigned> CodesOf(const std::vector<Note>& notes) {
+    std::vector<unsigned> codes;
+    for (const Note& n : notes) {
+        if (n.code != WN_TITLE_CHANGE)
+            codes.push_back(n.code);
+    }
+    return codes;
+}
+
 constexpr const char* kStartPage = R"(<html><head><title>Start</title></head><body>
 <a id="next" href="/next">next</a>
 <a id="js" href="javascript:document.title='ran'">script</a>
@@ -91,13 +101,16 @@ class BrowserEngineTest : public ::testing::Test {
                         "</head><body>c</body></html>");
         server->AddPage("/input", R"(<html><head><title>Input</title></head>
 <body style="margin:0"><div id="pad" style="width:100%;height:400px"></div>
-<div id="downs">0</div><div id="keys">0</div>
+<div id="downs">0</div><div id="keys">0</div><div id="log"></div>
 <script>
+function note(what) { document.getElementById('log').textContent += what + ' '; }
 document.getElementById('pad').addEventListener('mousedown', function () {
   var c = document.getElementById('downs'); c.textContent = String(Number(c.textContent) + 1);
+  note('down');
 });
-document.addEventListener('keydown', function () {
+document.addEventListener('keydown', function (e) {
   var c = document.getElementById('keys'); c.textContent = String(Number(c.textContent) + 1);
+  note(e.key);
 });
 </script></body></html>)");
         server->AddPage("/form", R"(<html><head><title>Form</title><style>
@@ -131,6 +144,10 @@ body{margin:0} input{position:absolute;left:20px;width:300px;height:30px}
     void Click(TestForm& form, const std::string& id) {
         form.Eval("document.getElementById('" + id + "').click(); 1");
     }
+    // The notes told before the start page's link to /next, clicked now, has loaded.
+    std::optional<std::vector<Note>> NotesBeforeNext(TestForm& form) {
+        return form.NotesBeforeLoadOf(server->WideUrl("/next"), [&] { Click(form, "next"); });
+    }
 
     static LoopbackServer* server;
     static int refusedPort;
@@ -141,9 +158,12 @@ int BrowserEngineTest::refusedPort = 0;
 TEST_F(BrowserEngineTest, TheInitialBlankPageRaisesNothing) {
     TestForm form;
     ASSERT_NE(form.Widget(), nullptr);
-    PumpFor(300);
-    EXPECT_TRUE(form.notes.empty());
     EXPECT_EQ(form.view->GetUrl(), L"");
+    const auto before = form.NotesBeforeLoadOf(server->WideUrl("/next"), [&] {
+        form.view->Navigate(server->WideUrl("/next"), std::string());
+    });
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before, std::vector<Note>{});
 }
 
 TEST_F(BrowserEngineTest, AViewStartedLoadRaisesBeforeNavigateCompleteThenDocumentComplete) {
@@ -171,26 +191,25 @@ TEST_F(BrowserEngineTest, AScriptLinkRaisesNothing) {
     auto form = FormAtStart();
     Click(*form, "js");
     ASSERT_TRUE(PumpUntil([&] { return !form->titles.empty(); }, 3000));  // it ran
-    PumpFor(200);
-    EXPECT_EQ(form->Codes(), std::vector<unsigned>{});
-    EXPECT_EQ(form->titles, std::vector<std::wstring>{L"ran"});
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(CodesOf(*before), std::vector<unsigned>{});
+    EXPECT_EQ(form->titles.front(), L"ran");
 }
 
 TEST_F(BrowserEngineTest, ProgramLinksAreDivertedCaseSensitively) {
     auto form = FormAtStart();
     Click(*form, "exe");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
-    PumpFor(300);
-    EXPECT_EQ(form->notes,
-              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/dl/setup.exe?x=1")}}));
-    EXPECT_EQ(server->CountRequests("/dl/"), 0);
     EXPECT_EQ(form->Eval("document.title"), "Start");
 
-    form->notes.clear();
-    Click(*form, "EXE");
-    ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
-    EXPECT_EQ(form->notes.front(),
-              (Note{WN_BEFORE_NAVIGATE, server->WideUrl("/dl/SETUP.EXE?x=1")}));
+    // The upper-case link is an ordinary page: its load is the end of the first link's story.
+    const auto before =
+        form->NotesBeforeLoadOf(server->WideUrl("/dl/SETUP.EXE?x=1"), [&] { Click(*form, "EXE"); });
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before,
+              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/dl/setup.exe?x=1")}}));
+    EXPECT_EQ(server->CountRequests("/dl/setup.exe"), 0);
     EXPECT_EQ(server->CountRequests("/dl/SETUP.EXE?x=1"), 1);
 }
 
@@ -206,14 +225,15 @@ TEST_F(BrowserEngineTest, NewWindowRequestsAreDivertedAndNoWindowOpens) {
     form->view->m_outsideOpens = OutsideOpenLimiter();
     form->Eval("window.open('/popup?via=open'); 1");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE, 2));
-    PumpFor(300);
+    EXPECT_EQ(form->Eval("document.title"), "Start");  // the page stays
 
-    EXPECT_EQ(form->notes,
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before,
               (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, server->WideUrl("/popup?via=blank")},
                                  {WN_EXTERNAL_NAVIGATE, server->WideUrl("/popup?via=open")}}));
     EXPECT_EQ(VisibleToplevels(), windowsBefore);
     EXPECT_EQ(server->CountRequests("/popup"), 0);
-    EXPECT_EQ(form->Eval("document.title"), "Start");  // the page stays
 }
 
 TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
@@ -222,35 +242,35 @@ TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
     Click(*form, "blank127");
     form->Eval("window.open('http://127.0.0.1:" + std::to_string(server->Port()) +
                "/pop127?via=open'); 1");
-    PumpFor(500);
-    EXPECT_TRUE(form->notes.empty());
+    EXPECT_FALSE(form->view->newWindowPending);
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before, std::vector<Note>{});
     EXPECT_EQ(server->CountRequests("/pop127"), 0);
     EXPECT_EQ(VisibleToplevels(), windowsBefore);
-    EXPECT_FALSE(form->view->newWindowPending);
 }
 
 TEST_F(BrowserEngineTest, ADivertedNewWindowReArmsNavigateComplete) {
     auto form = FormAtStart();
     Click(*form, "blank");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
-    PumpFor(200);
-    form->notes.clear();
     Click(*form, "next");  // the page's own navigation
     ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
-    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
-                                                    WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_EXTERNAL_NAVIGATE, WN_BEFORE_NAVIGATE,
+                                                    WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
 }
 
 TEST_F(BrowserEngineTest, ARefusedConnectionRaisesNavigateErrorWithoutAnErrorPage) {
     auto form = FormAtStart();
     const std::wstring refused = L"http://localhost:" + std::to_wstring(refusedPort) + L"/";
     ASSERT_TRUE(form->NavigateAndWait(refused));
-    PumpFor(300);
-    EXPECT_EQ(form->notes,
-              (std::vector<Note>{{WN_BEFORE_NAVIGATE, refused}, {WN_NAVIGATE_ERROR, refused}}));
-    // The previous document is still there: no error page was loaded.
+    // The previous document is still there, and no error page comes after it.
     EXPECT_EQ(form->Eval("document.title"), "Start");
     EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before,
+              (std::vector<Note>{{WN_BEFORE_NAVIGATE, refused}, {WN_NAVIGATE_ERROR, refused}}));
 }
 
 // The engine's own events, without the browser view in between, with their statuses.
@@ -305,60 +325,80 @@ TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStat
 
         ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
         ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
-        PumpFor(300);
-        // One error with the status, and neither a commit nor a document for that page.
-        EXPECT_EQ(events.seen,
-                  (std::vector<std::string>{
-                      "before", "error " + std::to_string(c.status) + " " + server->Url(c.path)}));
-        EXPECT_GE(server->CountRequests(c.path), 1);
         WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
         EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        EXPECT_GE(server->CountRequests(c.path), 1);
+        // One error with the status, and neither a commit nor a document for that page
+        // before the next page has loaded.
+        ASSERT_TRUE(view->Navigate(server->WideUrl("/next"), std::string()));
+        ASSERT_TRUE(PumpUntil([&] { return events.seen.size() >= 3 && events.Ended(); }, 10000));
+        EXPECT_EQ(events.seen,
+                  (std::vector<std::string>{
+                      "before", "error " + std::to_string(c.status) + " " + server->Url(c.path),
+                      "before", "commit", "document"}));
         view.reset();
         windows.DestroyWin(hwnd);
     }
 }
 
 TEST_F(BrowserEngineTest, LinksToOtherSchemesKeepThePageAndRaiseNoError) {
-    auto form = FormAtStart();
     for (const char* id : {"mail", "custom"}) {
         SCOPED_TRACE(id);
-        form->notes.clear();
+        auto form = FormAtStart();
         const int windowsBefore = VisibleToplevels();
         Click(*form, id);
         ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
-        // The next navigation shows that everything about the link has been told.
-        Click(*form, "js");
-        ASSERT_TRUE(PumpUntil([&] { return form->Eval("document.title") == "ran"; }, 3000));
-        PumpFor(300);
-        EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
         EXPECT_EQ(std::string(webkit_web_view_get_uri(form->Widget())), server->Url("/start"));
+        // The next page's load shows that everything about the link has been told.
+        const auto before = NotesBeforeNext(*form);
+        ASSERT_TRUE(before);
+        EXPECT_EQ(CodesOf(*before), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
         EXPECT_EQ(VisibleToplevels(), windowsBefore);
-        form->Eval("document.title = 'Start'; 1");
     }
 }
 
 TEST_F(BrowserEngineTest, CancelledLoadsRaiseNothing) {
     auto form = FormAtStart();
     // Superseded: the slow page's load is cancelled by the next one.
+    const int slowBefore = server->SlowAnswers();
     form->view->Navigate(server->WideUrl("/slow"), std::string());
     ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/slow") == 1; }, 3000));
     ASSERT_TRUE(form->NavigateAndWait(server->WideUrl("/next")));
-    PumpFor(1800);  // past the slow answer
-    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE,
-                                                    WN_NAVIGATE_COMPLETE, WN_DOCUMENT_COMPLETE}));
-    EXPECT_EQ(form->notes[1].url, server->WideUrl("/next"));
+    // The server has given the slow answer, and a later page has loaded since.
+    ASSERT_TRUE(PumpUntil([&] { return server->SlowAnswers() > slowBefore; }, 5000));
+    const auto before = form->NotesBeforeLoadOf(server->WideUrl("/titled"), [&] {
+        form->view->Navigate(server->WideUrl("/titled"), std::string());
+    });
+    ASSERT_TRUE(before);
+    EXPECT_EQ(CodesOf(*before),
+              (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                     WN_DOCUMENT_COMPLETE}));
+    EXPECT_EQ((*before)[1].url, server->WideUrl("/next"));
 }
 
 TEST_F(BrowserEngineTest, ResponsesThePageCannotShowAreNeverDownloaded) {
     auto form = FormAtStart();
+    // Each refused response ends its load: the engine stops loading.
+    int stops = 0;
+    const gulong watch =
+        g_signal_connect(form->Widget(), "notify::is-loading",
+                         G_CALLBACK(+[](WebKitWebView* web, GParamSpec*, gpointer count) {
+                             if (!webkit_web_view_is_loading(web))
+                                 ++*static_cast<int*>(count);
+                         }),
+                         &stops);
     Click(*form, "zip");
-    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/file.zip") == 1; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return stops == 1; }, 5000));
     Click(*form, "attach");
-    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/attachment") == 1; }, 3000));
-    PumpFor(500);
-    // Announced, refused at the response, and nothing else: no error, no document.
-    EXPECT_EQ(form->Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE}));
+    ASSERT_TRUE(PumpUntil([&] { return stops == 2; }, 5000));
+    g_signal_handler_disconnect(form->Widget(), watch);
+    EXPECT_EQ(server->CountRequests("/file.zip"), 1);
+    EXPECT_EQ(server->CountRequests("/attachment"), 1);
     EXPECT_EQ(form->Eval("document.title"), "Start");
+    // Announced, refused at the response, and nothing else: no error, no document.
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(CodesOf(*before), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_BEFORE_NAVIGATE}));
     const std::filesystem::path home = std::getenv("HOME");
     for (const char* name : {"file.zip", "notes.txt", "Downloads/file.zip", "Downloads/notes.txt"})
         EXPECT_FALSE(std::filesystem::exists(home / name)) << name;
@@ -373,12 +413,12 @@ TEST_F(BrowserEngineTest, AHandlerThatCancelsKeepsThePageAndSendsNoRequest) {
     };
     Click(*form, "enter");
     ASSERT_TRUE(form->WaitFor(WN_BEFORE_NAVIGATE));
-    PumpFor(500);
-    EXPECT_EQ(form->notes,
-              (std::vector<Note>{
-                  {WN_BEFORE_NAVIGATE, server->WideUrl("/enter?wd_entergame=1&wd_server=3")}}));
-    EXPECT_EQ(server->CountRequests("/enter"), 0);
     EXPECT_EQ(form->Eval("document.title"), "Start");
+    const auto before = NotesBeforeNext(*form);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(*before, (std::vector<Note>{{WN_BEFORE_NAVIGATE,
+                                           server->WideUrl("/enter?wd_entergame=1&wd_server=3")}}));
+    EXPECT_EQ(server->CountRequests("/enter"), 0);
 }
 
 TEST_F(BrowserEngineTest, AHandlerThatClosesItsFormDuringBeforeNavigateIsSurvived) {
@@ -390,13 +430,12 @@ TEST_F(BrowserEngineTest, AHandlerThatClosesItsFormDuringBeforeNavigateIsSurvive
     };
     Click(*form, "leave");
     ASSERT_TRUE(PumpUntil([&] { return form->view == nullptr; }, 3000));
-    PumpFor(500);
-    EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
-    EXPECT_EQ(server->CountRequests("/leave"), 0);
 
-    // The engine goes on serving other forms.
+    // The engine goes on serving other forms; once it has, the closed one's link is over.
     TestForm next;
     EXPECT_TRUE(next.NavigateAndWait(server->WideUrl("/next")));
+    EXPECT_EQ(form->Codes(), std::vector<unsigned>{WN_BEFORE_NAVIGATE});
+    EXPECT_EQ(server->CountRequests("/leave"), 0);
 }
 
 TEST_F(BrowserEngineTest, AFormWhoseWindowIsDestroyedHearsNothingMore) {
@@ -404,7 +443,9 @@ TEST_F(BrowserEngineTest, AFormWhoseWindowIsDestroyedHearsNothingMore) {
     Platform().Windows().DestroyWin(form->hwnd);
     EXPECT_EQ(form->Widget(), nullptr);
     EXPECT_FALSE(form->view->Navigate(server->WideUrl("/next"), std::string()));
-    PumpFor(300);
+    // Another form's page has loaded since.
+    TestForm other;
+    ASSERT_TRUE(other.NavigateAndWait(server->WideUrl("/titled")));
     EXPECT_TRUE(form->notes.empty());
     EXPECT_EQ(server->CountRequests("/next"), 0);
 }
@@ -464,14 +505,19 @@ TEST_F(BrowserEngineTest, TheViewIsClippedToItsFormAndLoadsWhileOutside) {
     TestForm form(880, 420, platform::Rect{308, 170, 910, 547});
     GtkWidget* web = GTK_WIDGET(form.Widget());
     GtkWidget* toplevel = gtk_widget_get_toplevel(web);
-    PumpFor(200);
+    const auto allocated = [](GtkWidget* widget, int width, int height) {
+        return gtk_widget_get_allocated_width(widget) == width &&
+               gtk_widget_get_allocated_height(widget) == height;
+    };
+    EXPECT_TRUE(
+        PumpUntil([&] { return allocated(toplevel, 880, 420) && allocated(web, 602, 377); }, 3000));
     EXPECT_EQ(gtk_widget_get_allocated_width(toplevel), 880);
     EXPECT_EQ(gtk_widget_get_allocated_height(toplevel), 420);
     EXPECT_EQ(gtk_widget_get_allocated_width(web), 602);
     EXPECT_EQ(gtk_widget_get_allocated_height(web), 377);
 
     form.view->MoveWin(3, 27, 874, 389);
-    PumpFor(200);
+    EXPECT_TRUE(PumpUntil([&] { return allocated(web, 874, 389); }, 3000));
     GtkAllocation clip;
     gtk_widget_get_allocation(gtk_widget_get_parent(web), &clip);
     EXPECT_EQ(clip.x, 3);
@@ -502,8 +548,7 @@ TEST_F(BrowserEngineTest, ASilentViewAsksForNoPassword) {
 TEST_F(BrowserEngineTest, ClearingTheCacheKeepsPersistentCookiesInTheDataFolder) {
     TestForm form;
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/set-cookie")));
-    Platform().Web().ClearCache();
-    PumpFor(500);
+    ASSERT_TRUE(Platform().WebKit().ClearCacheAndWait());
     server->ClearLog();
     ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/cookie-check")));
     const auto log = server->Log();
@@ -607,12 +652,16 @@ TEST_F(BrowserEngineTest, KeysAndClicksOnTheViewReachTheMessageFilterBeforeThePa
     EXPECT_TRUE(PumpUntil(
         [&] { return form.Eval("document.getElementById('keys').textContent") == "1"; }, 2000));
 
-    // A message the filter consumes without offering it to the view never reaches the page.
+    // A message the filter consumes without offering it to the view never reaches the page:
+    // a click that follows them does, alone. The page has the focus again (Tab moved it on).
+    form.view->FocusDocument();
     consume = true;
     RunXdotool("sleep 0.6 click 1 key Tab");  // not a double click of the first
     ASSERT_TRUE(PumpUntil([&] { return seen.size() >= 8; }, 3000));
-    PumpFor(200);
-    EXPECT_EQ(form.Eval("document.getElementById('downs').textContent"), "1");
+    consume = false;
+    RunXdotool("sleep 0.6 click 1");
+    const auto log = [&] { return form.Eval("document.getElementById('log').textContent"); };
+    ASSERT_TRUE(PumpUntil([&] { return log() == "down Tab down "; }, 5000)) << log();
     EXPECT_EQ(form.Eval("document.getElementById('keys').textContent"), "1");
 }
 

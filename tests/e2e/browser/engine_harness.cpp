@@ -1,5 +1,6 @@
 #include "engine_harness.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/win_constants.h"
@@ -61,10 +62,6 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     return done();
 }
 
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
 TestForm::TestForm(int width, int height, platform::Rect viewRect) {
     platform::WindowSystem& windows = Platform().Windows();
     hwnd = windows.NewWindow(0, kFormClass, L"browser test", platform::ws::Popup, 0, 0, width,
@@ -85,7 +82,6 @@ TestForm::TestForm(int width, int height, platform::Rect viewRect) {
 
 TestForm::~TestForm() {
     Close();
-    PumpFor(20);
 }
 
 void TestForm::Close() {
@@ -185,6 +181,22 @@ bool TestForm::NavigateAndWait(const std::wstring& url) {
             return false;
         },
         10000);
+}
+
+std::optional<std::vector<Note>> TestForm::NotesBeforeLoadOf(const std::wstring& url,
+                                                             const std::function<void()>& start) {
+    const Note announced{WN_BEFORE_NAVIGATE, url};
+    start();
+    const bool loaded = PumpUntil(
+        [&] {
+            const auto at = std::find(notes.begin(), notes.end(), announced);
+            return std::any_of(at, notes.end(),
+                               [](const Note& n) { return n.code == WN_DOCUMENT_COMPLETE; });
+        },
+        10000);
+    if (!loaded)
+        return std::nullopt;
+    return std::vector<Note>(notes.begin(), std::find(notes.begin(), notes.end(), announced));
 }
 
 int VisibleToplevels() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,8 +31,6 @@ void SetLoopFilter(std::function<bool(const platform::Message&)> filter);
 // Runs the client's message loop (take a message, offer it to the filter, translate and
 // dispatch it) until done() or timeoutMs; answers done().
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
-// Turns the main loop for ms.
-void PumpFor(int ms);
 
 struct Note {
     unsigned code;
@@ -70,6 +69,12 @@ class TestForm {
     std::string Eval(const std::string& script, int timeoutMs = 5000);
     // The view's Navigate, then waits for the load to finish (document complete or error).
     bool NavigateAndWait(const std::wstring& url);
+    // The positive end signal before a check that something did not happen: start() begins
+    // a navigation to url, which must load (announced, then document complete). What came
+    // before it is over, so the answer is the notes told before its announcement; none when
+    // that load never came.
+    std::optional<std::vector<Note>> NotesBeforeLoadOf(const std::wstring& url,
+                                                       const std::function<void()>& start);
     // Destroys the window and the view, as a form that closes itself does.
     void Close();
 };

@@ -18,6 +18,7 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("<html><head><title>Slow</title></head><body>slow</body></html>",
                             "text/html");
+            ++slowAnswers_;
             return;
         }
         if (req.path == "/file.zip") {

@@ -3,6 +3,7 @@
 // which requests reached the network and which never did.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,11 +51,14 @@ class LoopbackServer {
     // How many logged requests have a target that starts with prefix.
     int CountRequests(const std::string& prefix) const;
     void ClearLog();
+    // How many answers to /slow the server has given (each is sent as its handler returns).
+    int SlowAnswers() const { return slowAnswers_; }
 
   private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<int> slowAnswers_{0};
     mutable std::mutex mutex_;
     std::map<std::string, std::string> pages_;
     std::vector<LoggedRequest> log_;

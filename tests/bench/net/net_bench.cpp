@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_goal.h"
 #include "net/http_client.h"
 #include "net/request_queue.h"
 #include "platform/gtk/curl_http_transport.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
     std::printf("download of %.0f MB, best of %d, to %s\n", mb, runs, folder.c_str());
     std::printf("  client (PerformRequest, libcurl): %8.1f MB/s\n", mb / bestClient);
     std::printf("  curl -o:                          %8.1f MB/s\n", mb / bestCurl);
-    std::printf("  ratio client / curl:              %8.2f (goal >= 0.9)\n", bestCurl / bestClient);
+    bench::PrintGoal("download throughput, client / curl", bestCurl / bestClient, ">=", 0.9, "x");
 
     // (b) shutdown with a worker stuck on a silent server
     double worstStop = 0;
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     }
     std::sort(stops.begin(), stops.end());
     std::printf("StopWorkers with a worker stuck on a silent server, %zu runs:\n", stops.size());
-    std::printf("  median %.2f ms, worst %.2f ms (goal < 100 ms)\n", stops[stops.size() / 2],
-                worstStop);
+    std::printf("  median %.2f ms, worst %.2f ms\n", stops[stops.size() / 2], worstStop);
+    bench::PrintGoal("StopWorkers with a stuck worker, worst", worstStop, "<", 100, "ms");
     return 0;
 }

@@ -1,6 +1,6 @@
 // Startup probe of the baseline: the smallest GTK program with one WebKitWebView loading
 // the page. Prints the monotonic clock (ns) at the first main-frame commit and exits.
-// Usage: bench_minimal_webkit URL
+// Usage: quentessal-bench-minimal-webkit URL
 #include <webkit2/webkit2.h>
 
 #include <cstdio>

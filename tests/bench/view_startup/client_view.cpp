@@ -1,7 +1,7 @@
 // Startup probe of the client's browser view: a bare window of the application's class with
 // one CBrowserView created as the forms create theirs ("about:blank", then Navigate), run
 // by the client's own message loop. Prints the monotonic clock (ns) at the first
-// WN_NAVIGATE_COMPLETE and exits. Usage: bench_client_view URL
+// WN_NAVIGATE_COMPLETE and exits. Usage: quentessal-bench-client-view URL
 #include <gtk/gtk.h>
 
 #include <cstdio>

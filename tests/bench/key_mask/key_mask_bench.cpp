@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_goal.h"
 #include "platform/gtk/gtk_window_pixels.h"
 
 namespace {
@@ -63,6 +64,6 @@ int main(int argc, char** argv) {
     std::printf("1200x800 key mask, best of %d\n", runs);
     std::printf("  whole window:           %8.3f ms\n", whole);
     std::printf("  one button row:         %8.3f ms\n", row);
-    std::printf("  ratio whole / row:      %8.2f (goal >= 2)\n", whole / row);
+    bench::PrintGoal("whole window / one button row", whole / row, ">=", 2, "x");
     return 0;
 }

@@ -1,13 +1,19 @@
 // The cost of a full repaint of a login-sized form (1200 x 800: the key-colour background
 // as a stretched nine-grid, six buttons blended at constant alpha 254, a status label)
-// with the skin's blits, against a memcpy of the same number of bytes. Prints both times
-// and their ratio. Built with the tests, not run by ctest: timing is not a pass or fail.
+// with the skin's blits, against a memcpy of the same number of bytes, median of --runs
+// each. Prints both times and their ratio beside the goal: at most 3x, as the
+// background is one stretched pass over the frame and the buttons and label cover little of it.
+//
+//   quentessal-skin-paint-bench [--runs N (200)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench_goal.h"
 #include "platform/win_constants.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
@@ -56,7 +62,12 @@ double MedianMicroseconds(int runs, F f) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int runs = 200;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
+    }
     headless::HeadlessPlatform hp;
     WindowClassInfo info;
     info.className = L"QuenTessal";
@@ -94,7 +105,6 @@ int main() {
     form.AddControl(&status);
 
     const Hwnd hwnd = form.GetHwnd();
-    const int runs = 200;
     for (int i = 0; i < 10; ++i)
         hp.windows.RedrawNow(hwnd, nullptr);
     const double paint = MedianMicroseconds(runs, [&] { hp.windows.RedrawNow(hwnd, nullptr); });
@@ -112,6 +122,6 @@ int main() {
     std::printf("full repaint of a 1200 x 800 form (background, six buttons, a label): %.1f us\n",
                 paint);
     std::printf("memcpy of the same %zu bytes: %.1f us\n", bytes, copy);
-    std::printf("ratio: %.2fx\n", paint / copy);
+    bench::PrintGoal("full repaint / memcpy", paint / copy, "<=", 3, "x");
     return 0;
 }

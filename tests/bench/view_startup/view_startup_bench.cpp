@@ -1,19 +1,21 @@
 // Startup benchmark of the browser view: the time from process start to the first
 // WN_NAVIGATE_COMPLETE of a view in a bare window of the client, against the time from
 // process start to the first commit of the smallest GTK program with one WebKitWebView
-// loading the same page. One warm-up run each, then five alternating runs each; prints
-// the medians and their ratio (the goal is at most 1.10). Run it on a display, for
-// instance: tests/e2e/lib/with_xvfb.sh -- build/dev/tests/e2e/browser/startup_bench
+// loading the same page. One warm-up run each, then RUNS alternating runs each (default 5);
+// prints the medians and their ratio (the goal is at most 1.10). Run it on a display:
+//   tests/e2e/lib/with_xvfb.sh -- build/bench/tests/bench/quentessal-view-startup-bench [RUNS]
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "bench_goal.h"
 #include "loopback_server.h"
 
 extern char** environ;
@@ -75,23 +77,26 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    const std::string self = argv[0];
-    const std::string folder = self.substr(0, self.rfind('/') + 1);
-    const std::string client = folder + "bench_client_view";
-    const std::string minimal = folder + "bench_minimal_webkit";
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (runs < 1) {
+        std::fputs("usage: quentessal-view-startup-bench [runs]\n", stderr);
+        return 2;
+    }
+    const std::string client = QUENTESSAL_BENCH_CLIENT_VIEW;
+    const std::string minimal = QUENTESSAL_BENCH_MINIMAL_WEBKIT;
 
     e2e::LoopbackServer server;
     server.AddPage("/page", BenchPage());
     const std::string url = server.Url("/page");
 
     if (RunOnce(client, url) < 0 || RunOnce(minimal, url) < 0) {
-        std::fputs("startup_bench: a probe failed (is there a display?)\n", stderr);
+        std::fputs("view startup bench: a probe failed (is there a display?)\n", stderr);
         return 1;
     }
     std::vector<double> clientMs;
     std::vector<double> minimalMs;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         clientMs.push_back(RunOnce(client, url));
         minimalMs.push_back(RunOnce(minimal, url));
     }
@@ -103,7 +108,7 @@ int main(int, char** argv) {
     };
     print("client view (bare form)", clientMs);
     print("minimal GTK + WebKitWebView", minimalMs);
-    const double ratio = Median(clientMs) / Median(minimalMs);
-    std::printf("ratio %.3f (goal <= 1.10)\n", ratio);
+    bench::PrintGoal("client view / minimal WebKitWebView, first commit",
+                     Median(clientMs) / Median(minimalMs), "<=", 1.10, "x");
     return 0;
 }
