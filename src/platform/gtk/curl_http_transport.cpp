@@ -1,15 +1,13 @@
 #include "platform/gtk/curl_http_transport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "platform/gtk/curl_library.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/url_split.h"
 
@@ -25,11 +23,6 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr std::size_t kPendingLimit = 1024 * 1024;
 // How often a waiting call wakes to ask the attempt's give-up check.
 constexpr int kPollMs = 250;
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
@@ -76,16 +69,21 @@ std::string HeaderName(const std::string& line) {
 class CurlHttpAttempt final : public platform::HttpAttempt {
   public:
     explicit CurlHttpAttempt(const std::string& caFile)
-        : m_easy(curl_easy_init()), m_multi(curl_multi_init()), m_caFile(caFile) {}
+        : m_curl(Curl()),
+          m_easy(m_curl != nullptr ? m_curl->easy_init() : nullptr),
+          m_multi(m_curl != nullptr ? m_curl->multi_init() : nullptr),
+          m_caFile(caFile) {}
 
     ~CurlHttpAttempt() override {
+        if (m_curl == nullptr)
+            return;
         if (m_added)
-            curl_multi_remove_handle(m_multi, m_easy);
+            m_curl->multi_remove_handle(m_multi, m_easy);
         if (m_easy != nullptr)
-            curl_easy_cleanup(m_easy);
+            m_curl->easy_cleanup(m_easy);
         if (m_multi != nullptr)
-            curl_multi_cleanup(m_multi);
-        curl_slist_free_all(m_headerList);
+            m_curl->multi_cleanup(m_multi);
+        m_curl->slist_free_all(m_headerList);
     }
 
     CurlHttpAttempt(const CurlHttpAttempt&) = delete;
@@ -176,14 +174,14 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
                 return false;
         }
         for (const std::string& header : m_headers) {
-            curl_slist* next = curl_slist_append(m_headerList, header.c_str());
+            curl_slist* next = m_curl->slist_append(m_headerList, header.c_str());
             if (next == nullptr)
                 return false;
             m_headerList = next;
         }
         if (!Set(CURLOPT_HTTPHEADER, m_headerList))
             return false;
-        if (curl_multi_add_handle(m_multi, m_easy) != CURLM_OK)
+        if (m_curl->multi_add_handle(m_multi, m_easy) != CURLM_OK)
             return false;
         m_added = true;
         if (!Drive([this] { return m_headersDone; }))
@@ -194,7 +192,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     bool QueryStatus(std::uint32_t& status) override {
         long code = 0;
         if (!m_added || m_aborted ||
-            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code <= 0)
+            m_curl->easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code <= 0)
             return false;
         status = static_cast<std::uint32_t>(code);
         return true;
@@ -203,7 +201,8 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     bool QueryContentLength(std::uint32_t& length) override {
         curl_off_t announced = -1;
         if (!m_added || m_aborted ||
-            curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+            m_curl->easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) !=
+                CURLE_OK ||
             announced < 0 || announced > static_cast<curl_off_t>(UINT32_MAX))
             return false;
         length = static_cast<std::uint32_t>(announced);
@@ -230,7 +229,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
                 return read > 0 || m_result == CURLE_OK;  // 0 bytes: the end of the body
             if (m_paused) {
                 m_paused = false;
-                if (curl_easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK)
+                if (m_curl->easy_pause(m_easy, CURLPAUSE_CONT) != CURLE_OK)
                     return false;
                 continue;
             }
@@ -243,7 +242,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
     void Abort() override {
         m_aborted.store(true);
         if (m_multi != nullptr)
-            curl_multi_wakeup(m_multi);
+            m_curl->multi_wakeup(m_multi);
     }
 
     void SetGiveUpCheck(std::function<bool()> giveUp) override { m_giveUp = std::move(giveUp); }
@@ -253,7 +252,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
 
     template <typename T>
     bool Set(CURLoption option, T value) {
-        return curl_easy_setopt(m_easy, option, value) == CURLE_OK;
+        return m_curl->easy_setopt(m_easy, option, value) == CURLE_OK;
     }
 
     // Runs the transfer until ready() holds or it has ended; false when it was aborted
@@ -266,10 +265,10 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             if (m_aborted)
                 return false;
             int running = 0;
-            if (curl_multi_perform(m_multi, &running) != CURLM_OK)
+            if (m_curl->multi_perform(m_multi, &running) != CURLM_OK)
                 return false;
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+            while (CURLMsg* message = m_curl->multi_info_read(m_multi, &left)) {
                 if (message->msg == CURLMSG_DONE) {
                     m_done = true;
                     m_result = message->data.result;
@@ -278,7 +277,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             if (ready() || m_done)
                 return !m_aborted;
             // Sleeps until the socket moves, curl's own timer runs out or Abort wakes it.
-            if (curl_multi_poll(m_multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
+            if (m_curl->multi_poll(m_multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK)
                 return false;
         }
     }
@@ -292,7 +291,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             return 0;
         if (line == "\r\n" || line == "\n") {
             long code = 0;
-            curl_easy_getinfo(attempt->m_easy, CURLINFO_RESPONSE_CODE, &code);
+            attempt->m_curl->easy_getinfo(attempt->m_easy, CURLINFO_RESPONSE_CODE, &code);
             const bool interim = code < 200;
             const bool followed = code >= 300 && code < 400 && attempt->m_blockHasLocation;
             if (!interim && !followed)
@@ -331,6 +330,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
         return static_cast<CurlHttpAttempt*>(self)->m_aborted ? 1 : 0;
     }
 
+    const CurlLibrary* m_curl;  // null: libcurl cannot be opened, and nothing is usable
     CURL* m_easy;
     CURLM* m_multi;
     const std::string m_caFile;
@@ -354,9 +354,7 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
 
 }  // namespace
 
-CurlHttpTransport::CurlHttpTransport(std::string caFile) : m_caFile(std::move(caFile)) {
-    InitCurlOnce();
-}
+CurlHttpTransport::CurlHttpTransport(std::string caFile) : m_caFile(std::move(caFile)) {}
 
 bool CurlHttpTransport::SplitUrl(const std::wstring& url, platform::UrlParts& parts) {
     return platform::SplitHttpUrl(url, parts);

@@ -1,6 +1,7 @@
 // HttpTransport on libcurl.
 //
 // Checklist:
+//   libcurl opened at the first attempt (curl_library.h); without it every attempt fails;
 //   SplitUrl: the portable InternetCrackUrlW rules (platform/url_split.h); http and https;
 //   one easy handle per attempt, driven through a multi handle, so Abort (any thread)
 //     wakes the transfer at once wherever it waits: resolving, connecting, TLS, headers

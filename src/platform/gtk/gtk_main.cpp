@@ -6,10 +6,14 @@
 #include <cstdio>
 
 #include "app/app_main.h"
+#include "app/switches.h"
 #include "common/start_trace.h"
+#include "platform/gtk/curl_library.h"
+#include "platform/gtk/gl_driver_warmup.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/linux_single_instance.h"
+#include "platform/gtk/linux_system_facts.h"
 
 int main(int argc, char** argv) {
     common::TraceMilestone("main");
@@ -22,6 +26,22 @@ int main(int argc, char** argv) {
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.
     gdk_set_allowed_backends("x11");
+    // What the start needs first loads while GTK starts (after the locale is set, which no
+    // other thread may see change): the GL driver for the login page's web context, or
+    // libcurl for a report start's one request. The desktop toggle needs neither.
+    gtkbackend::GlDriverWarmup glWarmup;
+    gtkbackend::CurlOpening curlOpening;
+    switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
+        case StartPath::LoginScreen:
+            glWarmup.Start();
+            break;
+        case StartPath::InstallReport:
+        case StartPath::UninstallReport:
+            curlOpening.Start();
+            break;
+        case StartPath::ShowDesktop:
+            break;
+    }
     if (!gtk_init_check(&argc, &argv)) {
         std::fputs("quentessal: cannot open the X display\n", stderr);
         return 1;
@@ -30,11 +50,13 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         gtkbackend::GtkPlatform platform;
+        platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
         exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }
+    glWarmup.Finish();  // a start that handed over made no web context
     // A start that handed over to the running client mapped no window: the launcher still
     // learns that it is done (a no-op once a window has been mapped).
     gdk_notify_startup_complete();

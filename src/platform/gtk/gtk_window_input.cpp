@@ -21,6 +21,15 @@ constexpr std::uint32_t kMouseHWheel = 0x020E;
 
 constexpr const char* kInputTargetKey = "quentessal-input-target";
 
+int SettingInt(const char* name, int fallback) {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr)
+        return fallback;
+    int value = fallback;
+    g_object_get(settings, name, &value, nullptr);
+    return value;
+}
+
 // The widget registered with HoldInputFor that holds widget (itself or an ancestor below the
 // toplevel), or null.
 GtkWidget* RegisteredAncestor(GtkWidget* widget) {
@@ -279,8 +288,12 @@ void GtkWindowSystem::QueueMouse(LinuxWindow& w, std::uint32_t message, WParam w
 
 bool GtkWindowSystem::DoubleClickFor(const void* window, bool classDoubleClicks,
                                      const GdkEventButton& event) {
-    const bool dbl = doubleClick_.OnPress(window, event.button, event.time, Floor(event.x_root),
-                                          Floor(event.y_root));
+    if (!doubleClick_) {
+        doubleClick_.emplace(static_cast<std::uint32_t>(SettingInt("gtk-double-click-time", 500)),
+                             SettingInt("gtk-double-click-distance", 4) / 2);
+    }
+    const bool dbl = doubleClick_->OnPress(window, event.button, event.time, Floor(event.x_root),
+                                           Floor(event.y_root));
     return dbl && classDoubleClicks;
 }
 
@@ -467,8 +480,15 @@ void GtkWindowSystem::SetCursorShape(CursorShape shape) {
     if (w == nullptr || w->cursor == shape)
         return;
     w->cursor = shape;
-    if (GdkWindow* gdk = gtk_widget_get_window(w->canvas))
-        gdk_window_set_cursor(gdk, shape == CursorShape::Hand ? handCursor_ : arrowCursor_);
+    GdkWindow* gdk = gtk_widget_get_window(w->canvas);
+    if (gdk == nullptr)
+        return;
+    if (arrowCursor_ == nullptr) {
+        GdkDisplay* display = gdk_window_get_display(gdk);
+        arrowCursor_ = gdk_cursor_new_from_name(display, "default");
+        handCursor_ = gdk_cursor_new_from_name(display, "pointer");
+    }
+    gdk_window_set_cursor(gdk, shape == CursorShape::Hand ? handCursor_ : arrowCursor_);
 }
 
 void GtkWindowSystem::CaptureMouse(Hwnd hwnd) {

@@ -21,15 +21,6 @@ constexpr std::uint32_t kClassDoubleClicks = 0x0008;   // CS_DBLCLKS
 constexpr std::size_t kMaxPendingMoves = 64;
 constexpr gint64 kPendingMoveLifeUs = 500000;  // how long a move of ours may take to arrive
 
-int SettingInt(const char* name, int fallback) {
-    GtkSettings* settings = gtk_settings_get_default();
-    if (settings == nullptr)
-        return fallback;
-    int value = fallback;
-    g_object_get(settings, name, &value, nullptr);
-    return value;
-}
-
 // GTK's own handler, which OnGdkEvent stands in front of while this object lives.
 void GtkDefaultEventHandler(GdkEvent* event, gpointer) {
     gtk_main_do_event(event);
@@ -37,14 +28,8 @@ void GtkDefaultEventHandler(GdkEvent* event, gpointer) {
 
 }  // namespace
 
-GtkWindowSystem::GtkWindowSystem()
-    : doubleClick_(static_cast<std::uint32_t>(SettingInt("gtk-double-click-time", 500)),
-                   SettingInt("gtk-double-click-distance", 4) / 2) {
+GtkWindowSystem::GtkWindowSystem() {
     gdk_event_handler_set(OnGdkEvent, this, nullptr);
-    if (GdkDisplay* display = gdk_display_get_default()) {
-        arrowCursor_ = gdk_cursor_new_from_name(display, "default");
-        handCursor_ = gdk_cursor_new_from_name(display, "pointer");
-    }
     if (GdkScreen* screen = gdk_screen_get_default()) {
         compositedHandler_ =
             g_signal_connect(screen, "composited-changed", G_CALLBACK(OnCompositedChanged), this);
@@ -72,11 +57,18 @@ GtkWindowSystem::~GtkWindowSystem() {
         g_object_unref(handCursor_);
 }
 
-LinuxWindow* GtkWindowSystem::Live(Hwnd hwnd) {
+LinuxWindow* GtkWindowSystem::Record(Hwnd hwnd) {
     auto it = windows_.find(hwnd);
     if (it == windows_.end() || !it->second->alive)
         return nullptr;
     return it->second.get();
+}
+
+LinuxWindow* GtkWindowSystem::Live(Hwnd hwnd) {
+    LinuxWindow* w = Record(hwnd);
+    if (w != nullptr && w->toplevel == nullptr)
+        Build(*w);
+    return w;
 }
 
 GtkFixed* GtkWindowSystem::ViewContainer(Hwnd hwnd) {
@@ -111,53 +103,12 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     w->title = windowName;
     w->style = style & ~ws::Visible;
     w->exStyle = exStyle;
-    w->owner = Live(owner) != nullptr ? owner : nullptr;
+    w->owner = Record(owner) != nullptr ? owner : nullptr;
     w->bounds = Rect{x, y, x + std::max(width, 1), y + std::max(height, 1)};
-    w->surface = Surface(w->bounds.Width(), w->bounds.Height());
-
-    w->toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow* win = GTK_WINDOW(w->toplevel);
-    gtk_window_set_decorated(win, FALSE);
-    gtk_widget_set_app_paintable(w->toplevel, TRUE);
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(w->toplevel))) {
-        gtk_widget_set_visual(w->toplevel, rgba);
-    }
-    gtk_window_set_title(win, ToUtf8(windowName).c_str());
-    if (cls->second.iconId != 0) {
-        if (GdkPixbuf* icon = LoadIconPicture(cls->second.iconId)) {
-            gtk_window_set_icon(win, icon);
-            g_object_unref(icon);
-        }
-    }
-    gtk_window_set_default_size(win, w->bounds.Width(), w->bounds.Height());
-    // The window's size is the system's alone: a web view reaching past the client area
-    // must not grow the toplevel (GtkFixed asks for room for every child).
-    GdkGeometry geometry{};
-    geometry.min_width = geometry.max_width = w->bounds.Width();
-    geometry.min_height = geometry.max_height = w->bounds.Height();
-    gtk_window_set_geometry_hints(
-        win, nullptr, &geometry,
-        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    if (w->owner != nullptr)
-        gtk_window_set_transient_for(win, GTK_WINDOW(Live(w->owner)->toplevel));
-    w->fixed = gtk_fixed_new();
-    gtk_container_add(GTK_CONTAINER(w->toplevel), w->fixed);
-    w->canvas = gtk_drawing_area_new();
-    gtk_widget_set_size_request(w->canvas, w->bounds.Width(), w->bounds.Height());
-    gtk_widget_set_can_focus(w->canvas, TRUE);
-    gtk_fixed_put(GTK_FIXED(w->fixed), w->canvas, 0, 0);
-    gtk_widget_show_all(w->fixed);
-    g_signal_connect(w->canvas, "draw", G_CALLBACK(OnDraw), w);
-    g_signal_connect_after(w->fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), w);
-    g_signal_connect_after(w->toplevel, "map", G_CALLBACK(OnMapped), w);
-    g_signal_connect(w->toplevel, "configure-event", G_CALLBACK(OnConfigure), w);
-    g_signal_connect(w->toplevel, "delete-event", G_CALLBACK(OnDelete), w);
-    g_signal_connect(w->toplevel, "focus-in-event", G_CALLBACK(OnFocusIn), w);
-    g_signal_connect(w->toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), w);
-    g_signal_connect(w->toplevel, "window-state-event", G_CALLBACK(OnWindowState), w);
-    ConnectInput(*w);
-    ApplyExStyle(*w);
-    MoveTo(*w, x, y);
+    w->scale = DeviceScale(nullptr);
+    w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
+    // Its GTK window comes with the first call that needs it (Live): a window that only
+    // receives messages (the report starts' hidden login window) never loads the theme.
 
     Hwnd h = HandleOf(w);
     windows_[h] = std::move(record);
@@ -165,10 +116,60 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     SendToWindow(h, wm::Create, 0, 0);
     if ((style & ws::Visible) != 0)
         ShowWin(h, sw::Show);
-    return Live(h) != nullptr ? h : nullptr;
+    return Record(h) != nullptr ? h : nullptr;
+}
+
+void GtkWindowSystem::Build(LinuxWindow& w) {
+    w.toplevel = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* win = GTK_WINDOW(w.toplevel);
+    gtk_window_set_decorated(win, FALSE);
+    gtk_widget_set_app_paintable(w.toplevel, TRUE);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(w.toplevel))) {
+        gtk_widget_set_visual(w.toplevel, rgba);
+    }
+    gtk_window_set_title(win, ToUtf8(w.title).c_str());
+    auto cls = classes_.find(w.className);
+    if (cls != classes_.end() && cls->second.iconId != 0) {
+        if (GdkPixbuf* icon = LoadIconPicture(cls->second.iconId)) {
+            gtk_window_set_icon(win, icon);
+            g_object_unref(icon);
+        }
+    }
+    gtk_window_set_default_size(win, w.bounds.Width(), w.bounds.Height());
+    // The window's size is the system's alone: a web view reaching past the client area
+    // must not grow the toplevel (GtkFixed asks for room for every child).
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = w.bounds.Width();
+    geometry.min_height = geometry.max_height = w.bounds.Height();
+    gtk_window_set_geometry_hints(
+        win, nullptr, &geometry,
+        static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    if (LinuxWindow* owner = Live(w.owner))
+        gtk_window_set_transient_for(win, GTK_WINDOW(owner->toplevel));
+    w.fixed = gtk_fixed_new();
+    gtk_container_add(GTK_CONTAINER(w.toplevel), w.fixed);
+    w.canvas = gtk_drawing_area_new();
+    gtk_widget_set_size_request(w.canvas, w.bounds.Width(), w.bounds.Height());
+    gtk_widget_set_can_focus(w.canvas, TRUE);
+    gtk_fixed_put(GTK_FIXED(w.fixed), w.canvas, 0, 0);
+    gtk_widget_show_all(w.fixed);
+    g_signal_connect(w.canvas, "draw", G_CALLBACK(OnDraw), &w);
+    g_signal_connect(w.toplevel, "notify::scale-factor", G_CALLBACK(OnScaleFactor), &w);
+    g_signal_connect_after(w.fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), &w);
+    g_signal_connect_after(w.toplevel, "map", G_CALLBACK(OnMapped), &w);
+    g_signal_connect(w.toplevel, "configure-event", G_CALLBACK(OnConfigure), &w);
+    g_signal_connect(w.toplevel, "delete-event", G_CALLBACK(OnDelete), &w);
+    g_signal_connect(w.toplevel, "focus-in-event", G_CALLBACK(OnFocusIn), &w);
+    g_signal_connect(w.toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), &w);
+    g_signal_connect(w.toplevel, "window-state-event", G_CALLBACK(OnWindowState), &w);
+    ConnectInput(w);
+    ApplyExStyle(w);
+    MoveTo(w, w.bounds.left, w.bounds.top);
 }
 
 void GtkWindowSystem::ApplyExStyle(LinuxWindow& w) {
+    if (w.toplevel == nullptr)
+        return;  // applied when it is built
     GtkWindow* win = GTK_WINDOW(w.toplevel);
     // A tool window stays off the taskbar unless it also asks to be an app window.
     const bool tool = (w.exStyle & wsx::ToolWindow) != 0 && (w.exStyle & wsx::AppWindow) == 0;
@@ -178,11 +179,11 @@ void GtkWindowSystem::ApplyExStyle(LinuxWindow& w) {
 }
 
 bool GtkWindowSystem::DestroyWin(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     if (w == nullptr)
         return false;
     for (Hwnd other : std::vector<Hwnd>(order_)) {
-        LinuxWindow* o = Live(other);
+        LinuxWindow* o = Record(other);
         if (o != nullptr && o->owner == hwnd)
             DestroyWin(other);
     }
@@ -198,7 +199,8 @@ bool GtkWindowSystem::DestroyWin(Hwnd hwnd) {
     order_.erase(std::remove(order_.begin(), order_.end(), hwnd), order_.end());
     GtkWidget* toplevel = w->toplevel;
     w->toplevel = w->fixed = w->canvas = nullptr;
-    gtk_widget_destroy(toplevel);
+    if (toplevel != nullptr)
+        gtk_widget_destroy(toplevel);
     ReleaseContent(*w);
     return true;
 }
@@ -221,21 +223,22 @@ void GtkWindowSystem::ReleaseContent(LinuxWindow& w) {
 }
 
 bool GtkWindowSystem::SetTitle(Hwnd hwnd, const std::wstring& text) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     if (w == nullptr)
         return false;
     w->title = text;
-    gtk_window_set_title(GTK_WINDOW(w->toplevel), ToUtf8(text).c_str());
+    if (w->toplevel != nullptr)
+        gtk_window_set_title(GTK_WINDOW(w->toplevel), ToUtf8(text).c_str());
     return true;
 }
 
 std::wstring GtkWindowSystem::GetTitle(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? w->title : std::wstring();
 }
 
 std::uint32_t GtkWindowSystem::GetStyle(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     if (w == nullptr)
         return 0;
     return w->style | (w->visible ? ws::Visible : 0) | (w->minimized ? ws::Minimize : 0) |
@@ -243,24 +246,24 @@ std::uint32_t GtkWindowSystem::GetStyle(Hwnd hwnd) {
 }
 
 void GtkWindowSystem::SetStyle(Hwnd hwnd, std::uint32_t style) {
-    if (LinuxWindow* w = Live(hwnd))
+    if (LinuxWindow* w = Record(hwnd))
         w->style = style & ~(ws::Visible | ws::Minimize | ws::Maximize);
 }
 
 std::uint32_t GtkWindowSystem::GetExStyle(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? w->exStyle : 0;
 }
 
 void GtkWindowSystem::SetExStyle(Hwnd hwnd, std::uint32_t exStyle) {
-    if (LinuxWindow* w = Live(hwnd)) {
+    if (LinuxWindow* w = Record(hwnd)) {
         w->exStyle = exStyle;
         ApplyExStyle(*w);
     }
 }
 
 Hwnd GtkWindowSystem::GetOwner(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? w->owner : nullptr;
 }
 
@@ -338,7 +341,7 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
         gtk_window_resize(win, next.Width(), next.Height());
         gtk_widget_set_size_request(w->canvas, next.Width(), next.Height());
         w->bounds = Rect{old.left, old.top, old.left + next.Width(), old.top + next.Height()};
-        w->surface = Surface(next.Width(), next.Height());
+        w->surface = Surface::Logical(next.Width(), next.Height(), w->scale);
         ResizeSurfaces(*w);
         InvalidateArea(hwnd, nullptr, true);
     }
@@ -542,42 +545,42 @@ bool GtkWindowSystem::ShowWinHere(Hwnd hwnd, int command) {
 }
 
 bool GtkWindowSystem::IsVisible(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr && w->visible;
 }
 
 bool GtkWindowSystem::IsMinimized(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr && w->minimized;
 }
 
 bool GtkWindowSystem::IsMaximized(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr && w->maximized;
 }
 
 Rect GtkWindowSystem::GetWindowBounds(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? w->bounds : Rect{};
 }
 
 Rect GtkWindowSystem::GetClientArea(Hwnd hwnd) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? Rect{0, 0, w->bounds.Width(), w->bounds.Height()} : Rect{};
 }
 
 Point GtkWindowSystem::ClientToScreenPoint(Hwnd hwnd, Point p) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? Point{p.x + w->bounds.left, p.y + w->bounds.top} : p;
 }
 
 Point GtkWindowSystem::ScreenToClientPoint(Hwnd hwnd, Point p) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     return w != nullptr ? Point{p.x - w->bounds.left, p.y - w->bounds.top} : p;
 }
 
 Hwnd GtkWindowSystem::GetForeground() {
-    return Live(foreground_) != nullptr ? foreground_ : nullptr;
+    return Record(foreground_) != nullptr ? foreground_ : nullptr;
 }
 
 bool GtkWindowSystem::SetForeground(Hwnd hwnd) {
@@ -594,6 +597,17 @@ Hwnd GtkWindowSystem::SetKeyboardFocus(Hwnd hwnd) {
         gtk_widget_grab_focus(w->canvas);
     }
     return previous;
+}
+
+int GtkWindowSystem::DeviceScale(Hwnd hwnd) {
+    if (LinuxWindow* w = Record(hwnd))
+        return w->scale;
+    // GDK_SCALE, or the primary monitor's scale factor; positions and sizes stay logical.
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    return monitor != nullptr && gdk_monitor_get_scale_factor(monitor) >= 2 ? 2 : 1;
 }
 
 Rect GtkWindowSystem::GetWorkArea() {
@@ -629,7 +643,7 @@ bool GtkWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wPar
 
 LResult GtkWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                       LParam lParam) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     if (w == nullptr || w->proc == nullptr)
         return 0;
     return w->proc(hwnd, message, wParam, lParam);
@@ -641,7 +655,7 @@ void GtkWindowSystem::PostQuit(int exitCode) {
 
 bool GtkWindowSystem::TakePaintMessage(Message& out) {
     for (Hwnd h : order_) {
-        LinuxWindow* w = Live(h);
+        LinuxWindow* w = Record(h);
         if (w != nullptr && w->visible && !w->invalid.IsEmpty()) {
             out = Message{h, wm::Paint, 0, 0};
             return true;
@@ -705,7 +719,7 @@ LResult GtkWindowSystem::DispatchToWindow(const Message& msg) {
 }
 
 LResult GtkWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam) {
-    LinuxWindow* w = Live(hwnd);
+    LinuxWindow* w = Record(hwnd);
     if (w == nullptr)
         return 0;
     switch (message) {
@@ -777,10 +791,11 @@ DrawTarget GtkWindowSystem::BeginPainting(Hwnd hwnd) {
     if (w == nullptr)
         return DrawTarget{};
     if (w->surface.IsEmpty())
-        w->surface = Surface(w->bounds.Width(), w->bounds.Height());
+        w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
     if (w->erasePending) {
-        for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
-            std::fill(w->surface.Row(y) + w->invalid.left, w->surface.Row(y) + w->invalid.right,
+        const Rect erase = platform::ToDevice(w->invalid, w->surface.Scale());
+        for (int y = erase.top; y < erase.bottom; ++y) {
+            std::fill(w->surface.Row(y) + erase.left, w->surface.Row(y) + erase.right,
                       kClassBrushArgb);
         }
         w->erasePending = false;

@@ -54,6 +54,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ struct LinuxWindow {
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;   // holds the canvas and the web views
     GtkWidget* canvas = nullptr;  // presents the window's content
-    platform::Surface surface;    // what WM_PAINT draws into
+    int scale = 1;                // device scale of the surfaces: the window's scale factor
+    platform::Surface surface;    // what WM_PAINT draws into, at the device scale
     platform::Rect invalid;
     bool erasePending = false;
 
@@ -128,8 +130,12 @@ class GtkWindowSystem final : public platform::WindowSystem {
     GtkWindowSystem();
     ~GtkWindowSystem() override;
 
-    // The record behind a handle, or null for an unknown or destroyed window.
+    // The record behind a handle, or null for an unknown or destroyed window; its GTK
+    // window is made now if it has none yet.
     LinuxWindow* Live(platform::Hwnd hwnd);
+    // The same record, without making its GTK window (its toplevel may be null): for what
+    // only reads or writes the record.
+    LinuxWindow* Record(platform::Hwnd hwnd);
     static platform::Hwnd HandleOf(LinuxWindow* w) { return reinterpret_cast<platform::Hwnd>(w); }
 
     // --- for the other pieces of the Linux backend -------------------------------------
@@ -161,7 +167,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
                              const std::wstring& windowName, std::uint32_t style, int x, int y,
                              int width, int height, platform::Hwnd owner) override;
     bool DestroyWin(platform::Hwnd hwnd) override;
-    bool IsLiveWindow(platform::Hwnd hwnd) override { return Live(hwnd) != nullptr; }
+    bool IsLiveWindow(platform::Hwnd hwnd) override { return Record(hwnd) != nullptr; }
     bool SetTitle(platform::Hwnd hwnd, const std::wstring& text) override;
     std::wstring GetTitle(platform::Hwnd hwnd) override;
     std::uint32_t GetStyle(platform::Hwnd hwnd) override;
@@ -183,6 +189,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd GetForeground() override;
     bool SetForeground(platform::Hwnd hwnd) override;
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
+    int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
@@ -220,6 +227,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
   private:
     // gtk_window_system.cpp: windows, placement, messages, painting.
     bool ShowWinHere(platform::Hwnd hwnd, int command);
+    // Makes the window's GTK widgets from its record.
+    void Build(LinuxWindow& w);
     void ApplyExStyle(LinuxWindow& w);
     static void ReleaseContent(LinuxWindow& w);
     void Activate(platform::Hwnd hwnd);
@@ -240,6 +249,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
 
     // gtk_window_layered.cpp: presentation and shapes.
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    // The window moved to a screen of another scale factor: its surfaces are made anew.
+    static void OnScaleFactor(GtkWidget* widget, GParamSpec* spec, gpointer data);
     static void OnMapped(GtkWidget* widget, gpointer data);
     static void OnFixedAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
@@ -282,13 +293,15 @@ class GtkWindowSystem final : public platform::WindowSystem {
     GtkMessageQueue queue_;
 
     // Input.
-    DoubleClickRule doubleClick_;
+    // From GTK's settings, read at the first click: reading them loads the theme.
+    std::optional<DoubleClickRule> doubleClick_;
     std::set<std::uint16_t> keysDown_;            // hardware keycodes, for the repeat bit
     std::set<platform::WParam> virtualKeysDown_;  // the same keys' virtual keys
     GdkEvent* lastButton_ = nullptr;
     platform::Hwnd pointerWindow_ = nullptr;  // the window under the pointer
     platform::Hwnd capture_ = nullptr;
     GtkMoveDrag drag_;  // our own system move or size, while it runs
+    // Made when the pointer first needs one.
     GdkCursor* arrowCursor_ = nullptr;
     GdkCursor* handCursor_ = nullptr;
     gulong compositedHandler_ = 0;

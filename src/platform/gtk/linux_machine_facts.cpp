@@ -199,10 +199,15 @@ std::vector<std::wstring> ListProcessNames(const std::string& procRoot) {
     for (const fs::directory_entry& entry : fs::directory_iterator(procRoot, error)) {
         if (!IsDigits(entry.path().filename().string()))
             continue;
-        // A process that ended meanwhile leaves both reads empty and is left out.
-        const std::wstring name =
-            ExecutableNameFrom(ReadFileBytes(entry.path() / "cmdline").value_or(std::string()),
-                               ReadFileBytes(entry.path() / "comm").value_or(std::string()));
+        // A process that ended meanwhile leaves both reads empty and is left out. The
+        // short name is read only for a process without a command line (a kernel thread):
+        // the scan runs while a report start waits for it, and most processes have one.
+        std::wstring name = ExecutableNameFrom(
+            ReadFileBytes(entry.path() / "cmdline").value_or(std::string()), std::string());
+        if (name.empty()) {
+            name = ExecutableNameFrom(std::string(),
+                                      ReadFileBytes(entry.path() / "comm").value_or(std::string()));
+        }
         if (!name.empty())
             names.push_back(name);
     }

@@ -88,7 +88,7 @@ std::wstring LinuxProcessFacts::TempFolder() {
     return WithTrailingSlash(g_get_tmp_dir());
 }
 
-std::wstring LinuxProcessFacts::CommandLine() {
+std::wstring ProcessCommandLine() {
     std::string raw;
     platform::ReadRegularFile("/proc/self/cmdline", raw);
     while (!raw.empty() && raw.back() == '\0')
@@ -98,6 +98,10 @@ std::wstring LinuxProcessFacts::CommandLine() {
             c = ' ';
     }
     return FromUtf8(raw);
+}
+
+std::wstring LinuxProcessFacts::CommandLine() {
+    return ProcessCommandLine();
 }
 
 std::wstring LinuxProcessFacts::ExecutablePath() {

@@ -29,6 +29,9 @@
 
 namespace gtkbackend {
 
+// The process's command line as CommandLine() answers it; needs no platform object.
+std::wstring ProcessCommandLine();
+
 class LinuxProcessFacts final : public platform::ProcessFacts {
   public:
     std::wstring AppDataFolder() override;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
@@ -50,6 +51,8 @@ WebKitWebContext* WebkitWebEngine::Context() {
     webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
     webkit_settings_set_enable_developer_extras(settings_, FALSE);
     common::TraceMilestone("web-context");
+    if (contextMade_)
+        std::exchange(contextMade_, nullptr)();
     return context_;
 }
 

@@ -52,6 +52,9 @@ class WebkitWebEngine final : public platform::WebEngine {
     void AddLiveView(WebkitView* view) { views_.insert(view); }
     void RemoveLiveView(WebkitView* view) { views_.erase(view); }
 
+    // Runs done once, right after the web context (and with it WebKit's GL display) is made.
+    void WhenContextMade(std::function<void()> done) { contextMade_ = std::move(done); }
+
   private:
     WebKitWebContext* Context();
     // UI thread: starts the clearing; done (may be empty) runs there when WebKit is done.
@@ -64,6 +67,7 @@ class WebkitWebEngine final : public platform::WebEngine {
     WebKitWebsiteDataManager* dataManager_ = nullptr;
     WebKitSettings* settings_ = nullptr;
     std::set<WebkitView*> views_;
+    std::function<void()> contextMade_;
 };
 
 }  // namespace gtkbackend

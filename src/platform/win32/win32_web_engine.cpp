@@ -4,6 +4,7 @@
 #include <oleidl.h>
 
 #include "common/url_cache.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_web_view.h"
 
@@ -90,10 +91,11 @@ std::unique_ptr<platform::WebView> Win32WebEngine::CreateView(platform::Hwnd par
     const HWND parentWindow = ToHwnd(parent);
     if (parentWindow == nullptr || IsWindow(parentWindow) == FALSE || !EnsureClasses())
         return nullptr;
+    const RECT place = ToPhysical(clientRect, WindowScale(parentWindow));  // logical in the form
     const HWND host = CreateWindowExW(
-        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-        clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(), parentWindow,
-        nullptr, AppInstance(), nullptr);
+        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, parentWindow, nullptr,
+        AppInstance(), nullptr);
     if (host == nullptr)
         return nullptr;
     auto view = std::make_unique<Win32WebView>(*this, host, clientRect);

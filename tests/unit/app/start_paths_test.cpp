@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/app_main.h"
+#include "app/switches.h"
 #include "app_fixture.h"
 #include "platform/std_file_system.h"
 #include "platform/win_constants.h"
@@ -18,6 +19,26 @@ std::vector<const headless::HeadlessWindow*> Created(headless::HeadlessPlatform&
     for (Hwnd h : p.windows.AllWindows())
         out.push_back(p.windows.Find(h));
     return out;
+}
+
+// What the process entry reads from the command line before the platform exists: the
+// switches' substring and precedence rules.
+TEST(StartPathOf, FollowsTheSwitchesPrecedenceAndSubstringRules) {
+    const struct {
+        const wchar_t* commandLine;
+        StartPath path;
+    } cases[] = {
+        {L"quentessal", StartPath::LoginScreen},
+        {L"quentessal /autorun", StartPath::LoginScreen},
+        {L"quentessal /ShowDeskTop", StartPath::ShowDesktop},
+        {L"quentessal /SHOWDESKTOP", StartPath::LoginScreen},
+        {L"quentessal /setupsucc /ShowDeskTop", StartPath::InstallReport},
+        {L"quentessal /ShowDeskTop /uninstallsucc", StartPath::UninstallReport},
+        {L"quentessal /uninstallsucc /setupsucc", StartPath::InstallReport},
+        {L"/opt/setupsucc/quentessal", StartPath::InstallReport},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StartPathOf(c.commandLine), c.path) << std::wstring(c.commandLine).c_str();
 }
 
 TEST_F(StartPathTest, ShowDesktopTogglesOnceShowsNothingAndExitsZero) {
