@@ -1,16 +1,16 @@
-// The Linux body of SystemFacts::VerifyInstallerSignature: the Ed25519 trailer checked
+// The Linux body of InstallerTrust::VerifyInstallerSignature: the Ed25519 trailer checked
 // against the build's update key (QUENTESSAL_UPDATE_PUBLIC_KEY).
 #include <sys/stat.h>
 
 #include "platform/gtk/gtk_text.h"
-#include "platform/signature/installer_signature.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/update_public_key.h"
+#include "platform/signature/installer_signature.h"
 
 namespace gtkbackend {
 
-bool LinuxSystemFacts::VerifyInstallerSignature(const std::wstring& path,
-                                                const std::wstring& expectedVersion) {
+bool LinuxInstallerTrust::VerifyInstallerSignature(const std::wstring& path,
+                                                   const std::wstring& expectedVersion) {
     const std::string file = ToUtf8(path);
     if (!VerifyEd25519Installer(file, ToUtf8(expectedVersion), kUpdatePublicKey))
         return false;

@@ -48,7 +48,7 @@ void CloseControl(IOleObject* ole, DWORD cookie) {
 }
 }  // namespace
 
-Win32WebEngine::Win32WebEngine(platform::SystemFacts& system) : system_(system) {}
+Win32WebEngine::Win32WebEngine(platform::UrlCache& urlCache) : urlCache_(urlCache) {}
 
 Win32WebEngine::~Win32WebEngine() {
     ClosePending();
@@ -107,7 +107,7 @@ std::unique_ptr<platform::WebView> Win32WebEngine::CreateView(platform::Hwnd par
 }
 
 void Win32WebEngine::ClearCache() {
-    system_.CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+    urlCache_.CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
 }
 
 void Win32WebEngine::CloseLater(IOleObject* ole, HWND host, DWORD cookie) {
