@@ -1,7 +1,7 @@
 # The Windows resource script's parts, for QuenTessal.exe. Included by
 # src/platform/win32/CMakeLists.txt, so the generated files belong to that folder.
 #   - skin_pictures.rc, string_table.rc, menus.rc: written at configure time from
-#     resources/png/*.png, strings.txt and menus.txt (the Linux build's sources), so both
+#     resources/png/*.png (and the 2x set resources/png/2x/*.png), strings.txt and menus.txt (the Linux build's sources), so both
 #     builds carry the same resources; editing those files re-runs the configure step;
 #   - 151.ico: made at build time from resources/icon/151.png by tools/ico-pack, compiled
 #     for the build machine with its own C++ compiler (the cross compiler's programs do not
@@ -12,7 +12,7 @@ set(res ${CMAKE_SOURCE_DIR}/resources)
 set(out ${CMAKE_CURRENT_BINARY_DIR}/rc)
 file(MAKE_DIRECTORY ${out})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${res}/strings.txt ${res}/menus.txt ${res}/png)
+  ${res}/strings.txt ${res}/menus.txt ${res}/png ${res}/png/2x)
 
 # A text as a resource-script string: quotes doubled, backslashes escaped.
 function(quentessal_rc_string text var)
@@ -27,6 +27,12 @@ set(body "// Generated from resources/png by resources/windows/resources.cmake.\
 foreach(png ${pngs})
   get_filename_component(id ${png} NAME_WE)
   string(APPEND body "${id} PNG \"${png}\"\n")
+endforeach()
+# The 2x set, as "PNG2X" resources of the same ids.
+file(GLOB pngs2x CONFIGURE_DEPENDS ${res}/png/2x/*.png)
+foreach(png ${pngs2x})
+  get_filename_component(id ${png} NAME_WE)
+  string(APPEND body "${id} PNG2X \"${png}\"\n")
 endforeach()
 file(CONFIGURE OUTPUT ${out}/skin_pictures.rc CONTENT "${body}" @ONLY)
 
@@ -114,5 +120,5 @@ add_custom_command(
 
 set(QUENTESSAL_WINDOWS_RC ${res}/windows/QuenTessal.rc)
 set(QUENTESSAL_WINDOWS_RC_DEPENDS ${out}/151.ico ${out}/skin_pictures.rc ${out}/string_table.rc
-    ${out}/menus.rc ${out}/quentessal_version.h ${res}/windows/QuenTessal.manifest ${pngs})
+    ${out}/menus.rc ${out}/quentessal_version.h ${res}/windows/QuenTessal.manifest ${pngs} ${pngs2x})
 set(QUENTESSAL_WINDOWS_RC_INCLUDES ${out} ${res}/windows)

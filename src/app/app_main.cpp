@@ -106,13 +106,13 @@ int RunMessageLoop() {
 }
 
 void ShowDesktop() {
-    Current().System().ToggleDesktop();
+    Current().Shell().ToggleDesktop();
 }
 
 void StartIconAnimation() {
     const std::wstring path = common::GetDataFolder() + L"ziveDarizur.exe";
     if (Current().Files().PathExists(path)) {
-        Current().System().ShellOpen(L"", path, L"", sw::ShowNormal);
+        Current().Shell().ShellOpen(L"", path, L"", sw::ShowNormal);
     }
 }
 

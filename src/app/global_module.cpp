@@ -92,7 +92,7 @@ void CGlobalModule::InitSettings() {
     m_uid = ReadIniString(L"Common", L"UID", L"vlmr", L"");
     m_topMost = ReadIniInt(L"Common", L"TopMost", 0, L"");
 
-    const std::int64_t now = platform::Current().System().Now();
+    const std::int64_t now = platform::Current().Time().Now();
     std::wstring installTime = ReadIniString(L"Install", L"InstallTime", L"", L"");
     if (installTime.empty()) {
         installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", now);

@@ -8,7 +8,7 @@ constexpr wchar_t kUninstallSuccess[] = L"/uninstallsucc";
 constexpr wchar_t kShowDesktop[] = L"/ShowDeskTop";
 
 bool CommandLineHas(const wchar_t* text) {
-    return platform::Current().System().CommandLine().find(text) != std::wstring::npos;
+    return platform::Current().Process().CommandLine().find(text) != std::wstring::npos;
 }
 }  // namespace
 

@@ -40,7 +40,7 @@ std::wstring GetDataFolder() {
     ProcessCaches& caches = TheProcessCaches();
     std::lock_guard<std::mutex> lock(caches.folderMutex);
     if (caches.dataFolder.empty()) {
-        const std::wstring base = platform::Current().System().AppDataFolder();
+        const std::wstring base = platform::Current().Process().AppDataFolder();
         if (base.empty())
             return {};
         const std::wstring folder =

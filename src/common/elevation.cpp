@@ -5,7 +5,7 @@
 namespace common {
 
 int IsProcessElevated() {
-    return platform::Current().System().IsProcessElevated() ? 1 : 0;
+    return platform::Current().Process().IsProcessElevated() ? 1 : 0;
 }
 
 }  // namespace common

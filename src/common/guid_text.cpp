@@ -36,7 +36,7 @@ void FormatGuid(const platform::Guid& guid, std::array<wchar_t, 128>& buffer) {
 
 std::wstring NewGuidText() {
     platform::Guid guid;
-    const bool made = platform::Current().System().NewGuid(guid);
+    const bool made = platform::Current().Guids().NewGuid(guid);
     ProcessCaches& caches = TheProcessCaches();
     std::lock_guard<std::mutex> lock(caches.guidMutex);
     if (made)

@@ -8,7 +8,7 @@ namespace common {
 bool WideToAnsi(const wchar_t* text, std::string& out) {
     if (text == nullptr)
         return false;
-    if (!platform::Current().System().ToAnsiCodePage(text, out))
+    if (!platform::Current().Machine().ToAnsiCodePage(text, out))
         out = WideToUtf8(text);
     return true;
 }

@@ -8,7 +8,7 @@
 namespace common {
 
 // False for null; otherwise true and text up to its terminator as narrow text in out: in
-// the ANSI code page where the platform has one (Windows: SystemFacts::ToAnsiCodePage), UTF-8
+// the ANSI code page where the platform has one (Windows: MachineFacts::ToAnsiCodePage), UTF-8
 // elsewhere (Linux, the headless platform), where a lone surrogate becomes U+FFFD.
 bool WideToAnsi(const wchar_t* text, std::string& out);
 

@@ -11,7 +11,7 @@ std::wstring FormatLocalTime(const wchar_t* format, std::int64_t time) {
     if (format == nullptr)
         return {};
     std::tm local{};
-    if (!platform::Current().System().ToLocalTime(time, local))
+    if (!platform::Current().Time().ToLocalTime(time, local))
         return {};
     constexpr std::size_t kUnits = 128;
     wchar_t buffer[kUnits];

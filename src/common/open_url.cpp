@@ -49,11 +49,11 @@ std::intptr_t OpenUrlInBrowser(const std::wstring& url) {
     if (!IsWebUrl(url))
         return kAccessDenied;
     const std::wstring safe = EscapeForParameters(url);
-    platform::SystemFacts& system = platform::Current().System();
-    const std::intptr_t explorer = system.ShellOpen(L"open", L"iexplore", safe, platform::sw::Show);
+    platform::ShellActions& shell = platform::Current().Shell();
+    const std::intptr_t explorer = shell.ShellOpen(L"open", L"iexplore", safe, platform::sw::Show);
     if (explorer > 32)
         return explorer;
-    return system.ShellOpen(L"open", safe, L"", platform::sw::Show);
+    return shell.ShellOpen(L"open", safe, L"", platform::sw::Show);
 }
 
 }  // namespace common

@@ -13,7 +13,7 @@ std::wstring GetTempFolder() {
     ProcessCaches& caches = TheProcessCaches();
     std::lock_guard<std::mutex> lock(caches.folderMutex);
     if (caches.tempFolder.empty()) {
-        const std::wstring folder = platform::Current().System().TempFolder();
+        const std::wstring folder = platform::Current().Process().TempFolder();
         if (Utf16Length(folder) > 259)
             return {};
         caches.tempFolder = AppendBackslash(folder);

@@ -9,7 +9,7 @@ bool IsCacheEntryToDelete(const std::wstring& url) {
 }
 
 void CleanUrlCache() {
-    platform::Current().System().CleanUrlCacheEntries(&IsCacheEntryToDelete);
+    platform::Current().Cache().CleanUrlCacheEntries(&IsCacheEntryToDelete);
 }
 
 }  // namespace common

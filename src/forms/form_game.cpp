@@ -326,15 +326,16 @@ void CFormGame::OnCacheCleaned() {
 }
 
 bool CFormGame::IsAutoRunEnabled() {
-    return Current().System().AutoRunValueExists(kAutoRunName);
+    return Current().Startup().AutoRunValueExists(kAutoRunName);
 }
 
 void CFormGame::SetAutoRun(bool on) {
-    SystemFacts& system = Current().System();
+    AutoStart& startup = Current().Startup();
     if (on)
-        system.SetAutoRunValue(kAutoRunName, L"\"" + system.ExecutablePath() + L"\" /autorun");
+        startup.SetAutoRunValue(kAutoRunName,
+                                L"\"" + Current().Process().ExecutablePath() + L"\" /autorun");
     else
-        system.DeleteAutoRunValue(kAutoRunName);
+        startup.DeleteAutoRunValue(kAutoRunName);
 }
 
 void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {

@@ -68,7 +68,6 @@ void OnUpgradeDownloadPhase(UpdateHost& module, int phase, std::intptr_t detail)
 // login screen back instead of an invisible client.
 void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int result) {
     platform::Platform& os = platform::Current();
-    platform::SystemFacts& system = os.System();
     const bool cancelled = module.Upgrade().End();
     module.PostUpgradeEnded();
     if (cancelled) {
@@ -81,12 +80,13 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
         module.ShowLoginScreen();
         return;
     }
-    if (!system.VerifyInstallerSignature(job.target, module.NewestVersion())) {
+    if (!os.Installers().VerifyInstallerSignature(job.target, module.NewestVersion())) {
         os.Files().RemoveFile(job.target);
         module.ShowLoginScreen();
         return;
     }
-    if (!system.StartProgram(job.target, kInstallerSwitches, system.IsProcessElevated() == 0)) {
+    if (!os.Shell().StartProgram(job.target, kInstallerSwitches,
+                                 os.Process().IsProcessElevated() == 0)) {
         module.ShowLoginScreen();
         return;
     }

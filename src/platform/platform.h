@@ -3,13 +3,20 @@
 // core code runs, and alive until the core is gone.
 #pragma once
 
+#include "platform/auto_start.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/guid_source.h"
 #include "platform/http_transport.h"
+#include "platform/installer_trust.h"
+#include "platform/machine_facts.h"
+#include "platform/process_facts.h"
 #include "platform/profile_store.h"
 #include "platform/resources.h"
+#include "platform/shell_actions.h"
 #include "platform/shell_ui.h"
-#include "platform/system_facts.h"
 #include "platform/text_renderer.h"
+#include "platform/url_cache.h"
 #include "platform/web_engine.h"
 #include "platform/window_system.h"
 
@@ -23,7 +30,14 @@ class Platform {
     virtual ShellUi& Ui() = 0;
     virtual WebEngine& Web() = 0;
     virtual HttpTransport& Http() = 0;
-    virtual SystemFacts& System() = 0;
+    virtual ProcessFacts& Process() = 0;
+    virtual Clock& Time() = 0;
+    virtual GuidSource& Guids() = 0;
+    virtual ShellActions& Shell() = 0;
+    virtual InstallerTrust& Installers() = 0;
+    virtual AutoStart& Startup() = 0;
+    virtual MachineFacts& Machine() = 0;
+    virtual UrlCache& Cache() = 0;
     virtual FileSystem& Files() = 0;
     virtual ProfileStore& Profiles() = 0;
     virtual Resources& Res() = 0;

@@ -29,7 +29,10 @@ struct MenuPopup {
 class Resources {
   public:
     virtual ~Resources() = default;
-    virtual ResourceBytes FindPng(int id) = 0;     // FindResource(id, "PNG")
+    virtual ResourceBytes FindPng(int id) = 0;  // FindResource(id, "PNG")
+    // The picture id drawn for a device scale (2: the 2x set, "PNG2X" on Windows, twice
+    // the size each way); scale 1 is FindPng. None when the set has no such picture.
+    virtual ResourceBytes FindPngAtScale(int id, int scale) = 0;
     virtual ResourceBytes FindBitmap(int id) = 0;  // RT_BITMAP, as a BMP file's bytes
     // LoadStringW(id, capacity): at most capacity - 1 units, empty when missing.
     virtual std::wstring LoadText(int id, std::size_t capacity) = 0;

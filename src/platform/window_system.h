@@ -61,8 +61,13 @@ class WindowSystem {
     virtual Hwnd GetForeground() = 0;
     virtual bool SetForeground(Hwnd hwnd) = 0;
     virtual Hwnd SetKeyboardFocus(Hwnd hwnd) = 0;  // SetFocus; answers the previous focus
-    virtual Rect GetWorkArea() = 0;                // SPI_GETWORKAREA
-    virtual Point GetCursorPosition() = 0;         // GetCursorPos, screen coordinates
+    // The device pixels per logical pixel of the window's screen: 1, or 2 on a HiDPI screen
+    // (larger scales answer 2). With no window, that of the screen new windows open on.
+    // Positions, sizes, points and rectangles of this interface are logical throughout; a
+    // window's painting surface has this scale (GetDpiForWindow / 96 on Windows).
+    virtual int DeviceScale(Hwnd hwnd) = 0;
+    virtual Rect GetWorkArea() = 0;         // SPI_GETWORKAREA
+    virtual Point GetCursorPosition() = 0;  // GetCursorPos, screen coordinates
     // GetKeyState(virtualKey) < 0: the key is held now, whichever window saw it go down.
     // Linux asks X for Shift (0x10), Ctrl (0x11) and Alt (0x12); other keys answer from
     // the key events the application's windows received.

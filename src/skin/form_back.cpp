@@ -57,7 +57,8 @@ bool CFormBack::CreateBackdropComposingAside() {
     const std::int32_t width = m_rect.Width();
     const std::int32_t height = m_rect.Height();
     try {
-        m_pendingArtwork = std::async(std::launch::async, ComposeArtwork, width, height);
+        m_pendingArtwork = std::async(std::launch::async, ComposeArtwork, width, height,
+                                      Windows().DeviceScale(m_wnd));
     } catch (const std::system_error&) {
         UpdateArtwork();  // no thread to spare: compose it here
     }
@@ -83,17 +84,15 @@ void CFormBack::CreateLayeredWindow() {
     windows.SetExStyle(m_wnd, ex);
 }
 
-platform::Surface CFormBack::ComposeArtwork(std::int32_t width, std::int32_t height) {
+platform::Surface CFormBack::ComposeArtwork(std::int32_t width, std::int32_t height, int scale) {
     // A fresh bitmap is transparent black; without the artwork the window shows just that.
-    platform::Surface content(width, height);
-    const platform::ResourceBytes png = platform::Current().Res().FindPng(kBackdropArtworkId);
-    if (!png.Found())
-        return content;
+    platform::Surface content = platform::Surface::Logical(width, height, scale);
     CSkinImage artwork;
-    if (!DecodeSkinPicture(png.data, png.size, artwork))
+    if (!DecodeScaledPng(artwork, kBackdropArtworkId, content.Scale()))
         return content;
     PremultiplyArtwork(artwork);
-    if (artwork.Width() == width && artwork.Height() == height) {
+    if (artwork.Width() == width && artwork.Height() == height &&
+        artwork.Pixels().Scale() == content.Scale()) {
         // Source over a transparent bitmap leaves the source as it is: the picture itself is
         // the content, and no second bitmap of its size is needed.
         return std::move(artwork.Pixels());
@@ -110,7 +109,8 @@ platform::Surface CFormBack::ComposeArtwork(std::int32_t width, std::int32_t hei
 }
 
 void CFormBack::UpdateArtwork() {
-    const platform::Surface content = ComposeArtwork(m_rect.Width(), m_rect.Height());
+    const platform::Surface content =
+        ComposeArtwork(m_rect.Width(), m_rect.Height(), Windows().DeviceScale(m_wnd));
     MoveToScreenOrigin();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
     common::TraceMilestone("artwork-set");

@@ -54,10 +54,11 @@ class CFormBack : public CZRForm {
     // keepPosition, shows it where it is. A pending artwork is set first.
     void RevealCentered(bool keepPosition);
 
-    // The layered content of a width x height backdrop: the artwork (PNG resource 170),
-    // premultiplied with rounding, over a transparent bitmap; the bare bitmap without the
-    // artwork. Touches no window, so any thread may call it.
-    static platform::Surface ComposeArtwork(std::int32_t width, std::int32_t height);
+    // The layered content of a width x height backdrop at a device scale: the artwork (PNG
+    // resource 170, of the 2x set at scale 2), premultiplied with rounding, over a
+    // transparent bitmap; the bare bitmap without the artwork. Touches no window, so any
+    // thread may call it.
+    static platform::Surface ComposeArtwork(std::int32_t width, std::int32_t height, int scale);
 
   private:
     void CreateLayeredWindow();

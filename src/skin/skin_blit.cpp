@@ -91,19 +91,25 @@ void BlitRow(std::uint32_t* out, const std::uint32_t* in, const std::int32_t* co
 
 }  // namespace
 
-bool Blit(DrawTarget& target, const Rect& dst, const Surface& source, const Rect& src,
+bool Blit(DrawTarget& target, const Rect& logicalDst, const Surface& source, const Rect& logicalSrc,
           const BlitParams& params) {
     if (target.surface == nullptr || source.IsEmpty())
         return false;
-    if (dst.Width() <= 0 || dst.Height() <= 0 || src.Width() <= 0 || src.Height() <= 0) {
+    if (logicalDst.Width() <= 0 || logicalDst.Height() <= 0 || logicalSrc.Width() <= 0 ||
+        logicalSrc.Height() <= 0) {
         return false;
     }
+    // In device pixels from here on: each side at its own scale, so a picture of the
+    // target's scale maps one to one and any other is stretched by the nearest-neighbour rule.
+    Surface& surface = *target.surface;
+    const Rect dst = platform::ToDevice(logicalDst, surface.Scale());
+    const Rect src = platform::ToDevice(logicalSrc, source.Scale());
     if (src.left < 0 || src.top < 0 || src.right > source.Width() || src.bottom > source.Height()) {
         return false;
     }
-    Surface& surface = *target.surface;
-    const Rect area = platform::Intersection(platform::Intersection(dst, target.clip),
-                                             Rect{0, 0, surface.Width(), surface.Height()});
+    const Rect area = platform::Intersection(
+        platform::Intersection(dst, platform::ToDevice(target.clip, surface.Scale())),
+        Rect{0, 0, surface.Width(), surface.Height()});
     if (area.IsEmpty())
         return true;
 
@@ -135,6 +141,17 @@ bool Blit(DrawTarget& target, const Rect& dst, const Surface& source, const Rect
         BlitRow(out, source.Row(sy), columns.data(), count, params);
     }
     return true;
+}
+
+void FillOpaque(DrawTarget& target, const Rect& logical, std::uint32_t argb) {
+    if (target.surface == nullptr)
+        return;
+    Surface& surface = *target.surface;
+    const Rect area = platform::Intersection(
+        platform::ToDevice(platform::Intersection(logical, target.clip), surface.Scale()),
+        Rect{0, 0, surface.Width(), surface.Height()});
+    for (std::int32_t y = area.top; y < area.bottom; ++y)
+        std::fill(surface.Row(y) + area.left, surface.Row(y) + area.right, argb);
 }
 
 }  // namespace skin

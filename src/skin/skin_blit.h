@@ -34,10 +34,16 @@ struct BlitParams {
 };
 
 // Draws the source rectangle src of source onto dst of the target with the rule of params.
+// Both rectangles are logical, each in the device scale of its own surface: at equal
+// scales the device pixels map one to one (so scale 1 is the rule above), otherwise the
+// source is stretched to the target's device pixels by the nearest-neighbour rule.
 // False, drawing nothing, for a missing surface, a non-positive extent or a source
 // rectangle that leaves the source surface.
 bool Blit(platform::DrawTarget& target, const platform::Rect& dst, const platform::Surface& source,
           const platform::Rect& src, const BlitParams& params);
+
+// Sets every pixel of the logical rectangle, within the clip and the surface, to argb.
+void FillOpaque(platform::DrawTarget& target, const platform::Rect& logical, std::uint32_t argb);
 
 // d255, the rounding of every channel product.
 constexpr std::uint32_t Div255Round(std::uint32_t v) {

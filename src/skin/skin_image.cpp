@@ -47,7 +47,11 @@ bool CSkinImage::DrawAtOrigin(DrawTarget& target, int width, int height) const {
     return skin::Blit(target, area, pixels_, area, skin::BlitParams{});
 }
 
-bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& image) {
+namespace {
+
+// DecodeSkinPicture into a surface of the given device scale; a picture whose size is not
+// a whole number of logical pixels does not decode at that scale.
+bool DecodeAtScale(const std::uint8_t* data, std::size_t size, int scale, CSkinImage& image) {
     image.Clear();
     if (data == nullptr || size == 0 ||
         size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -60,9 +64,13 @@ bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& i
     stbi_uc* decoded = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
     if (decoded == nullptr)
         return false;
+    if (width % scale != 0 || height % scale != 0) {
+        stbi_image_free(decoded);
+        return false;
+    }
     // Grey plus alpha and RGBA pictures carry alpha; grey, RGB and palette pictures do not.
     const bool hasAlpha = channels == 2 || channels == 4;
-    Surface pixels(width, height);
+    Surface pixels(width, height, scale);
     const stbi_uc* in = decoded;
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = pixels.Row(y);
@@ -75,11 +83,35 @@ bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& i
     return true;
 }
 
-bool LoadSkinImage(CSkinImage& image, int id) {
+}  // namespace
+
+bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& image) {
+    return DecodeAtScale(data, size, 1, image);
+}
+
+bool DecodeScaledPng(CSkinImage& image, int id, int scale) {
     platform::Resources& resources = platform::Current().Res();
+    if (scale >= 2) {
+        const platform::ResourceBytes png2x = resources.FindPngAtScale(id, 2);
+        if (png2x.Found() && DecodeAtScale(png2x.data, png2x.size, 2, image))
+            return true;
+    }
     const platform::ResourceBytes png = resources.FindPng(id);
-    if (png.Found()) {
-        DecodeSkinPicture(png.data, png.size, image);
+    if (!png.Found()) {
+        image.Clear();
+        return false;
+    }
+    return DecodeSkinPicture(png.data, png.size, image);
+}
+
+bool LoadSkinImage(CSkinImage& image, int id) {
+    return LoadSkinImageAtScale(image, id, platform::Current().Windows().DeviceScale(nullptr));
+}
+
+bool LoadSkinImageAtScale(CSkinImage& image, int id, int scale) {
+    platform::Resources& resources = platform::Current().Res();
+    if (resources.FindPng(id).Found()) {
+        DecodeScaledPng(image, id, scale);
         PremultiplyAlpha(image, Rect{});
         return true;
     }

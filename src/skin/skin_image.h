@@ -19,8 +19,9 @@ inline constexpr platform::ColorRef kSkinKeyColor = platform::Rgb(255, 128, 255)
 class CSkinImage {
   public:
     bool HasBitmap() const { return !pixels_.IsEmpty(); }
-    std::int32_t Width() const { return pixels_.Width(); }
-    std::int32_t Height() const { return pixels_.Height(); }
+    // The logical size: a picture of the 2x set has twice as many pixels each way.
+    std::int32_t Width() const { return pixels_.LogicalWidth(); }
+    std::int32_t Height() const { return pixels_.LogicalHeight(); }
     int BitsPerPixel() const { return HasBitmap() ? bitsPerPixel_ : 0; }
     bool HasAlpha() const { return HasBitmap() && hasAlpha_; }
 
@@ -61,7 +62,16 @@ bool DecodeSkinPicture(const std::uint8_t* data, std::size_t size, CSkinImage& i
 // Loads resource id into image: a "PNG" resource is decoded and premultiplied (answer true,
 // even when it does not decode, which leaves the image empty); otherwise a bitmap resource
 // is decoded unpremultiplied (answer false); otherwise the image is left empty (false).
+// On a screen of device scale 2 the picture of the 2x set is taken where there is one
+// (its surface has scale 2; the answer is that of the picture's "PNG" resource).
 bool LoadSkinImage(CSkinImage& image, int id);
+// The same with the device scale given: 1 takes the 1x set only.
+bool LoadSkinImageAtScale(CSkinImage& image, int id, int scale);
+
+// Decodes the "PNG" picture id drawn for the device scale (2x set at scale 2, falling back
+// to the 1x set), straight alpha, its surface at the scale it was drawn for. False, leaving
+// the image empty, when neither is there or it does not decode.
+bool DecodeScaledPng(CSkinImage& image, int id, int scale);
 
 // Premultiplies a 32-bit picture in place, rounding down: channel = channel * alpha / 255.
 // Pixels inside clear (left and top inclusive) first get alpha 0. False for other depths.

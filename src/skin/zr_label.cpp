@@ -221,16 +221,9 @@ void CZRLabel::DrawLine(DrawTarget& target, const std::wstring& text, const Rect
         }
         cells.right = cells.left + w;
         cells.bottom = std::min(drawBox.bottom, cells.top + h);
-        platform::Surface& s = *target.surface;
-        const Rect fill{std::max({cells.left, drawBox.left, target.clip.left, 0}),
-                        std::max({cells.top, target.clip.top, 0}),
-                        std::min({cells.right, drawBox.right, target.clip.right, s.Width()}),
-                        std::min({cells.bottom, target.clip.bottom, s.Height()})};
-        const std::uint32_t pixel = 0xFF000000u | skin::RgbOfColorRef(m_backColor);
-        for (int y = fill.top; y < fill.bottom; ++y) {
-            for (int x = fill.left; x < fill.right; ++x)
-                s.At(x, y) = pixel;
-        }
+        const Rect fill{std::max(cells.left, drawBox.left), cells.top,
+                        std::min(cells.right, drawBox.right), cells.bottom};
+        skin::FillOpaque(target, fill, 0xFF000000u | skin::RgbOfColorRef(m_backColor));
     }
     Rect textBox = drawBox;
     Text().DrawTextIn(target, text, textBox, CurrentFont(), CurrentTextColor(), m_format);

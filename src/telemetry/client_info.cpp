@@ -23,12 +23,12 @@ void LoadClientInfo(ClientInfo& record) {
     record.installTime = common::ReadIniString(L"Install", L"InstallTime", L"");
     if (record.installTime.empty()) {
         record.installTime =
-            common::FormatLocalTime(L"%Y-%m-%d %H:%M:%S", platform::Current().System().Now());
+            common::FormatLocalTime(L"%Y-%m-%d %H:%M:%S", platform::Current().Time().Now());
         common::WriteIniString(L"Install", L"InstallTime", record.installTime);
     }
     record.installType = common::ReadIniInt(L"Install", L"InstallType", 0);
     record.autoStarted =
-        platform::Current().System().CommandLine().find(L"/autorun") != std::wstring::npos;
+        platform::Current().Process().CommandLine().find(L"/autorun") != std::wstring::npos;
     record.inInternetCafe = DetectInternetCafe() >= 0;
     if (record.machineId.empty())
         record.machineId = ComputeMachineId();

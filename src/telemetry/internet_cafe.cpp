@@ -57,8 +57,8 @@ constexpr CafeTest kCafeTests[] = {
 }  // namespace
 
 bool KeyExists(const std::wstring& subkey) {
-    return platform::Current().System().RegistryKeyExists(platform::RegistryRoot::LocalMachine,
-                                                          subkey, /*view32=*/true);
+    return platform::Current().Machine().RegistryKeyExists(platform::RegistryRoot::LocalMachine,
+                                                           subkey, /*view32=*/true);
 }
 
 bool ProcessRunning(const std::vector<std::wstring>& snapshot, const std::wstring& name) {
@@ -73,7 +73,7 @@ int DetectInternetCafe() {
         if (trace == Trace::Key)
             return KeyExists(name);
         if (!snapshot)
-            snapshot = platform::Current().System().ProcessNames();
+            snapshot = platform::Current().Machine().ProcessNames();
         return ProcessRunning(*snapshot, name);
     };
     for (const CafeTest& test : kCafeTests) {

@@ -59,7 +59,7 @@ class DiskSerialList {
     std::vector<std::wstring> entries_;
 };
 
-void RunSmartQuery(platform::SystemFacts& system, DiskSerialList& list) {
+void RunSmartQuery(platform::MachineFacts& system, DiskSerialList& list) {
     for (int drive = 0; drive < kDevicesPerQuery && !list.Full(); ++drive) {
         DiskIdentity identity;
         if (system.QueryDisk(DiskQuery::Smart, drive, 0, identity)) {
@@ -68,7 +68,7 @@ void RunSmartQuery(platform::SystemFacts& system, DiskSerialList& list) {
     }
 }
 
-void RunMiniportQuery(platform::SystemFacts& system, DiskSerialList& list) {
+void RunMiniportQuery(platform::MachineFacts& system, DiskSerialList& list) {
     for (int port = 0; port < kDevicesPerQuery && !list.Full(); ++port) {
         for (int drive = 0; drive < kMiniportDrives && !list.Full(); ++drive) {
             DiskIdentity identity;
@@ -90,7 +90,7 @@ bool AddStorageSerial(DiskSerialList& list, const std::string& serial) {
     return true;
 }
 
-void RunStorageQuery(platform::SystemFacts& system, DiskSerialList& list) {
+void RunStorageQuery(platform::MachineFacts& system, DiskSerialList& list) {
     for (int drive = 0; drive < kDevicesPerQuery && !list.Full(); ++drive) {
         DiskIdentity identity;
         if (system.QueryDisk(DiskQuery::StorageProperty, drive, 0, identity)) {
@@ -149,7 +149,7 @@ std::wstring GetCpuSignatureText() {
     if (!g_cpuSignature.empty())
         return g_cpuSignature;
     platform::CpuidRegisters registers;
-    if (!platform::Current().System().CpuSignature(registers))
+    if (!platform::Current().Machine().CpuSignature(registers))
         return {};
     std::wstring text;
     for (std::uint32_t value : {registers.eax, registers.ebx, registers.ecx, registers.edx}) {
@@ -168,7 +168,7 @@ void ResetCpuSignatureCache() {
 std::wstring GetFirstDiskSerial() {
     // The driver query of the Windows 9x family is not built: this client runs on the NT
     // family only.
-    platform::SystemFacts& system = platform::Current().System();
+    platform::MachineFacts& system = platform::Current().Machine();
     DiskSerialList list;
     RunSmartQuery(system, list);
     if (list.Empty())
@@ -180,7 +180,7 @@ std::wstring GetFirstDiskSerial() {
 
 std::wstring GetMacAddressText() {
     const std::vector<platform::NetAdapter> adapters =
-        platform::Current().System().NetworkAdapters();
+        platform::Current().Machine().NetworkAdapters();
     if (adapters.empty())
         return {};
     for (const platform::NetAdapter& adapter : adapters) {
@@ -201,7 +201,7 @@ bool IsPhysicalEthernetAdapter(const platform::NetAdapter& adapter) {
 bool IsNt6OrLater() {
     std::uint32_t major = 0;
     std::uint32_t minor = 0;
-    platform::Current().System().OsVersion(major, minor);
+    platform::Current().Machine().OsVersion(major, minor);
     return major > 5;
 }
 

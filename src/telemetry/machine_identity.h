@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/system_facts.h"
+#include "platform/machine_facts.h"
 
 namespace telemetry {
 

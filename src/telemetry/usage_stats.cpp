@@ -25,7 +25,7 @@ void SendActiveReport(ClientInfo& record, UpdateHost& host, const ReportSource& 
 void SendUninstallReport(ClientInfo& record, UpdateHost& host, const ReportSource& source) {
     LoadClientInfo(record);
     const std::wstring today =
-        common::FormatLocalTime(L"%Y-%m-%d", platform::Current().System().Now());
+        common::FormatLocalTime(L"%Y-%m-%d", platform::Current().Time().Now());
     PostReportRequest(host, BuildUninstallReportUrl(record, source, today), JOB_UNINSTALL_REPORT,
                       L"UninstallStat.tmp");
 }

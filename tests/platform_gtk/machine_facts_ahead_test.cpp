@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/linux_machine_facts.h"
 
-using gtkbackend::LinuxSystemFacts;
+using gtkbackend::LinuxMachineFacts;
 using gtkbackend::MachineFactsAhead;
 using platform::DiskIdentity;
 using platform::DiskQuery;
@@ -18,9 +18,9 @@ using platform::DiskQuery;
 TEST(MachineFactsAhead, AnswersAsTheFactsReadWhenAsked) {
     MachineFactsAhead ahead;
     ahead.Start();
-    LinuxSystemFacts readAhead;
+    LinuxMachineFacts readAhead;
     readAhead.AnswerFrom(&ahead);
-    LinuxSystemFacts whenAsked;
+    LinuxMachineFacts whenAsked;
 
     platform::CpuidRegisters early{};
     platform::CpuidRegisters late{};
@@ -68,7 +68,7 @@ TEST(MachineFactsAhead, AnswersAsTheFactsReadWhenAsked) {
 TEST(MachineFactsAhead, NotStartedMeansReadWhenAsked) {
     MachineFactsAhead ahead;
     EXPECT_EQ(ahead.Facts(), nullptr);
-    LinuxSystemFacts facts;
+    LinuxMachineFacts facts;
     facts.AnswerFrom(&ahead);
     const std::vector<std::wstring> names = facts.ProcessNames();
     EXPECT_FALSE(names.empty());

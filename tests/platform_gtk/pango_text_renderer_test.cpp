@@ -214,3 +214,31 @@ TEST_F(PangoText, BoldAndUnderline) {
     EXPECT_GE(underlinedBox.bottom, normalBox.bottom);
     EXPECT_LE(underlinedBox.bottom, 21);
 }
+
+// On a surface of device scale 2 the text is drawn at twice the size in device pixels (so
+// its glyphs keep their detail instead of being enlarged), in the same logical place.
+TEST_F(PangoText, AtDeviceScale2TheTextIsDrawnAtTwiceItsSize) {
+    Draw(L"检测到您的网络异常", Rect{10, 20, 390, 60}, kYaHei, dt::SingleLine);
+    const Rect ink1 = InkOf(surface);
+    Surface scaled = Surface::Logical(400, 120, 2);
+    DrawTarget target{&scaled, Rect{0, 0, 400, 120}};
+    Rect box{10, 20, 390, 60};
+    renderer.DrawTextIn(target, L"检测到您的网络异常", box, kYaHei, platform::Rgb(255, 255, 255),
+                        dt::SingleLine);
+    const Rect ink2 = InkOf(scaled);
+    ASSERT_FALSE(ink1.IsEmpty());
+    EXPECT_NEAR(ink2.left, 2 * ink1.left, 2);
+    EXPECT_NEAR(ink2.top, 2 * ink1.top, 2);
+    EXPECT_NEAR(ink2.Width(), 2 * ink1.Width(), 4);
+    EXPECT_NEAR(ink2.Height(), 2 * ink1.Height(), 4);
+    // Four device pixels per logical one carry about four times the ink.
+    EXPECT_NEAR(static_cast<double>(InkAmount(scaled)) / InkAmount(surface), 4.0, 0.6);
+    // The logical clip holds at the scale too: nothing right of logical x 100.
+    Surface clipped = Surface::Logical(400, 120, 2);
+    DrawTarget narrow{&clipped, Rect{0, 0, 100, 120}};
+    box = Rect{10, 20, 390, 60};
+    renderer.DrawTextIn(narrow, L"检测到您的网络异常", box, kYaHei, platform::Rgb(255, 255, 255),
+                        dt::SingleLine);
+    EXPECT_LE(InkOf(clipped).right, 200);
+    EXPECT_GT(InkOf(clipped).right, 150);
+}

@@ -144,3 +144,31 @@ TEST(RoundRegion, LargerEllipsesCurveAndPlainSizesGiveTheRectangle) {
         rows += run.Height();
     EXPECT_EQ(rows, 40);
 }
+
+// On a screen of device scale 2 the surfaces have four device pixels per logical pixel;
+// the mask (and so the input shape GDK takes in logical units) stays logical.
+TEST(DeviceScale, ALogicalPixelIsSolidWhereAnyOfItsDevicePixelsIs) {
+    Surface s = Surface::Logical(3, 2, 2);
+    s.Fill(kKeyPixel);
+    s.At(3, 1) = 0xFF000000u;  // one device pixel of logical (1, 0)
+    s.At(4, 2) = 0xFF000000u;  // and one of logical (2, 1)
+    s.At(5, 3) = 0xFF000000u;
+    SolidMask mask;
+    mask.Reset(3, 2);
+    mask.UpdateRows(s, 0, 2, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_EQ(mask.Rectangles(), (std::vector<Rect>{Rect{1, 0, 2, 1}, Rect{2, 1, 3, 2}}));
+    // A surface of another logical size leaves the mask alone.
+    mask.UpdateRows(Surface(3, 2), 0, 2, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_TRUE(mask.IsSolid(1, 0));
+}
+
+TEST(DeviceScale, TheKeyedRectangleIsLogical) {
+    Surface source = Surface::Logical(2, 1, 2);
+    source.Fill(0xFF102030u);
+    Surface shown = Surface::Logical(2, 1, 2);
+    PresentColorKeyed(source, shown, Rect{1, 0, 2, 1}, KeyRgbOf(kKey));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(shown.At(x, y), x >= 2 ? 0xFF102030u : 0u) << x << "," << y;
+    }
+}

@@ -26,7 +26,7 @@ class HeadlessPlatform final : public platform::Platform {
     HeadlessWindowSystem windows;
     HeadlessTextRenderer text;
     HeadlessShellUi ui;
-    HeadlessSystemFacts system;
+    HeadlessSystem system;          // behind every system interface
     platform::StdFileSystem files;  // real files: tests give each case its own folder
     HeadlessResources resources;
     ScriptedHttpTransport http;
@@ -39,7 +39,14 @@ class HeadlessPlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return ui; }
     platform::WebEngine& Web() override { return web; }
     platform::HttpTransport& Http() override;
-    platform::SystemFacts& System() override { return system; }
+    platform::ProcessFacts& Process() override { return system; }
+    platform::Clock& Time() override { return system; }
+    platform::GuidSource& Guids() override { return system; }
+    platform::ShellActions& Shell() override { return system; }
+    platform::InstallerTrust& Installers() override { return system; }
+    platform::AutoStart& Startup() override { return system; }
+    platform::MachineFacts& Machine() override { return system; }
+    platform::UrlCache& Cache() override { return system; }
     platform::FileSystem& Files() override { return files; }
     platform::ProfileStore& Profiles() override;
     platform::Resources& Res() override { return resources; }

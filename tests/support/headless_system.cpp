@@ -5,12 +5,12 @@
 namespace headless {
 using namespace platform;
 
-std::int64_t HeadlessSystemFacts::Now() {
+std::int64_t HeadlessSystem::Now() {
     std::lock_guard<std::mutex> lock(mutex_);
     return now;
 }
 
-bool HeadlessSystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
+bool HeadlessSystem::ToLocalTime(std::int64_t time, std::tm& out) {
     if (localTimeFails)
         return false;
     // Civil date from days since 1970 (H. Hinnant's algorithm): deterministic, no time zone.
@@ -41,7 +41,7 @@ bool HeadlessSystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
     return true;
 }
 
-bool HeadlessSystemFacts::NewGuid(Guid& out) {
+bool HeadlessSystem::NewGuid(Guid& out) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (guidFails)
         return false;
@@ -53,68 +53,68 @@ bool HeadlessSystemFacts::NewGuid(Guid& out) {
     return true;
 }
 
-std::intptr_t HeadlessSystemFacts::ShellOpen(const std::wstring& verb, const std::wstring& file,
-                                             const std::wstring& parameters, int showCommand) {
+std::intptr_t HeadlessSystem::ShellOpen(const std::wstring& verb, const std::wstring& file,
+                                        const std::wstring& parameters, int showCommand) {
     std::lock_guard<std::mutex> lock(mutex_);
     shellOpens.push_back(ShellOpenCall{verb, file, parameters, showCommand});
     auto it = shellOpenResults.find(file);
     return it != shellOpenResults.end() ? it->second : 42;
 }
 
-bool HeadlessSystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
-                                       bool askElevation) {
+bool HeadlessSystem::StartProgram(const std::wstring& path, const std::wstring& parameters,
+                                  bool askElevation) {
     std::lock_guard<std::mutex> lock(mutex_);
     startedPrograms.push_back(StartProgramCall{path, parameters, askElevation});
     return startProgramSucceeds;
 }
 
-void HeadlessSystemFacts::ToggleDesktop() {
+void HeadlessSystem::ToggleDesktop() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++desktopToggles;
 }
 
-bool HeadlessSystemFacts::VerifyInstallerSignature(const std::wstring& path,
-                                                   const std::wstring& expectedVersion) {
+bool HeadlessSystem::VerifyInstallerSignature(const std::wstring& path,
+                                              const std::wstring& expectedVersion) {
     std::lock_guard<std::mutex> lock(mutex_);
     verifiedSignatures.emplace_back(path, expectedVersion);
     return signatureValid;
 }
 
-bool HeadlessSystemFacts::RegistryKeyExists(RegistryRoot root, const std::wstring& path, bool) {
+bool HeadlessSystem::RegistryKeyExists(RegistryRoot root, const std::wstring& path, bool) {
     std::lock_guard<std::mutex> lock(mutex_);
     return registryKeys.count({root, path}) != 0;
 }
 
-bool HeadlessSystemFacts::AutoRunValueExists(const std::wstring& name) {
+bool HeadlessSystem::AutoRunValueExists(const std::wstring& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     return autoRunValues.count(name) != 0;
 }
 
-bool HeadlessSystemFacts::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
+bool HeadlessSystem::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
     std::lock_guard<std::mutex> lock(mutex_);
     autoRunValues[name] = command;
     return true;
 }
 
-bool HeadlessSystemFacts::DeleteAutoRunValue(const std::wstring& name) {
+bool HeadlessSystem::DeleteAutoRunValue(const std::wstring& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     return autoRunValues.erase(name) != 0;
 }
 
-std::vector<std::wstring> HeadlessSystemFacts::ProcessNames() {
+std::vector<std::wstring> HeadlessSystem::ProcessNames() {
     std::lock_guard<std::mutex> lock(mutex_);
     ++processSnapshots;
     return processes;
 }
 
-bool HeadlessSystemFacts::CpuSignature(CpuidRegisters& out) {
+bool HeadlessSystem::CpuSignature(CpuidRegisters& out) {
     if (!hasCpuSignature)
         return false;
     out = cpuSignature;
     return true;
 }
 
-bool HeadlessSystemFacts::QueryDisk(DiskQuery query, int device, int target, DiskIdentity& out) {
+bool HeadlessSystem::QueryDisk(DiskQuery query, int device, int target, DiskIdentity& out) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++diskQueries;
     for (const DiskAnswer& answer : disks) {
@@ -126,12 +126,12 @@ bool HeadlessSystemFacts::QueryDisk(DiskQuery query, int device, int target, Dis
     return false;
 }
 
-void HeadlessSystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
+void HeadlessSystem::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
     major = osMajor;
     minor = osMinor;
 }
 
-void HeadlessSystemFacts::CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) {
+void HeadlessSystem::CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) {
     if (onCleanUrlCache)
         onCleanUrlCache();
     std::lock_guard<std::mutex> lock(mutex_);

@@ -1,6 +1,8 @@
-// In-memory OS facts and recorded shell actions for unit tests: a settable clock, a GUID
-// source, folders, the command line, an in-memory registry and process list, and a log of
-// opened URLs, started programs and desktop toggles.
+// The in-memory OS of the unit tests: one object behind every system interface of the
+// platform (the process, the clock, GUIDs, shell actions, installer trust, start with the
+// OS, the machine, the URL cache), so that a test sets its facts in one place: a settable
+// clock, a GUID source, folders, the command line, an in-memory registry and process list,
+// and a log of opened URLs, started programs and desktop toggles.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system_facts.h"
+#include "platform/auto_start.h"
+#include "platform/clock.h"
+#include "platform/guid_source.h"
+#include "platform/installer_trust.h"
+#include "platform/machine_facts.h"
+#include "platform/process_facts.h"
+#include "platform/shell_actions.h"
+#include "platform/url_cache.h"
 
 namespace headless {
 
@@ -38,7 +47,14 @@ struct StartProgramCall {
     bool askElevation = false;
 };
 
-class HeadlessSystemFacts final : public platform::SystemFacts {
+class HeadlessSystem final : public platform::ProcessFacts,
+                             public platform::Clock,
+                             public platform::GuidSource,
+                             public platform::ShellActions,
+                             public platform::InstallerTrust,
+                             public platform::AutoStart,
+                             public platform::MachineFacts,
+                             public platform::UrlCache {
   public:
     // --- test controls (set before the code under test runs) -------------------------
     std::wstring appDataFolder;  // with or without the trailing separator
@@ -77,15 +93,17 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     int guidsMade = 0;
     int urlCacheCleanings = 0;
 
-    // --- platform::SystemFacts -----------------------------------------------------------
+    // --- platform::ProcessFacts ----------------------------------------------------------
     std::wstring AppDataFolder() override { return appDataFolder; }
     std::wstring TempFolder() override { return tempFolder; }
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ExecutablePath() override { return executablePath; }
     bool IsProcessElevated() override { return elevated; }
+    // --- platform::Clock, platform::GuidSource -------------------------------------------
     std::int64_t Now() override;
     bool ToLocalTime(std::int64_t time, std::tm& out) override;
     bool NewGuid(platform::Guid& out) override;
+    // --- platform::ShellActions, platform::InstallerTrust --------------------------------
     std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                             const std::wstring& parameters, int showCommand) override;
     bool StartProgram(const std::wstring& path, const std::wstring& parameters,
@@ -93,17 +111,20 @@ class HeadlessSystemFacts final : public platform::SystemFacts {
     void ToggleDesktop() override;
     bool VerifyInstallerSignature(const std::wstring& path,
                                   const std::wstring& expectedVersion) override;
-    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
-                           bool view32) override;
+    // --- platform::AutoStart ---------------------------------------------------------------
     bool AutoRunValueExists(const std::wstring& name) override;
     bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
     bool DeleteAutoRunValue(const std::wstring& name) override;
+    // --- platform::MachineFacts ------------------------------------------------------------
     std::vector<std::wstring> ProcessNames() override;
+    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
+                           bool view32) override;
     bool CpuSignature(platform::CpuidRegisters& out) override;
     bool QueryDisk(platform::DiskQuery query, int device, int target,
                    platform::DiskIdentity& out) override;
     std::vector<platform::NetAdapter> NetworkAdapters() override { return adapters; }
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+    // --- platform::UrlCache ----------------------------------------------------------------
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
 
   private:

@@ -66,8 +66,9 @@ bool HeadlessWindowSystem::RegisterAppClass(const WindowClassInfo& info) {
 }
 
 void HeadlessWindowSystem::ResizeSurface(HeadlessWindow& w) {
-    if (w.surface.Width() != w.bounds.Width() || w.surface.Height() != w.bounds.Height()) {
-        w.surface = Surface(w.bounds.Width(), w.bounds.Height());
+    if (w.surface.LogicalWidth() != w.bounds.Width() ||
+        w.surface.LogicalHeight() != w.bounds.Height() || w.surface.Scale() != deviceScale_) {
+        w.surface = Surface::Logical(w.bounds.Width(), w.bounds.Height(), deviceScale_);
     }
 }
 
@@ -516,8 +517,9 @@ DrawTarget HeadlessWindowSystem::BeginPainting(Hwnd hwnd) {
         return DrawTarget{};
     ResizeSurface(*w);
     if (w->erasePending && !w->invalid.IsEmpty()) {
-        for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
-            for (int x = w->invalid.left; x < w->invalid.right; ++x) {
+        const Rect r = platform::ToDevice(w->invalid, w->surface.Scale());
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
                 w->surface.At(x, y) = kColorWindowArgb;
             }
         }

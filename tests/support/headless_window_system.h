@@ -126,6 +126,9 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     bool SetForeground(platform::Hwnd hwnd) override;
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
     platform::Hwnd KeyboardFocus() const { return focus_; }
+    // Every window's screen has this device scale; a change applies to surfaces made after.
+    int DeviceScale(platform::Hwnd) override { return deviceScale_; }
+    void SetDeviceScale(int scale) { deviceScale_ = scale; }
     platform::Rect GetWorkArea() override { return workArea_; }
     platform::Point GetCursorPosition() override { return cursor_; }
     bool IsKeyDown(platform::WParam virtualKey) override {
@@ -180,6 +183,7 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     platform::Hwnd focus_ = nullptr;
     platform::Hwnd capture_ = nullptr;
     platform::Rect workArea_{0, 0, 1920, 1040};
+    int deviceScale_ = 1;
     platform::Point cursor_{};
     std::set<platform::WParam> keysHeld_;
     bool dragFullWindows_ = true;

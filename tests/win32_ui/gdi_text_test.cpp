@@ -72,6 +72,28 @@ TEST(GdiText, DrawsTheColourOnOpaqueAndTransparentPixelsWithinTheClip) {
     }
 }
 
+// On a surface of device scale 2 the text is drawn with a font of twice the height into
+// the device pixels of its logical rectangle and clip.
+TEST(GdiText, AtDeviceScale2TheTextIsTwiceAsLargeWithinTheScaledClip) {
+    win32backend::GdiTextRenderer renderer;
+    const platform::FontSpec font{L"Tahoma", 20, 400, false};
+    Surface one(200, 40);
+    platform::DrawTarget oneTarget{&one, Rect{0, 0, 200, 40}};
+    Rect rect{10, 5, 190, 35};
+    const int height1 =
+        renderer.DrawTextIn(oneTarget, L"Velmora", rect, font, kYellow, platform::dt::SingleLine);
+    Surface two = Surface::Logical(200, 40, 2);
+    platform::DrawTarget twoTarget{&two, Rect{0, 0, 60, 40}};  // cuts the text
+    rect = Rect{10, 5, 190, 35};
+    const int height2 =
+        renderer.DrawTextIn(twoTarget, L"Velmora", rect, font, kYellow, platform::dt::SingleLine);
+    EXPECT_NEAR(height2, height1, 1) << "the answer is logical";
+    const Count n1 = CountText(one, 0, Rect{10, 5, 190, 35});
+    const Count n2 = CountText(two, 0, Rect{20, 10, 120, 70});
+    EXPECT_EQ(n2.outside, 0) << "within the device pixels of the clip and the rectangle";
+    EXPECT_GT(n2.coloured, n1.coloured) << "a quarter of the text at four times the pixels";
+}
+
 TEST(GdiText, CalcRectMeasuresAndDrawsNothing) {
     win32backend::GdiTextRenderer renderer;
     Surface s(100, 40);

@@ -34,6 +34,21 @@ TEST(Win32Resources, PicturesAreTheLinuxBuildsFiles) {
     EXPECT_FALSE(res.FindBitmap(170).Found()) << "no bitmap resources";
 }
 
+TEST(Win32Resources, The2xSetIsThereAsPng2x) {
+    win32backend::Win32Resources res;
+    for (const int id : {170, 188, 245}) {
+        SCOPED_TRACE(id);
+        const platform::ResourceBytes png = res.FindPngAtScale(id, 2);
+        ASSERT_TRUE(png.Found());
+        const std::string file = ReadSourceFile("resources/png/2x/" + std::to_string(id) + ".png");
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(png.data), png.size), file);
+    }
+    EXPECT_EQ(res.FindPngAtScale(170, 1).data, res.FindPng(170).data);
+    EXPECT_FALSE(res.FindPngAtScale(171, 2).Found());
+    EXPECT_FALSE(res.FindPngAtScale(170, 3).Found());
+}
+
 TEST(Win32Resources, StringTableWithTheCallersCapacity) {
     win32backend::Win32Resources res;
     EXPECT_EQ(res.LoadText(103, 100), L"Velmora");

@@ -23,7 +23,14 @@ class Win32UiTestPlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return ui; }
     platform::WebEngine& Web() override { return web; }
     platform::HttpTransport& Http() override { return rest_.Http(); }
-    platform::SystemFacts& System() override { return rest_.System(); }
+    platform::ProcessFacts& Process() override { return rest_.Process(); }
+    platform::Clock& Time() override { return rest_.Time(); }
+    platform::GuidSource& Guids() override { return rest_.Guids(); }
+    platform::ShellActions& Shell() override { return rest_.Shell(); }
+    platform::InstallerTrust& Installers() override { return rest_.Installers(); }
+    platform::AutoStart& Startup() override { return rest_.Startup(); }
+    platform::MachineFacts& Machine() override { return rest_.Machine(); }
+    platform::UrlCache& Cache() override { return rest_.Cache(); }
     platform::FileSystem& Files() override { return rest_.Files(); }
     platform::ProfileStore& Profiles() override { return rest_.Profiles(); }
     platform::Resources& Res() override { return resources; }

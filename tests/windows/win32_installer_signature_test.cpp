@@ -69,12 +69,12 @@ TEST(InstallerSignature, TheVersionResourceMustNameTheAnnouncedVersion) {
 }
 
 TEST(InstallerSignature, VerifyAsksThePublisherOfTheBuildAndTheVersion) {
-    Win32SystemFacts system;
+    Win32InstallerTrust trust;
     const bool demoBuild = std::wstring(kUpdatePublisher) == kDemoPublisher;
-    EXPECT_EQ(system.VerifyInstallerSignature(kSigned, kVersion), demoBuild);
-    EXPECT_FALSE(system.VerifyInstallerSignature(kSigned, L"3.0.0.2"));
-    EXPECT_FALSE(system.VerifyInstallerSignature(kOther, kVersion));
-    EXPECT_FALSE(system.VerifyInstallerSignature(kUnsigned, kVersion));
+    EXPECT_EQ(trust.VerifyInstallerSignature(kSigned, kVersion), demoBuild);
+    EXPECT_FALSE(trust.VerifyInstallerSignature(kSigned, L"3.0.0.2"));
+    EXPECT_FALSE(trust.VerifyInstallerSignature(kOther, kVersion));
+    EXPECT_FALSE(trust.VerifyInstallerSignature(kUnsigned, kVersion));
 }
 
 // Waits for the demo installer's log beside it and returns its text.
@@ -90,19 +90,19 @@ std::string WaitForLog(const std::wstring& path) {
 }
 
 TEST(StartProgram, BothWaysStartTheInstallerWithItsSwitches) {
-    Win32SystemFacts system;
+    Win32ShellActions shell;
     for (bool askElevation : {false, true}) {
         SCOPED_TRACE(askElevation ? "runas" : "CreateProcessW");
         nettest::TempFolder folder;
         const std::wstring installer = folder.File(L"QuenTessal Upgrade.exe");  // a blank
         nettest::WriteAll(installer, nettest::ReadAll(kSigned));
-        ASSERT_TRUE(system.StartProgram(installer, L"/S /RIZIDOVUV", askElevation));
+        ASSERT_TRUE(shell.StartProgram(installer, L"/S /RIZIDOVUV", askElevation));
         EXPECT_EQ(WaitForLog(folder.File(L"demo-installer.log")), "ran /S /RIZIDOVUV\r\n");
         // The folder goes with the test; the installer must have ended.
         for (int i = 0; i < 500 && DeleteFileW(installer.c_str()) == FALSE; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_FALSE(system.StartProgram(L"C:\\no\\such\\installer.exe", L"/S", false));
+    EXPECT_FALSE(shell.StartProgram(L"C:\\no\\such\\installer.exe", L"/S", false));
 }
 
 }  // namespace

@@ -60,11 +60,10 @@ class Win32SystemFactsTest : public ::testing::Test {
     ~Win32SystemFactsTest() override { common::ForgetProcessCaches(); }
 
     wintest::Win32TestPlatform os;
-    win32backend::Win32SystemFacts& system = os.system;
 };
 
 TEST_F(Win32SystemFactsTest, FoldersAndTheProcess) {
-    const std::wstring appData = system.AppDataFolder();
+    const std::wstring appData = os.process.AppDataFolder();
     EXPECT_FALSE(appData.empty());
     EXPECT_NE(GetFileAttributesW(appData.c_str()), INVALID_FILE_ATTRIBUTES);
     // The data folder is built on it and created.
@@ -72,26 +71,27 @@ TEST_F(Win32SystemFactsTest, FoldersAndTheProcess) {
     EXPECT_EQ(data, appData + L"\\KestoMarwen游戏\\vlmr\\");
     EXPECT_NE(GetFileAttributesW(data.c_str()), INVALID_FILE_ATTRIBUTES);
 
-    const std::wstring temp = system.TempFolder();
+    const std::wstring temp = os.process.TempFolder();
     ASSERT_FALSE(temp.empty());
     EXPECT_EQ(temp.back(), L'\\');
     EXPECT_NE(GetFileAttributesW(temp.c_str()), INVALID_FILE_ATTRIBUTES);
 
-    EXPECT_TRUE(EndsWith(Lower(system.ExecutablePath()), kTestExe)) << system.ExecutablePath();
-    EXPECT_NE(Lower(system.CommandLine()).find(L"win32_system_tests"), std::wstring::npos);
+    EXPECT_TRUE(EndsWith(Lower(os.process.ExecutablePath()), kTestExe))
+        << os.process.ExecutablePath();
+    EXPECT_NE(Lower(os.process.CommandLine()).find(L"win32_system_tests"), std::wstring::npos);
 }
 
 TEST_F(Win32SystemFactsTest, TimeAndGuids) {
     std::tm local{};
-    ASSERT_TRUE(system.ToLocalTime(1766000000, local));  // 2025-12-17 19:33:20 UTC
+    ASSERT_TRUE(os.clock.ToLocalTime(1766000000, local));  // 2025-12-17 19:33:20 UTC
     EXPECT_EQ(local.tm_year, 125);
     EXPECT_EQ(local.tm_mon, 11);
-    EXPECT_FALSE(system.ToLocalTime(-1, local));
-    EXPECT_GT(system.Now(), 1766000000);
+    EXPECT_FALSE(os.clock.ToLocalTime(-1, local));
+    EXPECT_GT(os.clock.Now(), 1766000000);
 
     platform::Guid a, b;
-    ASSERT_TRUE(system.NewGuid(a));
-    ASSERT_TRUE(system.NewGuid(b));
+    ASSERT_TRUE(os.guids.NewGuid(a));
+    ASSERT_TRUE(os.guids.NewGuid(b));
     EXPECT_FALSE(a.data1 == b.data1 && a.data2 == b.data2 && a.data3 == b.data3 &&
                  a.data4 == b.data4);
     const std::wstring text = common::NewGuidText();
@@ -129,9 +129,9 @@ TEST_F(Win32SystemFactsTest, NarrowTextForHashingIsInTheAnsiCodePage) {
 TEST_F(Win32SystemFactsTest, TheRunValueRoundTripsInTheCurrentUsersRunKey) {
     const std::wstring name = UniqueName(L"VelmoraTest");
     const std::wstring command = L"\"C:\\Program Files\\Velmora\\QuenTessal.exe\" /autorun";
-    EXPECT_FALSE(system.AutoRunValueExists(name));
-    ASSERT_TRUE(system.SetAutoRunValue(name, command));
-    EXPECT_TRUE(system.AutoRunValueExists(name));
+    EXPECT_FALSE(os.startup.AutoRunValueExists(name));
+    ASSERT_TRUE(os.startup.SetAutoRunValue(name, command));
+    EXPECT_TRUE(os.startup.AutoRunValueExists(name));
 
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
@@ -148,9 +148,9 @@ TEST_F(Win32SystemFactsTest, TheRunValueRoundTripsInTheCurrentUsersRunKey) {
     EXPECT_EQ(bytes, (command.size() + 1) * sizeof(wchar_t));
     EXPECT_EQ(std::wstring(stored), command);
 
-    EXPECT_TRUE(system.DeleteAutoRunValue(name));
-    EXPECT_FALSE(system.AutoRunValueExists(name));
-    EXPECT_FALSE(system.DeleteAutoRunValue(name));
+    EXPECT_TRUE(os.startup.DeleteAutoRunValue(name));
+    EXPECT_FALSE(os.startup.AutoRunValueExists(name));
+    EXPECT_FALSE(os.startup.DeleteAutoRunValue(name));
 }
 
 // A key in the 32-bit view of HKEY_LOCAL_MACHINE\SOFTWARE, removed again with the test.
@@ -179,16 +179,16 @@ class Wow32Key {
 
 TEST_F(Win32SystemFactsTest, RegistryKeysAreLookedUpInTheAskedView) {
     const std::wstring path = L"SOFTWARE\\" + UniqueName(L"QuenTessalTest");
-    EXPECT_FALSE(system.RegistryKeyExists(RegistryRoot::LocalMachine, path, true));
+    EXPECT_FALSE(os.machine.RegistryKeyExists(RegistryRoot::LocalMachine, path, true));
     Wow32Key key(path);
     ASSERT_TRUE(key.Made());
-    EXPECT_TRUE(system.RegistryKeyExists(RegistryRoot::LocalMachine, path, true));
-    EXPECT_FALSE(system.RegistryKeyExists(RegistryRoot::LocalMachine, path, false));
-    EXPECT_TRUE(system.RegistryKeyExists(RegistryRoot::CurrentUser, L"Software", false));
+    EXPECT_TRUE(os.machine.RegistryKeyExists(RegistryRoot::LocalMachine, path, true));
+    EXPECT_FALSE(os.machine.RegistryKeyExists(RegistryRoot::LocalMachine, path, false));
+    EXPECT_TRUE(os.machine.RegistryKeyExists(RegistryRoot::CurrentUser, L"Software", false));
 }
 
 TEST_F(Win32SystemFactsTest, CafeDetectionRunsOnTheRealRegistryAndSnapshot) {
-    const std::vector<std::wstring> processes = system.ProcessNames();
+    const std::vector<std::wstring> processes = os.machine.ProcessNames();
     bool self = false;
     for (const std::wstring& name : processes)
         self = self || Lower(name) == kTestExe;
@@ -207,7 +207,7 @@ TEST_F(Win32SystemFactsTest, CafeDetectionRunsOnTheRealRegistryAndSnapshot) {
 
 TEST_F(Win32SystemFactsTest, TheMachineIdHasItsShapeOnTheRealCalls) {
     platform::CpuidRegisters registers;
-    ASSERT_TRUE(system.CpuSignature(registers));  // wine: the process may use every processor
+    ASSERT_TRUE(os.machine.CpuSignature(registers));  // wine: the process may use every processor
     EXPECT_NE(registers.eax, 0u);
     const std::wstring cpu = telemetry::GetCpuSignatureText();
     ASSERT_EQ(cpu.size(), 35u);
@@ -219,12 +219,12 @@ TEST_F(Win32SystemFactsTest, TheMachineIdHasItsShapeOnTheRealCalls) {
 
     const std::wstring mac = telemetry::GetMacAddressText();
     EXPECT_TRUE(mac.empty() || (mac.size() == 12 && IsHex(mac, true))) << mac;
-    for (const platform::NetAdapter& adapter : system.NetworkAdapters()) {
+    for (const platform::NetAdapter& adapter : os.machine.NetworkAdapters()) {
         EXPECT_FALSE(adapter.name.empty());
         EXPECT_LE(adapter.address.size(), 8u);
     }
     std::uint32_t major = 0, minor = 0;
-    system.OsVersion(major, minor);
+    os.machine.OsVersion(major, minor);
     EXPECT_GE(major, 6u);
 
     const std::wstring text = telemetry::BuildMachineText();

@@ -1,4 +1,4 @@
-// The platform of the Windows backend's tests: the real Win32 system facts, WinINet, the
+// The platform of the Windows backend's tests: the real Win32 OS side, WinINet, the
 // private-profile functions and real files, with the headless windows, text, web engine and
 // resources beside them. Constructing it installs it; destroying it uninstalls it.
 #pragma once
@@ -29,7 +29,14 @@ class Win32TestPlatform final : public platform::Platform {
     headless::HeadlessWebEngine web;
     headless::HeadlessResources resources;
     win32backend::WinInetHttpTransport http;
-    win32backend::Win32SystemFacts system;
+    win32backend::Win32ProcessFacts process;
+    win32backend::Win32Clock clock;
+    win32backend::Win32GuidSource guids;
+    win32backend::Win32ShellActions shell;
+    win32backend::Win32InstallerTrust installers;
+    win32backend::Win32AutoStart startup;
+    win32backend::Win32MachineFacts machine;
+    win32backend::Win32UrlCache urlCache;
     platform::StdFileSystem files;
     win32backend::Win32ProfileStore profiles;
 
@@ -38,7 +45,14 @@ class Win32TestPlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return ui; }
     platform::WebEngine& Web() override { return web; }
     platform::HttpTransport& Http() override { return http; }
-    platform::SystemFacts& System() override { return system; }
+    platform::ProcessFacts& Process() override { return process; }
+    platform::Clock& Time() override { return clock; }
+    platform::GuidSource& Guids() override { return guids; }
+    platform::ShellActions& Shell() override { return shell; }
+    platform::InstallerTrust& Installers() override { return installers; }
+    platform::AutoStart& Startup() override { return startup; }
+    platform::MachineFacts& Machine() override { return machine; }
+    platform::UrlCache& Cache() override { return urlCache; }
     platform::FileSystem& Files() override { return files; }
     platform::ProfileStore& Profiles() override { return profiles; }
     platform::Resources& Res() override { return resources; }

@@ -1,9 +1,12 @@
 // quentessal-artwork: paints every skin picture and the application icon and writes them
-// as resources/png/<id>.png and resources/icon/151.png.
+// as resources/png/<id>.png, the 2x set (drawn at twice the size, for HiDPI screens) as
+// resources/png/2x/<id>.png, and resources/icon/151.png.
 //
 //   quentessal-artwork --out <resources folder> --cjk-font <file> --latin-font <file>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "artwork.h"
 
@@ -31,18 +34,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     const art::Fonts fonts{cjk, latin};
-    art::PictureSet pictures;
-    art::PaintLoginScreen(fonts, pictures);
-    art::PaintWindowChrome(fonts, pictures);
-    art::PaintUpgradeProgress(fonts, pictures);
+    // The 1x set, then the same pictures painted at twice the size for HiDPI screens.
     bool ok = true;
-    for (const auto& [id, picture] : pictures) {
-        ok = picture.canvas.WritePng(outDir + "/png/" + std::to_string(id) + ".png",
-                                     picture.withAlpha) &&
-             ok;
+    std::size_t count = 0;
+    for (const auto& [scale, folder] : {std::pair{1, "/png/"}, std::pair{2, "/png/2x/"}}) {
+        art::SetPixelScale(scale);
+        art::PictureSet pictures;
+        art::PaintLoginScreen(fonts, pictures);
+        art::PaintWindowChrome(fonts, pictures);
+        art::PaintUpgradeProgress(fonts, pictures);
+        std::filesystem::create_directories(outDir + folder);
+        for (const auto& [id, picture] : pictures) {
+            ok = picture.canvas.WritePng(outDir + folder + std::to_string(id) + ".png",
+                                         picture.withAlpha) &&
+                 ok;
+        }
+        count = pictures.size();
     }
+    art::SetPixelScale(1);
     ok = art::PaintAppIcon(128).WritePng(outDir + "/icon/151.png", true) && ok;
-    std::printf("artwork: %zu pictures and the icon written to %s\n", pictures.size(),
+    std::printf("artwork: %zu pictures at 1x and 2x and the icon written to %s\n", count,
                 outDir.c_str());
     return ok ? 0 : 1;
 }

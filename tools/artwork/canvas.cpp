@@ -27,6 +27,18 @@ Color Over(const Color& top, const Color& bottom) {
                  top.a + bottom.a * k};
 }
 
+namespace {
+int g_pixelScale = 1;  // the generator paints one set at a time, on one thread
+}  // namespace
+
+void SetPixelScale(int scale) {
+    g_pixelScale = scale > 1 ? scale : 1;
+}
+
+int PixelScale() {
+    return g_pixelScale;
+}
+
 float SmoothStep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3.0f - 2.0f * t);
@@ -49,33 +61,35 @@ void BoxBlurLine(std::vector<float>& line, int radius) {
 }  // namespace
 
 void BlurMask(Mask& m, int radius) {
+    radius *= PixelScale();
     if (radius <= 0)
         return;
     const int r = std::max(1, radius / 2);
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<float> line;
-        for (int y = 0; y < m.height; ++y) {
-            line.assign(m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.width,
-                        m.v.begin() + static_cast<std::ptrdiff_t>(y + 1) * m.width);
+        for (int y = 0; y < m.ph; ++y) {
+            line.assign(m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.pw,
+                        m.v.begin() + static_cast<std::ptrdiff_t>(y + 1) * m.pw);
             BoxBlurLine(line, r);
             std::copy(line.begin(), line.end(),
-                      m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.width);
+                      m.v.begin() + static_cast<std::ptrdiff_t>(y) * m.pw);
         }
-        line.resize(static_cast<std::size_t>(m.height));
-        for (int x = 0; x < m.width; ++x) {
-            for (int y = 0; y < m.height; ++y)
+        line.resize(static_cast<std::size_t>(m.ph));
+        for (int x = 0; x < m.pw; ++x) {
+            for (int y = 0; y < m.ph; ++y)
                 line[y] = m.At(x, y);
             BoxBlurLine(line, r);
-            for (int y = 0; y < m.height; ++y)
+            for (int y = 0; y < m.ph; ++y)
                 m.At(x, y) = line[y];
         }
     }
 }
 
 Mask Dilate(const Mask& m, int radius) {
+    radius *= PixelScale();
     Mask out(m.width, m.height);
-    for (int y = 0; y < m.height; ++y) {
-        for (int x = 0; x < m.width; ++x) {
+    for (int y = 0; y < m.ph; ++y) {
+        for (int x = 0; x < m.pw; ++x) {
             float best = 0.0f;
             for (int dy = -radius; dy <= radius; ++dy) {
                 for (int dx = -radius; dx <= radius; ++dx) {
@@ -93,11 +107,12 @@ Mask Dilate(const Mask& m, int radius) {
 
 void Canvas::Shade(int x0, int y0, int x1, int y1,
                    const std::function<Color(float, float)>& shade) {
-    x0 = std::max(0, x0), y0 = std::max(0, y0);
-    x1 = std::min(width_, x1), y1 = std::min(height_, y1);
+    const int k = PixelScale();
+    x0 = std::max(0, x0 * k), y0 = std::max(0, y0 * k);
+    x1 = std::min(pw_, x1 * k), y1 = std::min(ph_, y1 * k);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const Color c = shade(x + 0.5f, y + 0.5f);
+            const Color c = shade(CentreOf(x), CentreOf(y));
             if (c.a > 0.0f || c.r > 0.0f || c.g > 0.0f || c.b > 0.0f)
                 At(x, y) = Over(c, At(x, y));
         }
@@ -106,30 +121,33 @@ void Canvas::Shade(int x0, int y0, int x1, int y1,
 
 void Canvas::Paint(const Mask& m, int ox, int oy, const std::function<Color(float, float)>& colour,
                    float opacity) {
-    for (int y = 0; y < m.height; ++y) {
+    ox *= PixelScale(), oy *= PixelScale();
+    for (int y = 0; y < m.ph; ++y) {
         const int py = oy + y;
-        if (py < 0 || py >= height_)
+        if (py < 0 || py >= ph_)
             continue;
-        for (int x = 0; x < m.width; ++x) {
+        for (int x = 0; x < m.pw; ++x) {
             const int px = ox + x;
-            if (px < 0 || px >= width_)
+            if (px < 0 || px >= pw_)
                 continue;
             const float k = m.At(x, y) * opacity;
             if (k <= 0.0f)
                 continue;
-            At(px, py) = Over(Scale(colour(px + 0.5f, py + 0.5f), std::min(k, 1.0f)), At(px, py));
+            At(px, py) =
+                Over(Scale(colour(CentreOf(px), CentreOf(py)), std::min(k, 1.0f)), At(px, py));
         }
     }
 }
 
 void Canvas::Draw(const Canvas& other, int ox, int oy, float opacity) {
-    for (int y = 0; y < other.height_; ++y) {
+    ox *= PixelScale(), oy *= PixelScale();
+    for (int y = 0; y < other.ph_; ++y) {
         const int py = oy + y;
-        if (py < 0 || py >= height_)
+        if (py < 0 || py >= ph_)
             continue;
-        for (int x = 0; x < other.width_; ++x) {
+        for (int x = 0; x < other.pw_; ++x) {
             const int px = ox + x;
-            if (px < 0 || px >= width_)
+            if (px < 0 || px >= pw_)
                 continue;
             At(px, py) = Over(Scale(other.At(x, y), opacity), At(px, py));
         }
@@ -138,9 +156,11 @@ void Canvas::Draw(const Canvas& other, int ox, int oy, float opacity) {
 
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
     Canvas out(w, h);
-    for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
-            if (x + i >= 0 && y + j >= 0 && x + i < width_ && y + j < height_) {
+    const int k = PixelScale();
+    x *= k, y *= k;
+    for (int j = 0; j < out.ph_; ++j) {
+        for (int i = 0; i < out.pw_; ++i) {
+            if (x + i >= 0 && y + j >= 0 && x + i < pw_ && y + j < ph_) {
                 out.At(i, j) = At(x + i, y + j);
             }
         }
@@ -149,15 +169,15 @@ Canvas Canvas::Crop(int x, int y, int w, int h) const {
 }
 
 void Canvas::MultiplyAlpha(const Mask& m) {
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width_; ++x)
+    for (int y = 0; y < ph_; ++y) {
+        for (int x = 0; x < pw_; ++x)
             At(x, y) = Scale(At(x, y), Clamp01(m.Sample(x, y)));
     }
 }
 
 bool Canvas::WritePng(const std::string& path, bool withAlpha) const {
     const int channels = withAlpha ? 4 : 3;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(width_) * height_ * channels);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(pw_) * ph_ * channels);
     auto byte = [](float v) {
         return static_cast<unsigned char>(std::lround(Clamp01(v) * 255.0f));
     };
@@ -178,8 +198,7 @@ bool Canvas::WritePng(const std::string& path, bool withAlpha) const {
             bytes[i++] = byte(c.b);
         }
     }
-    if (stbi_write_png(path.c_str(), width_, height_, channels, bytes.data(), width_ * channels) ==
-        0) {
+    if (stbi_write_png(path.c_str(), pw_, ph_, channels, bytes.data(), pw_ * channels) == 0) {
         std::fprintf(stderr, "artwork: cannot write %s\n", path.c_str());
         return false;
     }

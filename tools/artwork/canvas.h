@@ -24,32 +24,58 @@ inline float Clamp01(float v) {
 }
 float SmoothStep(float e0, float e1, float x);
 
-// A single-channel coverage mask.
+// The device scale the pictures are painted at: 1 for the 1x set, 2 for the 2x set. Every
+// coordinate, size, radius and font height the painters give is logical (the 1x set's
+// pixels); canvases and masks hold PixelScale() x PixelScale() pixels per logical pixel,
+// and antialiased edges (Cover) stay one device pixel wide, so the 2x set is drawn at its
+// size, not enlarged. Set once, before painting a set.
+void SetPixelScale(int scale);
+int PixelScale();
+
+// The logical coordinate of the centre of device pixel i.
+inline float CentreOf(int i) {
+    return (i + 0.5f) / static_cast<float>(PixelScale());
+}
+
+// A single-channel coverage mask: width and height are logical, At and Sample index its
+// device pixels (pw x ph).
 struct Mask {
     Mask() = default;
-    Mask(int w, int h) : width(w), height(h), v(static_cast<std::size_t>(w) * h, 0.0f) {}
-    float& At(int x, int y) { return v[static_cast<std::size_t>(y) * width + x]; }
-    float At(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x]; }
+    Mask(int w, int h)
+        : width(w),
+          height(h),
+          pw(w * PixelScale()),
+          ph(h * PixelScale()),
+          v(static_cast<std::size_t>(pw) * ph, 0.0f) {}
+    float& At(int x, int y) { return v[static_cast<std::size_t>(y) * pw + x]; }
+    float At(int x, int y) const { return v[static_cast<std::size_t>(y) * pw + x]; }
     float Sample(int x, int y) const {
-        return (x < 0 || y < 0 || x >= width || y >= height) ? 0.0f : At(x, y);
+        return (x < 0 || y < 0 || x >= pw || y >= ph) ? 0.0f : At(x, y);
     }
     int width = 0, height = 0;
+    int pw = 0, ph = 0;
     std::vector<float> v;
 };
 
-// Three box blurs, close to a Gaussian of the given radius.
+// Three box blurs, close to a Gaussian of the given (logical) radius.
 void BlurMask(Mask& m, int radius);
-// Grows (positive) the mask by a radius, as the maximum over a disc.
+// Grows (positive) the mask by a (logical) radius, as the maximum over a disc.
 Mask Dilate(const Mask& m, int radius);
 
+// A picture of a logical size (Width, Height) at PixelScale(); At indexes device pixels.
 class Canvas {
   public:
     Canvas() : Canvas(0, 0) {}
-    Canvas(int w, int h) : width_(w), height_(h), px_(static_cast<std::size_t>(w) * h) {}
+    Canvas(int w, int h)
+        : width_(w),
+          height_(h),
+          pw_(w * PixelScale()),
+          ph_(h * PixelScale()),
+          px_(static_cast<std::size_t>(pw_) * ph_) {}
     int Width() const { return width_; }
     int Height() const { return height_; }
-    Color& At(int x, int y) { return px_[static_cast<std::size_t>(y) * width_ + x]; }
-    const Color& At(int x, int y) const { return px_[static_cast<std::size_t>(y) * width_ + x]; }
+    Color& At(int x, int y) { return px_[static_cast<std::size_t>(y) * pw_ + x]; }
+    const Color& At(int x, int y) const { return px_[static_cast<std::size_t>(y) * pw_ + x]; }
 
     void Fill(const Color& c) { std::fill(px_.begin(), px_.end(), c); }
     // Composites shade(x, y) (at the pixel centre) over every pixel of the area.
@@ -72,6 +98,7 @@ class Canvas {
 
   private:
     int width_, height_;
+    int pw_, ph_;  // device pixels
     std::vector<Color> px_;
 };
 

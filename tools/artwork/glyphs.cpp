@@ -47,6 +47,11 @@ Font::~Font() {
 Mask Font::Render(const std::string& utf8, float pixelHeight, float spacing, int margin,
                   int* baseline) const {
     const auto* info = static_cast<const stbtt_fontinfo*>(info_);
+    // Laid out and rasterised in device pixels; the mask's logical size is rounded up.
+    const int k = PixelScale();
+    pixelHeight *= static_cast<float>(k);
+    spacing *= static_cast<float>(k);
+    margin *= k;
     const float scale = stbtt_ScaleForPixelHeight(info, pixelHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
@@ -64,10 +69,12 @@ Mask Font::Render(const std::string& utf8, float pixelHeight, float spacing, int
                                                        static_cast<int>(text[i + 1]));
         }
     }
-    const int base = static_cast<int>(std::ceil(ascent * scale));
+    // The baseline falls on a logical row: rows above it pad it to a multiple of the scale.
+    const int top = (k - (margin + static_cast<int>(std::ceil(ascent * scale))) % k) % k;
+    const int base = top + static_cast<int>(std::ceil(ascent * scale));
     const int width = static_cast<int>(std::ceil(x - spacing)) + 2 * margin + 2;
     const int height = base + static_cast<int>(std::ceil(-descent * scale)) + 2 * margin + 1;
-    Mask mask(width, height);
+    Mask mask((width + k - 1) / k, (height + k - 1) / k);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const float shift = pen[i] - std::floor(pen[i]);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -84,14 +91,14 @@ Mask Font::Render(const std::string& utf8, float pixelHeight, float spacing, int
         for (int gy = 0; gy < gh; ++gy) {
             for (int gx = 0; gx < gw; ++gx) {
                 const int mx = ox + gx, my = oy + gy;
-                if (mx < 0 || my < 0 || mx >= width || my >= height)
+                if (mx < 0 || my < 0 || mx >= mask.pw || my >= mask.ph)
                     continue;
                 mask.At(mx, my) = std::min(1.0f, mask.At(mx, my) + glyph[gy * gw + gx] / 255.0f);
             }
         }
     }
     if (baseline != nullptr)
-        *baseline = margin + base;
+        *baseline = (margin + base) / k;
     return mask;
 }
 

@@ -583,9 +583,9 @@ void PaintFace(Canvas& c, const ButtonSpot& b, bool hover, const Font& cjk) {
 // opaque over the panel.
 Mask EdgeMask() {
     Mask m(kW, kH);
-    for (int y = 0; y < kH; ++y) {
-        for (int x = 0; x < kW; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
+    for (int y = 0; y < m.ph; ++y) {
+        for (int x = 0; x < m.pw; ++x) {
+            const float px = CentreOf(x), py = CentreOf(y);
             const float wobble = 26.0f * (Fbm(px / 90.0f, py / 90.0f, 111, 4) - 0.5f);
             const float d = SdRoundBox(px, py, 18, 18, kW - 18, kH - 18, 70) + wobble;
             float a = Clamp01(0.5f - d / 44.0f);

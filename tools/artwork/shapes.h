@@ -17,18 +17,19 @@ float SdCircle(float x, float y, float cx, float cy, float r);
 float SdRoundBox(float x, float y, float x0, float y0, float x1, float y1, float r);
 float SdSegment(float x, float y, Vec a, Vec b, float halfWidth);
 float SdPolygon(float x, float y, const std::vector<Vec>& points);
-// Coverage of a pixel by the shape of distance d, with a soft edge of the given width.
+// Coverage of a pixel by the shape of (logical) distance d, with a soft edge of the given
+// width in device pixels: the antialiasing of an edge is one device pixel at every scale.
 inline float Cover(float d, float softness = 1.0f) {
-    return Clamp01(0.5f - d / softness);
+    return Clamp01(0.5f - d * static_cast<float>(PixelScale()) / softness);
 }
 
-// A mask of the shape sd(x, y) at the pixel centres.
+// A mask of the shape sd(x, y) (logical coordinates) at the device pixel centres.
 template <typename F>
 Mask ShapeMask(int w, int h, F sd, float softness = 1.0f) {
     Mask m(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x)
-            m.At(x, y) = Cover(sd(x + 0.5f, y + 0.5f), softness);
+    for (int y = 0; y < m.ph; ++y) {
+        for (int x = 0; x < m.pw; ++x)
+            m.At(x, y) = Cover(sd(CentreOf(x), CentreOf(y)), softness);
     }
     return m;
 }

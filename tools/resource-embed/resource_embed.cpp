@@ -2,7 +2,9 @@
 // source: the "PNG" pictures, the icons, the string table and the menus of resources/.
 //
 //   quentessal-resource-embed --output table.cpp --strings strings.txt --menus menus.txt
-//                             [--png ID=FILE]... [--icon ID=FILE]...
+//                             [--png ID=FILE]... [--png2x ID=FILE]... [--icon ID=FILE]...
+//
+// --png2x names the pictures of the 2x set (for screens of device scale 2).
 //
 // strings.txt: one "ID<tab>text" per line. menus.txt: "menu ID", "popup CAPTION",
 // "item COMMAND TEXT" and "separator" lines. Both are UTF-8; "#" starts a comment line.
@@ -140,7 +142,7 @@ Blob ParseBlob(const std::string& arg) {
 
 int Run(int argc, char** argv) {
     std::string output, strings, menus;
-    std::vector<Blob> pngs, icons;
+    std::vector<Blob> pngs, pngs2x, icons;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (i + 1 >= argc)
@@ -154,6 +156,8 @@ int Run(int argc, char** argv) {
             menus = value;
         } else if (flag == "--png") {
             pngs.push_back(ParseBlob(value));
+        } else if (flag == "--png2x") {
+            pngs2x.push_back(ParseBlob(value));
         } else if (flag == "--icon") {
             icons.push_back(ParseBlob(value));
         } else {
@@ -168,6 +172,7 @@ int Run(int argc, char** argv) {
            "#include \"platform/gtk/linux_resource_table.h\"\n\n"
            "namespace gtkbackend::embedded {\nnamespace {\n";
     WriteBlobs(out, "kPngs", "kPngCount", "png_", pngs);
+    WriteBlobs(out, "kPngs2x", "kPng2xCount", "png2x_", pngs2x);
     WriteBlobs(out, "kIcons", "kIconCount", "icon_", icons);
     out << "}  // namespace\n\nconst Text kTexts[] = {\n";
     std::size_t textCount = 0;

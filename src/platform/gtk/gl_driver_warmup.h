@@ -17,7 +17,7 @@ namespace gtkbackend {
 class GlDriverWarmup {
   public:
     GlDriverWarmup() = default;
-    ~GlDriverWarmup() { Finish(); }
+    ~GlDriverWarmup() { Join(); }
     GlDriverWarmup(const GlDriverWarmup&) = delete;
     GlDriverWarmup& operator=(const GlDriverWarmup&) = delete;
 
@@ -25,8 +25,12 @@ class GlDriverWarmup {
     // be made).
     void Start();
     // Waits for that thread and lets its display go. Call it once the web engine has made
-    // its own display (or when none will be made).
+    // its own display, which keeps the driver loaded.
     void Finish();
+    // Waits for that thread and keeps its display until the process ends: for a start that
+    // made no web context and is about to exit. Letting the display go would unload the
+    // driver, whose own once-made allocations then read as leaks to LeakSanitizer.
+    void Join();
 
   private:
     std::thread thread_;

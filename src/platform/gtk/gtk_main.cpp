@@ -59,14 +59,14 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         gtkbackend::GtkPlatform platform;
-        platform.LinuxSystem().AnswerFrom(&machineFacts);
+        platform.LinuxMachine().AnswerFrom(&machineFacts);
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
         exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }
-    glWarmup.Finish();  // a start that handed over made no web context
+    glWarmup.Join();  // a start that handed over made no web context
     // A start that handed over to the running client mapped no window: the launcher still
     // learns that it is done (a no-op once a window has been mapped).
     gdk_notify_startup_complete();

@@ -5,6 +5,7 @@
 #include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
+#include "platform/gtk/linux_machine_facts.h"
 #include "platform/gtk/linux_resources.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/pango_text_renderer.h"
@@ -18,7 +19,7 @@ class GtkPlatform final : public platform::Platform {
   public:
     GtkPlatform() {
         // The URL cache the cache-cleaning thread cleans is the web engine's.
-        system_.SetUrlCacheCleaner([this] { return web_.ClearCacheAndWait(); });
+        urlCache_.SetUrlCacheCleaner([this] { return web_.ClearCacheAndWait(); });
     }
 
     platform::WindowSystem& Windows() override { return windows_; }
@@ -26,15 +27,22 @@ class GtkPlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return ui_; }
     platform::WebEngine& Web() override { return web_; }
     platform::HttpTransport& Http() override { return http_; }
-    platform::SystemFacts& System() override { return system_; }
+    platform::ProcessFacts& Process() override { return process_; }
+    platform::Clock& Time() override { return clock_; }
+    platform::GuidSource& Guids() override { return guids_; }
+    platform::ShellActions& Shell() override { return shell_; }
+    platform::InstallerTrust& Installers() override { return installers_; }
+    platform::AutoStart& Startup() override { return startup_; }
+    platform::MachineFacts& Machine() override { return machine_; }
+    platform::UrlCache& Cache() override { return urlCache_; }
     platform::FileSystem& Files() override { return files_; }
     platform::ProfileStore& Profiles() override { return profiles_; }
     platform::Resources& Res() override { return resources_; }
 
     // The Linux engine itself (its tests drive pages through it).
     WebkitWebEngine& WebKit() { return web_; }
-    // The Linux facts themselves (a report start answers them from facts read ahead).
-    LinuxSystemFacts& LinuxSystem() { return system_; }
+    // The Linux machine facts themselves (a report start answers them from facts read ahead).
+    LinuxMachineFacts& LinuxMachine() { return machine_; }
 
   private:
     GtkWindowSystem windows_;
@@ -42,7 +50,14 @@ class GtkPlatform final : public platform::Platform {
     GtkShellUi ui_{windows_};
     WebkitWebEngine web_{windows_};
     CurlHttpTransport http_;
-    LinuxSystemFacts system_;
+    LinuxProcessFacts process_;
+    LinuxClock clock_;
+    LinuxGuidSource guids_;
+    LinuxShellActions shell_;
+    LinuxInstallerTrust installers_;
+    LinuxAutoStart startup_;
+    LinuxMachineFacts machine_;
+    LinuxUrlCache urlCache_;
     platform::StdFileSystem files_;
     common::IniProfileStore profiles_{files_};
     LinuxResources resources_;

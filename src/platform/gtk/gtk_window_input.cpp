@@ -157,7 +157,7 @@ bool GtkWindowSystem::InterceptEvent(GdkEvent* event) {
         return true;
     }
     if (event->any.window == gtk_widget_get_window(w->canvas) ||
-        event->any.window == gtk_widget_get_window(w->toplevel) || drag_.hwnd != nullptr) {
+        event->any.window == gtk_widget_get_window(w->toplevel) || drag_.Active()) {
         return false;  // the form's own input: the canvas's handlers queue it
     }
     gpointer owner = nullptr;
@@ -214,7 +214,7 @@ void GtkWindowSystem::QueueKey(LinuxWindow& w, GdkEventKey* event, GtkWidget* vi
         if (vk == 0 && held->typedChar == 0)
             return;  // a key the form has no message for
     }
-    Enqueue(QueuedMessage{Message{target, message, vk, lParam}, std::move(held)});
+    queue_.Queue(QueuedMessage{Message{target, message, vk, lParam}, std::move(held)});
 }
 
 bool GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidget* view) {
@@ -223,15 +223,12 @@ bool GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidge
     if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
         // GTK's own double-click event follows the second press: it travels with that
         // press's message when it is still queued, else it goes to GTK now, in order.
-        {
-            std::lock_guard<std::mutex> lock(queueMutex_);
-            for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-                if (it->msg.hwnd == target && it->held != nullptr && !it->held->events.empty() &&
-                    IsPress(it->held->events.back()->type)) {
-                    it->held->events.push_back(gdk_event_copy(event));
-                    return true;
-                }
-            }
+        const std::shared_ptr<HeldInput> press = queue_.FindHeld(target, [](const HeldInput& h) {
+            return !h.events.empty() && IsPress(h.events.back()->type);
+        });
+        if (press != nullptr) {
+            press->events.push_back(gdk_event_copy(event));
+            return true;
         }
         return false;  // the press went on already: GTK takes this one now, in order
     }
@@ -279,14 +276,14 @@ bool GtkWindowSystem::QueueHeldPointer(LinuxWindow& w, GdkEvent* event, GtkWidge
         return false;  // nothing for the filter to see
     auto held = std::make_shared<HeldInput>();
     held->events.push_back(gdk_event_copy(event));
-    Enqueue(QueuedMessage{Message{target, message, wParam, lParam}, std::move(held)});
+    queue_.Queue(QueuedMessage{Message{target, message, wParam, lParam}, std::move(held)});
     return true;
 }
 
 void GtkWindowSystem::QueueMouse(LinuxWindow& w, std::uint32_t message, WParam wParam,
                                  LParam lParam, std::shared_ptr<HeldInput> held) {
     // Mouse messages are posted, so the filter sees them before they are dispatched.
-    Enqueue(QueuedMessage{Message{HandleOf(&w), message, wParam, lParam}, std::move(held)});
+    queue_.Queue(QueuedMessage{Message{HandleOf(&w), message, wParam, lParam}, std::move(held)});
 }
 
 bool GtkWindowSystem::DoubleClickFor(const void* window, bool classDoubleClicks,
@@ -309,10 +306,10 @@ gboolean GtkWindowSystem::OnCanvasButton(GtkWidget*, GdkEventButton* event, gpoi
     GtkWindowSystem& s = *w->system;
     const Hwnd h = HandleOf(w);
     const bool press = event->type == GDK_BUTTON_PRESS;
-    if (s.drag_.hwnd != nullptr) {
+    if (s.drag_.Active()) {
         // The move loop eats the release that ends it, as DefWindowProc's does.
         if (!press && event->button == 1)
-            s.EndMoveDrag();
+            s.drag_.End();
         return TRUE;
     }
     // X gives the pressed window the release wherever it happens; Windows gives it to the
@@ -340,7 +337,7 @@ gboolean GtkWindowSystem::OnCanvasMotion(GtkWidget*, GdkEventMotion* event, gpoi
         return TRUE;
     GtkWindowSystem& s = *w->system;
     const Hwnd h = HandleOf(w);
-    if (s.drag_.hwnd != nullptr) {
+    if (s.drag_.Active()) {
         s.FollowMoveDrag(event->x_root, event->y_root);
         return TRUE;
     }
@@ -384,7 +381,7 @@ gboolean GtkWindowSystem::OnCanvasCrossing(GtkWidget*, GdkEventCrossing* event, 
     const bool grabCrossing =
         event->mode == GDK_CROSSING_GRAB || event->mode == GDK_CROSSING_UNGRAB ||
         event->mode == GDK_CROSSING_GTK_GRAB || event->mode == GDK_CROSSING_GTK_UNGRAB;
-    if (grabCrossing && (s.drag_.hwnd == h || s.capture_ == h))
+    if (grabCrossing && (s.drag_.Window() == h || s.capture_ == h))
         return FALSE;
     w->pointerInside = false;
     if (s.pointerWindow_ == h)
@@ -400,8 +397,8 @@ gboolean GtkWindowSystem::OnCanvasGrabBroken(GtkWidget*, GdkEvent*, gpointer dat
     auto* w = static_cast<LinuxWindow*>(data);
     GtkWindowSystem& s = *w->system;
     const Hwnd h = HandleOf(w);
-    if (s.drag_.hwnd == h)
-        s.drag_ = MoveDrag{};
+    if (s.drag_.Window() == h)
+        s.drag_.Forget();
     if (s.capture_ == h)
         s.capture_ = nullptr;
     return FALSE;
@@ -520,7 +517,7 @@ void GtkWindowSystem::ReleaseMouse() {
 
 void GtkWindowSystem::StartSystemDrag(Hwnd hwnd, int edge) {
     LinuxWindow* w = Live(hwnd);
-    if (w == nullptr || !w->visible || drag_.hwnd != nullptr || edge < 0 || edge > 8)
+    if (w == nullptr || !w->visible || drag_.Active() || edge < 0 || edge > 8)
         return;
     const Point pointer = GetCursorPosition();
     if (edge == 0 && WmSupports("_NET_WM_MOVERESIZE")) {
@@ -540,51 +537,27 @@ void GtkWindowSystem::StartSystemDrag(Hwnd hwnd, int edge) {
     if ((mask & GDK_BUTTON1_MASK) == 0)
         return;  // the button is already up (or it is the keyboard's move): nothing to follow
     ReleaseMouse();
-    drag_ = MoveDrag{hwnd, edge, pointer, w->bounds};
-    gdk_seat_grab(seat, gdk, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, lastButton_, nullptr,
-                  nullptr);
+    drag_.Start(hwnd, edge, pointer, w->bounds, seat, gdk, lastButton_);
 }
 
 void GtkWindowSystem::FollowMoveDrag(double rootX, double rootY) {
-    LinuxWindow* w = Live(drag_.hwnd);
+    LinuxWindow* w = Live(drag_.Window());
     if (w == nullptr) {
-        EndMoveDrag();
+        drag_.End();
         return;
     }
-    const int dx = Floor(rootX) - drag_.pointerStart.x;
-    const int dy = Floor(rootY) - drag_.pointerStart.y;
-    Rect r = drag_.boundsStart;
-    if (drag_.edge == 0) {
-        const int x = r.left + dx;
-        const int y = r.top + dy;
-        if (x == w->bounds.left && y == w->bounds.top)
+    const Rect r = drag_.BoundsAt(Point{Floor(rootX), Floor(rootY)});
+    if (drag_.Moves()) {
+        if (r.left == w->bounds.left && r.top == w->bounds.top)
             return;
-        MoveTo(*w, x, y);
-        SendToWindow(drag_.hwnd, wm::Move, 0, PointLParam(x, y));
+        MoveTo(*w, r.left, r.top);
+        SendToWindow(drag_.Window(), wm::Move, 0, PointLParam(r.left, r.top));
         return;
     }
-    // WMSZ_LEFT 1, RIGHT 2, TOP 3, TOPLEFT 4, TOPRIGHT 5, BOTTOM 6, BOTTOMLEFT 7, BOTTOMRIGHT 8.
-    const int e = drag_.edge;
-    if (e == 1 || e == 4 || e == 7)
-        r.left = std::min(r.left + dx, r.right - 1);
-    if (e == 2 || e == 5 || e == 8)
-        r.right = std::max(r.right + dx, r.left + 1);
-    if (e == 3 || e == 4 || e == 5)
-        r.top = std::min(r.top + dy, r.bottom - 1);
-    if (e == 6 || e == 7 || e == 8)
-        r.bottom = std::max(r.bottom + dy, r.top + 1);
     if (r == w->bounds)
         return;
-    PlaceWindow(drag_.hwnd, nullptr, r.left, r.top, r.Width(), r.Height(),
+    PlaceWindow(drag_.Window(), nullptr, r.left, r.top, r.Width(), r.Height(),
                 swp::NoZOrder | swp::NoActivate);
-}
-
-void GtkWindowSystem::EndMoveDrag() {
-    if (drag_.hwnd == nullptr)
-        return;
-    drag_ = MoveDrag{};
-    if (GdkSeat* seat = DefaultSeat())
-        gdk_seat_ungrab(seat);
 }
 
 void GtkWindowSystem::ForgetInput(Hwnd hwnd) {
@@ -596,8 +569,8 @@ void GtkWindowSystem::ForgetInput(Hwnd hwnd) {
     }
     if (capture_ == hwnd)
         ReleaseMouse();
-    if (drag_.hwnd == hwnd)
-        EndMoveDrag();
+    if (drag_.Window() == hwnd)
+        drag_.End();
     if (pointerWindow_ == hwnd)
         pointerWindow_ = nullptr;
 }

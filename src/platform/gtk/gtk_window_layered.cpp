@@ -40,7 +40,8 @@ bool Changed(cairo_region_t*& last, cairo_region_t* next) {
 void GtkWindowSystem::ResizeSurfaces(LinuxWindow& w) {
     const int width = w.bounds.Width();
     const int height = w.bounds.Height();
-    w.shown = w.keyed ? Surface(width, height) : Surface();  // transparent until painted
+    // Transparent until painted.
+    w.shown = w.keyed ? Surface::Logical(width, height, w.scale) : Surface();
     w.solid.Reset(width, height);
     w.painted = false;
     UpdateShapes(w);
@@ -114,7 +115,7 @@ bool GtkWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::uint8_t
     w->layered = Surface();
     ResizeSurfaces(*w);
     if (w->keyed && painted) {
-        const Rect all{0, 0, w->surface.Width(), w->surface.Height()};
+        const Rect all{0, 0, w->surface.LogicalWidth(), w->surface.LogicalHeight()};
         PresentColorKeyed(w->surface, w->shown, all, w->keyRgb);
         w->solid.UpdateRows(w->surface, 0, all.bottom, SolidMask::Rule::NotKeyColor, w->keyRgb);
         w->painted = true;
@@ -129,9 +130,12 @@ bool GtkWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr || (w->exStyle & wsx::Layered) == 0 || content.IsEmpty())
         return false;
-    // UpdateLayeredWindow sizes the window to its content.
-    if (content.Width() != w->bounds.Width() || content.Height() != w->bounds.Height()) {
-        PlaceWindow(hwnd, nullptr, 0, 0, content.Width(), content.Height(),
+    // UpdateLayeredWindow sizes the window to its content (its logical size: a content of
+    // another scale than the window's is drawn stretched).
+    const int width = content.LogicalWidth();
+    const int height = content.LogicalHeight();
+    if (width != w->bounds.Width() || height != w->bounds.Height()) {
+        PlaceWindow(hwnd, nullptr, 0, 0, width, height,
                     swp::NoMove | swp::NoZOrder | swp::NoActivate);
         if (Live(hwnd) == nullptr)
             return false;
@@ -147,8 +151,8 @@ bool GtkWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
     // a second picture of its size that nothing draws (BeginPainting makes it anew).
     w->surface = Surface();
     w->painted = false;
-    w->solid.Reset(content.Width(), content.Height());
-    w->solid.UpdateRows(content, 0, content.Height(), SolidMask::Rule::NonZeroAlpha, 0);
+    w->solid.Reset(width, height);
+    w->solid.UpdateRows(content, 0, height, SolidMask::Rule::NonZeroAlpha, 0);
     UpdateShapes(*w);
     gtk_widget_queue_draw(w->canvas);
     return true;
@@ -190,18 +194,40 @@ gboolean GtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
     cairo_surface_t* image = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source->Data())), format,
         source->Width(), source->Height(), source->PitchBytes());
+    // The cairo context is in logical units; a surface of the screen's scale maps one to
+    // one onto its device pixels.
+    cairo_surface_set_device_scale(image, source->Scale(), source->Scale());
     if (w->constantAlpha == 255) {
         cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
     } else {
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint_with_alpha(cr, w->constantAlpha / 255.0);
     }
+    // Content of another scale than the screen's is stretched as the skin's blits stretch.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    if (w->constantAlpha == 255)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, w->constantAlpha / 255.0);
     cairo_surface_destroy(image);
     return TRUE;
+}
+
+void GtkWindowSystem::OnScaleFactor(GtkWidget* widget, GParamSpec*, gpointer data) {
+    auto* w = static_cast<LinuxWindow*>(data);
+    const int scale = gtk_widget_get_scale_factor(widget) >= 2 ? 2 : 1;
+    if (!w->alive || scale == w->scale)
+        return;
+    // Layered content keeps the scale it was composed at (OnDraw stretches it); the painting
+    // surface is made anew at the new scale and painted whole.
+    w->scale = scale;
+    if (w->hasLayeredContent)
+        return;
+    w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), scale);
+    w->system->ResizeSurfaces(*w);
+    w->system->InvalidateArea(HandleOf(w), nullptr, true);
 }
 
 void GtkWindowSystem::OnFixedAllocate(GtkWidget*, GdkRectangle*, gpointer data) {

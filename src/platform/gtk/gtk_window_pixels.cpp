@@ -26,7 +26,7 @@ void EmitRun(const Spans& spans, std::int32_t top, std::int32_t bottom, std::vec
 void PresentColorKeyed(const Surface& source, Surface& shown, const Rect& r, std::uint32_t keyRgb) {
     if (source.Width() != shown.Width() || source.Height() != shown.Height())
         return;
-    const Rect c = ClipTo(r, source.Width(), source.Height());
+    const Rect c = ClipTo(platform::ToDevice(r, source.Scale()), source.Width(), source.Height());
     for (std::int32_t y = c.top; y < c.bottom; ++y) {
         const std::uint32_t* in = source.Row(y);
         std::uint32_t* out = shown.Row(y);
@@ -44,25 +44,42 @@ void SolidMask::Reset(std::int32_t width, std::int32_t height) {
 
 void SolidMask::UpdateRows(const Surface& surface, std::int32_t top, std::int32_t bottom, Rule rule,
                            std::uint32_t keyRgb) {
-    if (surface.Width() != width_ || surface.Height() != Height())
+    if (surface.LogicalWidth() != width_ || surface.LogicalHeight() != Height())
         return;
+    const std::int32_t scale = surface.Scale();
+    auto solid = [&](std::uint32_t p) {
+        return rule == Rule::NotKeyColor ? (p & 0x00FFFFFFu) != keyRgb : (p >> 24) != 0;
+    };
+    // At a device scale above 1, a logical pixel is solid where any of its device pixels is.
+    std::vector<bool> cells(static_cast<std::size_t>(scale > 1 ? width_ : 0));
+    auto cellSolid = [&](const std::uint32_t* row, std::int32_t x) {
+        return scale == 1 ? solid(row[x]) : static_cast<bool>(cells[static_cast<std::size_t>(x)]);
+    };
     top = std::max(top, 0);
     bottom = std::min(bottom, Height());
     for (std::int32_t y = top; y < bottom; ++y) {
         std::vector<Span>& spans = rows_[static_cast<std::size_t>(y)];
         spans.clear();
-        const std::uint32_t* row = surface.Row(y);
+        const std::uint32_t* row = surface.Row(y * scale);
+        if (scale > 1) {
+            for (std::int32_t x = 0; x < width_; ++x) {
+                bool any = false;
+                for (std::int32_t dy = 0; dy < scale && !any; ++dy) {
+                    const std::uint32_t* device = surface.Row(y * scale + dy) + x * scale;
+                    for (std::int32_t dx = 0; dx < scale && !any; ++dx)
+                        any = solid(device[dx]);
+                }
+                cells[static_cast<std::size_t>(x)] = any;
+            }
+        }
         std::int32_t x = 0;
         while (x < width_) {
-            auto solid = [&](std::uint32_t p) {
-                return rule == Rule::NotKeyColor ? (p & 0x00FFFFFFu) != keyRgb : (p >> 24) != 0;
-            };
-            while (x < width_ && !solid(row[x]))
+            while (x < width_ && !cellSolid(row, x))
                 ++x;
             if (x == width_)
                 break;
             const std::int32_t first = x;
-            while (x < width_ && solid(row[x]))
+            while (x < width_ && cellSolid(row, x))
                 ++x;
             spans.emplace_back(first, x);
         }

@@ -20,12 +20,14 @@ constexpr std::uint32_t KeyRgbOf(platform::ColorRef key) {
 
 // Copies the rectangle r of source into shown as a colour-keyed window looks: key-coloured
 // pixels become fully transparent, every other pixel opaque (its alpha is ignored).
-// Both surfaces have the same size; r is clipped to it.
+// Both surfaces have the same size and scale; r is logical and clipped to them.
 void PresentColorKeyed(const platform::Surface& source, platform::Surface& shown,
                        const platform::Rect& r, std::uint32_t keyRgb);
 
 // Which pixels of a window are solid (take the pointer): per row, the spans of solid pixels.
 // Rows are recomputed one by one, so a paint of a small rectangle costs only its rows.
+// The mask is logical (input shapes are); on a surface of device scale 2 a logical pixel is
+// solid where any of its four device pixels is.
 class SolidMask {
   public:
     enum class Rule {
@@ -33,12 +35,12 @@ class SolidMask {
         NonZeroAlpha  // per-pixel alpha windows: every pixel that is not fully transparent
     };
 
-    // An empty mask (no solid pixel) of the given size.
+    // An empty mask (no solid pixel) of the given logical size.
     void Reset(std::int32_t width, std::int32_t height);
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return static_cast<std::int32_t>(rows_.size()); }
 
-    // Recomputes rows [top, bottom) from the surface (same size as the mask).
+    // Recomputes logical rows [top, bottom) from the surface (of the mask's logical size).
     void UpdateRows(const platform::Surface& surface, std::int32_t top, std::int32_t bottom,
                     Rule rule, std::uint32_t keyRgb);
 

@@ -16,17 +16,6 @@ using namespace platform;
 
 namespace {
 
-bool SameMessage(const Message& a, const Message& b) {
-    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam &&
-           a.lParam == b.lParam;
-}
-
-bool IsInputMessage(std::uint32_t message) {
-    return (message >= wm::KeyDown && message <= 0x0109) ||
-           (message >= wm::MouseMove && message <= 0x020E) || message == wm::MouseHover ||
-           message == wm::MouseLeave;
-}
-
 constexpr std::uint32_t kClassBrushArgb = 0xFFFFFFFF;  // COLOR_WINDOW: white
 constexpr std::uint32_t kClassDoubleClicks = 0x0008;   // CS_DBLCLKS
 constexpr std::size_t kMaxPendingMoves = 64;
@@ -38,11 +27,6 @@ void GtkDefaultEventHandler(GdkEvent* event, gpointer) {
 }
 
 }  // namespace
-
-HeldInput::~HeldInput() {
-    for (GdkEvent* e : events)
-        gdk_event_free(e);
-}
 
 GtkWindowSystem::GtkWindowSystem() {
     gdk_event_handler_set(OnGdkEvent, this, nullptr);
@@ -121,7 +105,8 @@ Hwnd GtkWindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& class
     w->exStyle = exStyle;
     w->owner = Record(owner) != nullptr ? owner : nullptr;
     w->bounds = Rect{x, y, x + std::max(width, 1), y + std::max(height, 1)};
-    w->surface = Surface(w->bounds.Width(), w->bounds.Height());
+    w->scale = DeviceScale(nullptr);
+    w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
     // Its GTK window comes with the first call that needs it (Live): a window that only
     // receives messages (the report starts' hidden login window) never loads the theme.
 
@@ -169,6 +154,7 @@ void GtkWindowSystem::Build(LinuxWindow& w) {
     gtk_fixed_put(GTK_FIXED(w.fixed), w.canvas, 0, 0);
     gtk_widget_show_all(w.fixed);
     g_signal_connect(w.canvas, "draw", G_CALLBACK(OnDraw), &w);
+    g_signal_connect(w.toplevel, "notify::scale-factor", G_CALLBACK(OnScaleFactor), &w);
     g_signal_connect_after(w.fixed, "size-allocate", G_CALLBACK(OnFixedAllocate), &w);
     g_signal_connect_after(w.toplevel, "map", G_CALLBACK(OnMapped), &w);
     g_signal_connect(w.toplevel, "configure-event", G_CALLBACK(OnConfigure), &w);
@@ -355,7 +341,7 @@ bool GtkWindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int
         gtk_window_resize(win, next.Width(), next.Height());
         gtk_widget_set_size_request(w->canvas, next.Width(), next.Height());
         w->bounds = Rect{old.left, old.top, old.left + next.Width(), old.top + next.Height()};
-        w->surface = Surface(next.Width(), next.Height());
+        w->surface = Surface::Logical(next.Width(), next.Height(), w->scale);
         ResizeSurfaces(*w);
         InvalidateArea(hwnd, nullptr, true);
     }
@@ -613,6 +599,17 @@ Hwnd GtkWindowSystem::SetKeyboardFocus(Hwnd hwnd) {
     return previous;
 }
 
+int GtkWindowSystem::DeviceScale(Hwnd hwnd) {
+    if (LinuxWindow* w = Record(hwnd))
+        return w->scale;
+    // GDK_SCALE, or the primary monitor's scale factor; positions and sizes stay logical.
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr)
+        monitor = gdk_display_get_monitor(display, 0);
+    return monitor != nullptr && gdk_monitor_get_scale_factor(monitor) >= 2 ? 2 : 1;
+}
+
 Rect GtkWindowSystem::GetWorkArea() {
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
@@ -639,24 +636,8 @@ Point GtkWindowSystem::GetCursorPosition() {
 
 // --- the message queue ---------------------------------------------------------------
 
-void GtkWindowSystem::Enqueue(QueuedMessage&& queued) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    // Windows keeps one pending mouse move per window: a newer one replaces it.
-    if (queued.msg.message == wm::MouseMove && !queue_.empty()) {
-        QueuedMessage& last = queue_.back();
-        if (last.msg.message == wm::MouseMove && last.msg.hwnd == queued.msg.hwnd &&
-            (last.held != nullptr && !last.held->events.empty()) ==
-                (queued.held != nullptr && !queued.held->events.empty())) {
-            last = std::move(queued);
-            return;
-        }
-    }
-    queue_.push_back(std::move(queued));
-}
-
 bool GtkWindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
-    Enqueue(QueuedMessage{Message{hwnd, message, wParam, lParam}, nullptr});
-    g_main_context_wakeup(nullptr);
+    queue_.Post(QueuedMessage{Message{hwnd, message, wParam, lParam}, nullptr});
     return true;
 }
 
@@ -669,24 +650,7 @@ LResult GtkWindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam w
 }
 
 void GtkWindowSystem::PostQuit(int exitCode) {
-    {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queue_.push_back(
-            QueuedMessage{Message{nullptr, wm::Quit, static_cast<WParam>(exitCode), 0}, nullptr});
-    }
-    g_main_context_wakeup(nullptr);
-}
-
-bool GtkWindowSystem::TakeQueued(QueuedMessage& out, bool skipInput) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (skipInput && IsInputMessage(it->msg.message))
-            continue;
-        out = std::move(*it);
-        queue_.erase(it);
-        return true;
-    }
-    return false;
+    queue_.PostQuit(exitCode);
 }
 
 bool GtkWindowSystem::TakePaintMessage(Message& out) {
@@ -701,72 +665,33 @@ bool GtkWindowSystem::TakePaintMessage(Message& out) {
 }
 
 int GtkWindowSystem::WaitMessage(Message& out) {
-    takenHeld_.reset();
-    taken_ = Message{};
-    for (;;) {
-        QueuedMessage queued;
-        if (TakeQueued(queued, false)) {
-            out = queued.msg;
-            if (out.message == wm::Quit) {
-                // The loop ends here: workers must stop waiting on it.
-                CloseUiThread();
-                return 0;
-            }
-            taken_ = out;
-            takenHeld_ = std::move(queued.held);
-            return 1;
-        }
-        // Pending GTK events first: they may queue input or invalidate windows.
-        if (g_main_context_pending(nullptr)) {
-            g_main_context_iteration(nullptr, FALSE);
-            continue;
-        }
-        if (TakePaintMessage(out)) {
-            taken_ = out;
-            return 1;
-        }
-        g_main_context_iteration(nullptr, TRUE);
+    if (!queue_.Wait(out, [this](Message& paint) { return TakePaintMessage(paint); })) {
+        // The loop ends here: workers must stop waiting on it.
+        CloseUiThread();
+        return 0;
     }
+    return 1;
 }
 
 bool GtkWindowSystem::RunModalLoop(const std::function<bool()>& finished) {
-    for (;;) {
-        if (finished())
-            return true;
-        QueuedMessage queued;
-        if (TakeQueued(queued, true)) {
-            if (queued.msg.message == wm::Quit) {
-                std::lock_guard<std::mutex> lock(queueMutex_);
-                queue_.push_front(std::move(queued));
-                return false;
-            }
-            SendToWindow(queued.msg.hwnd, queued.msg.message, queued.msg.wParam, queued.msg.lParam);
-            continue;
-        }
-        if (g_main_context_pending(nullptr)) {
-            g_main_context_iteration(nullptr, FALSE);
-            continue;
-        }
-        Message paint;
-        if (TakePaintMessage(paint)) {
-            SendToWindow(paint.hwnd, paint.message, 0, 0);
-            continue;
-        }
-        g_main_context_iteration(nullptr, TRUE);
-    }
+    return queue_.RunModal(
+        finished,
+        [this](const Message& msg) { SendToWindow(msg.hwnd, msg.message, msg.wParam, msg.lParam); },
+        [this](Message& paint) { return TakePaintMessage(paint); });
 }
 
 const GdkEvent* GtkWindowSystem::HeldEventOf(const Message& msg) {
-    if (takenHeld_ == nullptr || takenHeld_->events.empty() || !SameMessage(msg, taken_))
+    HeldInput* held = queue_.HeldBehind(msg);
+    if (held == nullptr || held->events.empty())
         return nullptr;
-    return takenHeld_->events.front();
+    return held->events.front();
 }
 
 bool GtkWindowSystem::DeliverHeldInput(const Message& msg) {
     if (HeldEventOf(msg) == nullptr)
         return false;
     std::vector<GdkEvent*> events;
-    events.swap(takenHeld_->events);  // once: a second dispatch finds nothing
+    events.swap(queue_.HeldBehind(msg)->events);  // once: a second dispatch finds nothing
     for (GdkEvent* e : events) {
         gtk_main_do_event(e);
         if (e->type == GDK_BUTTON_PRESS)
@@ -777,14 +702,14 @@ bool GtkWindowSystem::DeliverHeldInput(const Message& msg) {
 }
 
 void GtkWindowSystem::TranslateKeys(const Message& msg) {
-    if (takenHeld_ == nullptr || !takenHeld_->events.empty() || takenHeld_->typedChar == 0 ||
-        msg.message != wm::KeyDown || !SameMessage(msg, taken_)) {
+    HeldInput* held = queue_.HeldBehind(msg);
+    if (held == nullptr || !held->events.empty() || held->typedChar == 0 ||
+        msg.message != wm::KeyDown) {
         return;
     }
     // TranslateMessage: the character comes next, before anything queued after the key.
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_front(
-        QueuedMessage{Message{msg.hwnd, wm::Char, takenHeld_->typedChar, msg.lParam}, nullptr});
+    queue_.PostFront(
+        QueuedMessage{Message{msg.hwnd, wm::Char, held->typedChar, msg.lParam}, nullptr});
 }
 
 LResult GtkWindowSystem::DispatchToWindow(const Message& msg) {
@@ -866,10 +791,11 @@ DrawTarget GtkWindowSystem::BeginPainting(Hwnd hwnd) {
     if (w == nullptr)
         return DrawTarget{};
     if (w->surface.IsEmpty())
-        w->surface = Surface(w->bounds.Width(), w->bounds.Height());
+        w->surface = Surface::Logical(w->bounds.Width(), w->bounds.Height(), w->scale);
     if (w->erasePending) {
-        for (int y = w->invalid.top; y < w->invalid.bottom; ++y) {
-            std::fill(w->surface.Row(y) + w->invalid.left, w->surface.Row(y) + w->invalid.right,
+        const Rect erase = platform::ToDevice(w->invalid, w->surface.Scale());
+        for (int y = erase.top; y < erase.bottom; ++y) {
+            std::fill(w->surface.Row(y) + erase.left, w->surface.Row(y) + erase.right,
                       kClassBrushArgb);
         }
         w->erasePending = false;

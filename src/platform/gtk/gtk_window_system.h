@@ -1,8 +1,8 @@
 // The window system on GTK 3 (X11). Each window of the application is an undecorated GTK
 // toplevel with an RGBA visual, holding a GtkFixed: the form's canvas (a drawing area that
 // presents the form's surface) at the bottom, web views on top of it. The message queue is
-// the application's own, drained by WaitMessage, which turns the GLib main loop while the
-// queue is empty; GTK events become window messages.
+// the application's own (gtk_message_queue.h), drained by WaitMessage, which turns the GLib
+// main loop while the queue is empty; GTK events become window messages.
 //
 // Checklist (implemented): classes (with the class icon as window icon), windows, styles,
 // owner (owned windows stay above their owner and hide while it is minimised), exact
@@ -54,35 +54,21 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gtk_frame_shape_nudge.h"
 #include "platform/gtk/gtk_input_rules.h"
+#include "platform/gtk/gtk_message_queue.h"
+#include "platform/gtk/gtk_move_drag.h"
 #include "platform/gtk/gtk_window_pixels.h"
 #include "platform/window_system.h"
 
 namespace gtkbackend {
 
 class GtkWindowSystem;
-
-// Input held back from GTK until the message loop has offered its message to the filter,
-// or the key character TranslateKeys needs for a key aimed at the form itself.
-struct HeldInput {
-    std::vector<GdkEvent*> events;  // owned copies; empty for input aimed at the form
-    std::uint32_t typedChar = 0;
-    HeldInput() = default;
-    HeldInput(const HeldInput&) = delete;
-    HeldInput& operator=(const HeldInput&) = delete;
-    ~HeldInput();
-};
-
-struct QueuedMessage {
-    platform::Message msg;
-    std::shared_ptr<HeldInput> held;
-};
 
 struct PendingMove {
     platform::Point at;
@@ -109,7 +95,8 @@ struct LinuxWindow {
     GtkWidget* toplevel = nullptr;
     GtkWidget* fixed = nullptr;   // holds the canvas and the web views
     GtkWidget* canvas = nullptr;  // presents the window's content
-    platform::Surface surface;    // what WM_PAINT draws into
+    int scale = 1;                // device scale of the surfaces: the window's scale factor
+    platform::Surface surface;    // what WM_PAINT draws into, at the device scale
     platform::Rect invalid;
     bool erasePending = false;
 
@@ -203,6 +190,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd GetForeground() override;
     bool SetForeground(platform::Hwnd hwnd) override;
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
+    int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
@@ -238,16 +226,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void ReleaseMouse() override;
 
   private:
-    // A system move where no window manager offers one, and every system size: the
-    // window (or the edge) follows the pointer until the left button is released.
-    struct MoveDrag {
-        platform::Hwnd hwnd = nullptr;
-        int edge = 0;  // 0 moves; 1 to 8 are SC_SIZE's WMSZ_* edges
-        platform::Point pointerStart;
-        platform::Rect boundsStart;
-    };
-
-    // gtk_window_system.cpp: windows, placement, the queue, painting.
+    // gtk_window_system.cpp: windows, placement, messages, painting.
     bool ShowWinHere(platform::Hwnd hwnd, int command);
     // Makes the window's GTK widgets from its record.
     void Build(LinuxWindow& w);
@@ -262,8 +241,6 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void SyncMapped(LinuxWindow& w);
     void HideOwnedForMinimize(platform::Hwnd owner);
     void ShowOwnedAfterRestore(platform::Hwnd owner);
-    void Enqueue(QueuedMessage&& queued);
-    bool TakeQueued(QueuedMessage& out, bool skipInput);
     bool TakePaintMessage(platform::Message& out);
     static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data);
     static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer data);
@@ -273,6 +250,8 @@ class GtkWindowSystem final : public platform::WindowSystem {
 
     // gtk_window_layered.cpp: presentation and shapes.
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data);
+    // The window moved to a screen of another scale factor: its surfaces are made anew.
+    static void OnScaleFactor(GtkWidget* widget, GParamSpec* spec, gpointer data);
     static void OnMapped(GtkWidget* widget, gpointer data);
     static void OnFixedAllocate(GtkWidget* widget, GdkRectangle* allocation, gpointer data);
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
@@ -301,7 +280,6 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void StopTracking(LinuxWindow& w);
     void StartSystemDrag(platform::Hwnd hwnd, int edge);
     void FollowMoveDrag(double rootX, double rootY);
-    void EndMoveDrag();
     void ForgetInput(platform::Hwnd hwnd);
     // Every press goes through the rule; window is what counts as the same window.
     bool DoubleClickFor(const void* window, bool classDoubleClicks, const GdkEventButton& event);
@@ -313,11 +291,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd focus_ = nullptr;
     bool dragFullWindows_ = true;
 
-    std::mutex queueMutex_;
-    std::deque<QueuedMessage> queue_;
-    // The message WaitMessage answered last, with what it holds (Windows' "current message").
-    platform::Message taken_{};
-    std::shared_ptr<HeldInput> takenHeld_;
+    GtkMessageQueue queue_;
 
     // Input.
     // From GTK's settings, read at the first click: reading them loads the theme.
@@ -327,11 +301,12 @@ class GtkWindowSystem final : public platform::WindowSystem {
     GdkEvent* lastButton_ = nullptr;
     platform::Hwnd pointerWindow_ = nullptr;  // the window under the pointer
     platform::Hwnd capture_ = nullptr;
-    MoveDrag drag_;
+    GtkMoveDrag drag_;  // our own system move or size, while it runs
     // Made when the pointer first needs one.
     GdkCursor* arrowCursor_ = nullptr;
     GdkCursor* handCursor_ = nullptr;
     gulong compositedHandler_ = 0;
+    FrameShapeNudge frameShapes_;  // shapes reach the screen under xcompmgr and a frame
 };
 
 }  // namespace gtkbackend

@@ -1,4 +1,4 @@
-// The Linux body of SystemFacts::VerifyInstallerSignature: the Ed25519 trailer checked
+// The Linux body of InstallerTrust::VerifyInstallerSignature: the Ed25519 trailer checked
 // against the build's update key (QUENTESSAL_UPDATE_PUBLIC_KEY).
 #include <sys/stat.h>
 
@@ -10,8 +10,8 @@
 
 namespace gtkbackend {
 
-bool LinuxSystemFacts::VerifyInstallerSignature(const std::wstring& path,
-                                                const std::wstring& expectedVersion) {
+bool LinuxInstallerTrust::VerifyInstallerSignature(const std::wstring& path,
+                                                   const std::wstring& expectedVersion) {
     const std::string file = ToUtf8(path);
     const installersig::SignatureCrypto* crypto = Crypto();
     if (crypto == nullptr ||

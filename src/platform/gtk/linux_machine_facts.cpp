@@ -1,4 +1,4 @@
-// LinuxSystemFacts' machine facts: processes, CPU signature, disks, network adapters,
+// LinuxMachineFacts: processes, CPU signature, disks, network adapters,
 // registry and OS version. See linux_machine_facts.h for where each one comes from.
 #include "platform/gtk/linux_machine_facts.h"
 
@@ -21,7 +21,6 @@
 #include <system_error>
 
 #include "platform/gtk/gtk_text.h"
-#include "platform/gtk/linux_system_facts.h"
 #include "platform/std_file_system.h"
 
 namespace gtkbackend {
@@ -412,15 +411,15 @@ std::vector<platform::NetAdapter> ListNetAdapters(const std::string& sysClassNet
     return adapters;
 }
 
-// --- LinuxSystemFacts -------------------------------------------------------------------------
+// --- LinuxMachineFacts ------------------------------------------------------------------------
 
-std::vector<std::wstring> LinuxSystemFacts::ProcessNames() {
+std::vector<std::wstring> LinuxMachineFacts::ProcessNames() {
     if (const MachineFactsRead* ahead = Ahead())
         return ahead->processNames;
     return ListProcessNames("/proc");
 }
 
-bool LinuxSystemFacts::CpuSignature(platform::CpuidRegisters& out) {
+bool LinuxMachineFacts::CpuSignature(platform::CpuidRegisters& out) {
     if (const MachineFactsRead* ahead = Ahead()) {
         out = ahead->cpuSignature;
         return ahead->hasCpuSignature;
@@ -428,8 +427,8 @@ bool LinuxSystemFacts::CpuSignature(platform::CpuidRegisters& out) {
     return ReadCpuSignature(out);
 }
 
-bool LinuxSystemFacts::QueryDisk(platform::DiskQuery query, int device, int,
-                                 platform::DiskIdentity& out) {
+bool LinuxMachineFacts::QueryDisk(platform::DiskQuery query, int device, int,
+                                  platform::DiskIdentity& out) {
     using platform::DiskQuery;
     // The miniport and media-serial queries have no Linux counterpart: SG_IO reaches every
     // ATA disk through its block device, and removable media report no serial of their own.
@@ -458,17 +457,17 @@ bool LinuxSystemFacts::QueryDisk(platform::DiskQuery query, int device, int,
     return !out.serialText.empty();
 }
 
-std::vector<platform::NetAdapter> LinuxSystemFacts::NetworkAdapters() {
+std::vector<platform::NetAdapter> LinuxMachineFacts::NetworkAdapters() {
     if (const MachineFactsRead* ahead = Ahead())
         return ahead->adapters;
     return ListNetAdapters("/sys/class/net");
 }
 
-bool LinuxSystemFacts::RegistryKeyExists(platform::RegistryRoot, const std::wstring&, bool) {
+bool LinuxMachineFacts::RegistryKeyExists(platform::RegistryRoot, const std::wstring&, bool) {
     return false;  // Linux has no registry: every key is missing.
 }
 
-void LinuxSystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
+void LinuxMachineFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
     // This backend answers as the Windows NT 6 family does: it reports adapter types, which
     // is what NT 6 and later classify adapters by, while the registry values that older
     // systems are asked for do not exist here.

@@ -1,5 +1,5 @@
 // The machine facts of the Linux backend, as functions over the kernel's file systems so
-// that tests can point them at a tree of their own. LinuxSystemFacts calls them with the
+// that tests can point them at a tree of their own. LinuxMachineFacts calls them with the
 // real roots ("/proc", "/sys", "/run/udev/data", "/dev").
 //
 // Where each fact comes from:
@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_facts.h"
+#include "platform/gtk/machine_facts_ahead.h"
+#include "platform/machine_facts.h"
 
 namespace gtkbackend {
 
@@ -56,5 +57,27 @@ bool ReadAtaIdentify(const std::string& devicePath, std::array<std::uint16_t, 25
 
 // The adapters of sysClassNet ("/sys/class/net"), loopbacks left out, in ifindex order.
 std::vector<platform::NetAdapter> ListNetAdapters(const std::string& sysClassNet);
+
+// MachineFacts on this machine's roots; text is hashed as UTF-8 (no ANSI code page).
+class LinuxMachineFacts final : public platform::MachineFacts {
+  public:
+    std::vector<std::wstring> ProcessNames() override;
+    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
+                           bool view32) override;
+    bool CpuSignature(platform::CpuidRegisters& out) override;
+    bool QueryDisk(platform::DiskQuery query, int device, int target,
+                   platform::DiskIdentity& out) override;
+    std::vector<platform::NetAdapter> NetworkAdapters() override;
+    void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+
+    // Processes, CPU signature, disks and adapters answered from facts read ahead
+    // (machine_facts_ahead.h) instead of read when asked; null: read when asked.
+    void AnswerFrom(MachineFactsAhead* ahead) { ahead_ = ahead; }
+
+  private:
+    const MachineFactsRead* Ahead() { return ahead_ != nullptr ? ahead_->Facts() : nullptr; }
+
+    MachineFactsAhead* ahead_ = nullptr;
+};
 
 }  // namespace gtkbackend

@@ -29,6 +29,8 @@ struct MenuRow {
 
 extern const Blob kPngs[];
 extern const std::size_t kPngCount;
+extern const Blob kPngs2x[];  // the 2x set, for screens of device scale 2
+extern const std::size_t kPng2xCount;
 extern const Blob kIcons[];
 extern const std::size_t kIconCount;
 extern const Text kTexts[];

@@ -26,6 +26,13 @@ platform::ResourceBytes LinuxResources::FindPng(int id) {
     return FindBlob(embedded::kPngs, embedded::kPngCount, id);
 }
 
+platform::ResourceBytes LinuxResources::FindPngAtScale(int id, int scale) {
+    if (scale == 1)
+        return FindPng(id);
+    return scale == 2 ? FindBlob(embedded::kPngs2x, embedded::kPng2xCount, id)
+                      : platform::ResourceBytes{};
+}
+
 platform::ResourceBytes LinuxResources::FindBitmap(int) {
     return {};
 }

@@ -61,30 +61,30 @@ std::string AutostartFolder() {
 
 }  // namespace
 
-bool LinuxSystemFacts::AutoRunValueExists(const std::wstring& name) {
+bool LinuxAutoStart::AutoRunValueExists(const std::wstring& name) {
     return AutostartEntryExists(AutostartFolder(), ToUtf8(name));
 }
 
-bool LinuxSystemFacts::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
+bool LinuxAutoStart::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
     return WriteAutostartEntry(AutostartFolder(), ToUtf8(name), ToUtf8(command));
 }
 
-bool LinuxSystemFacts::DeleteAutoRunValue(const std::wstring& name) {
+bool LinuxAutoStart::DeleteAutoRunValue(const std::wstring& name) {
     return RemoveAutostartEntry(AutostartFolder(), ToUtf8(name));
 }
 
-void LinuxSystemFacts::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
+void LinuxUrlCache::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
     // WebKit keeps no cache entries by URL: its disk and memory caches go whole, which is
     // every entry the rule deletes (cookies and history live outside them).
     if (urlCacheCleaner_)
         urlCacheCleaner_();
 }
 
-std::wstring LinuxSystemFacts::AppDataFolder() {
+std::wstring LinuxProcessFacts::AppDataFolder() {
     return WithTrailingSlash(g_get_user_data_dir());
 }
 
-std::wstring LinuxSystemFacts::TempFolder() {
+std::wstring LinuxProcessFacts::TempFolder() {
     return WithTrailingSlash(g_get_tmp_dir());
 }
 
@@ -100,11 +100,11 @@ std::wstring ProcessCommandLine() {
     return FromUtf8(raw);
 }
 
-std::wstring LinuxSystemFacts::CommandLine() {
+std::wstring LinuxProcessFacts::CommandLine() {
     return ProcessCommandLine();
 }
 
-std::wstring LinuxSystemFacts::ExecutablePath() {
+std::wstring LinuxProcessFacts::ExecutablePath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0)
@@ -112,20 +112,20 @@ std::wstring LinuxSystemFacts::ExecutablePath() {
     return FromUtf8(std::string(buffer.data(), static_cast<std::size_t>(n)));
 }
 
-bool LinuxSystemFacts::IsProcessElevated() {
+bool LinuxProcessFacts::IsProcessElevated() {
     return geteuid() == 0;
 }
 
-std::int64_t LinuxSystemFacts::Now() {
+std::int64_t LinuxClock::Now() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-bool LinuxSystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
+bool LinuxClock::ToLocalTime(std::int64_t time, std::tm& out) {
     const std::time_t t = static_cast<std::time_t>(time);
     return localtime_r(&t, &out) != nullptr;
 }
 
-bool LinuxSystemFacts::NewGuid(platform::Guid& out) {
+bool LinuxGuidSource::NewGuid(platform::Guid& out) {
     std::uint8_t bytes[16];
     std::size_t got = 0;
     while (got < sizeof(bytes)) {
@@ -147,8 +147,8 @@ bool LinuxSystemFacts::NewGuid(platform::Guid& out) {
     return true;
 }
 
-std::intptr_t LinuxSystemFacts::ShellOpen(const std::wstring&, const std::wstring& file,
-                                          const std::wstring& parameters, int) {
+std::intptr_t LinuxShellActions::ShellOpen(const std::wstring&, const std::wstring& file,
+                                           const std::wstring& parameters, int) {
     const std::string target = ToUtf8(file);
     if (target.empty())
         return kShellFileNotFound;
@@ -171,8 +171,8 @@ std::intptr_t LinuxSystemFacts::ShellOpen(const std::wstring&, const std::wstrin
     return SpawnDetached(args) ? kShellOk : kShellFileNotFound;
 }
 
-bool LinuxSystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
-                                    bool) {
+bool LinuxShellActions::StartProgram(const std::wstring& path, const std::wstring& parameters,
+                                     bool) {
     // Elevation on Linux: a root process starts the program as root already; nothing else
     // may raise privileges on the user's behalf.
     std::vector<std::string> args{ToUtf8(path)};
@@ -186,7 +186,7 @@ bool LinuxSystemFacts::StartProgram(const std::wstring& path, const std::wstring
     return SpawnDetached(args);
 }
 
-void LinuxSystemFacts::ToggleDesktop() {
+void LinuxShellActions::ToggleDesktop() {
     GdkDisplay* display = gdk_display_get_default();
     if (display == nullptr || !GDK_IS_X11_DISPLAY(display))
         return;

@@ -1,73 +1,90 @@
-// OS facts and shell actions on Linux.
+// The OS side of the Linux backend: one small class per platform interface.
 //
 // Checklist, with where each fact comes from:
-//   folders: XDG data home ($XDG_DATA_HOME or ~/.local/share), $TMPDIR or /tmp/;
-//   the command line: /proc/self/cmdline, arguments joined by single spaces;
-//   the executable: /proc/self/exe; elevation: the effective user is root;
-//   time: time() and localtime_r; GUIDs: the kernel's random source (version 4);
-//   shell open: URLs through the desktop's default handler (GIO), executables started
-//   detached, "iexplore" never exists; programs start detached in their own session;
-//   the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11);
-//   the Run value: an XDG autostart entry (xdg_autostart.h);
-//   processes, CPU signature, disks, network adapters, registry and OS version: see
-//   linux_machine_facts.h;
-//   the URL cache: the web engine's caches, cleared through the cleaner the platform
-//   hands in (WebKit clears them whole; cookies and history are not among them).
+//   LinuxProcessFacts: folders: XDG data home ($XDG_DATA_HOME or ~/.local/share), $TMPDIR or
+//     /tmp/; the command line: /proc/self/cmdline, arguments joined by single spaces; the
+//     executable: /proc/self/exe; elevation: the effective user is root;
+//   LinuxClock: time() and localtime_r; LinuxGuidSource: the kernel's random source
+//     (version 4);
+//   LinuxShellActions: URLs through the desktop's default handler (GIO), executables
+//     started detached, "iexplore" never exists; programs start detached in their own
+//     session; the desktop toggle: the window manager's _NET_SHOWING_DESKTOP hint (X11);
+//   LinuxInstallerTrust: the Ed25519 trailer (linux_installer_signature.cpp);
+//   LinuxAutoStart: the Run value as an XDG autostart entry (xdg_autostart.h);
+//   LinuxUrlCache: the web engine's caches, cleared through the cleaner the platform hands
+//     in (WebKit clears them whole; cookies and history are not among them);
+//   processes, CPU signature, disks, network adapters, registry and OS version:
+//     LinuxMachineFacts (linux_machine_facts.h).
 #pragma once
 
 #include <functional>
 
-#include "platform/gtk/machine_facts_ahead.h"
-#include "platform/system_facts.h"
+#include "platform/auto_start.h"
+#include "platform/clock.h"
+#include "platform/guid_source.h"
+#include "platform/installer_trust.h"
+#include "platform/process_facts.h"
+#include "platform/shell_actions.h"
+#include "platform/url_cache.h"
 
 namespace gtkbackend {
 
 // The process's command line as CommandLine() answers it; needs no platform object.
 std::wstring ProcessCommandLine();
 
-class LinuxSystemFacts final : public platform::SystemFacts {
+class LinuxProcessFacts final : public platform::ProcessFacts {
   public:
     std::wstring AppDataFolder() override;
     std::wstring TempFolder() override;
     std::wstring CommandLine() override;
     std::wstring ExecutablePath() override;
     bool IsProcessElevated() override;
+};
+
+class LinuxClock final : public platform::Clock {
+  public:
     std::int64_t Now() override;
     bool ToLocalTime(std::int64_t time, std::tm& out) override;
+};
+
+class LinuxGuidSource final : public platform::GuidSource {
+  public:
     bool NewGuid(platform::Guid& out) override;
+};
+
+class LinuxShellActions final : public platform::ShellActions {
+  public:
     std::intptr_t ShellOpen(const std::wstring& verb, const std::wstring& file,
                             const std::wstring& parameters, int showCommand) override;
     bool StartProgram(const std::wstring& path, const std::wstring& parameters,
                       bool elevated) override;
     void ToggleDesktop() override;
+};
+
+class LinuxInstallerTrust final : public platform::InstallerTrust {
+  public:
     bool VerifyInstallerSignature(const std::wstring& path,
                                   const std::wstring& expectedVersion) override;
-    bool RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
-                           bool view32) override;
+};
+
+class LinuxAutoStart final : public platform::AutoStart {
+  public:
     bool AutoRunValueExists(const std::wstring& name) override;
     bool SetAutoRunValue(const std::wstring& name, const std::wstring& command) override;
     bool DeleteAutoRunValue(const std::wstring& name) override;
-    std::vector<std::wstring> ProcessNames() override;
-    bool CpuSignature(platform::CpuidRegisters& out) override;
-    bool QueryDisk(platform::DiskQuery query, int device, int target,
-                   platform::DiskIdentity& out) override;
-    std::vector<platform::NetAdapter> NetworkAdapters() override;
-    void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+};
+
+class LinuxUrlCache final : public platform::UrlCache {
+  public:
     void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) override;
 
     // What CleanUrlCacheEntries runs (from the cache-cleaning thread); none: it does nothing.
     void SetUrlCacheCleaner(std::function<bool()> cleaner) {
         urlCacheCleaner_ = std::move(cleaner);
     }
-    // Processes, CPU signature, disks and adapters answered from facts read ahead
-    // (machine_facts_ahead.h) instead of read when asked; null: read when asked.
-    void AnswerFrom(MachineFactsAhead* ahead) { ahead_ = ahead; }
 
   private:
-    const MachineFactsRead* Ahead() { return ahead_ != nullptr ? ahead_->Facts() : nullptr; }
-
     std::function<bool()> urlCacheCleaner_;
-    MachineFactsAhead* ahead_ = nullptr;
 };
 
 }  // namespace gtkbackend

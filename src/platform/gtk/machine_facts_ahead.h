@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system_facts.h"
+#include "platform/machine_facts.h"
 
 namespace gtkbackend {
 
-// What LinuxSystemFacts would answer, read once.
+// What LinuxMachineFacts would answer, read once.
 struct MachineFactsRead {
     std::vector<std::wstring> processNames;
     bool hasCpuSignature = false;

@@ -214,7 +214,8 @@ int PangoTextRenderer::DrawTextIn(DrawTarget& target, const std::wstring& text, 
         rect.bottom = rect.top + textHeight;
     } else if (target.surface != nullptr && !target.surface->IsEmpty()) {
         Surface& s = *target.surface;
-        Rect clip = platform::Intersection(target.clip, Rect{0, 0, s.Width(), s.Height()});
+        Rect clip =
+            platform::Intersection(target.clip, Rect{0, 0, s.LogicalWidth(), s.LogicalHeight()});
         if ((format & dt::NoClip) == 0)
             clip = platform::Intersection(clip, rect);
         if (!clip.IsEmpty()) {
@@ -234,6 +235,8 @@ int PangoTextRenderer::DrawTextIn(DrawTarget& target, const std::wstring& text, 
             cairo_surface_t* image = cairo_image_surface_create_for_data(
                 reinterpret_cast<unsigned char*>(s.Data()), CAIRO_FORMAT_ARGB32, s.Width(),
                 s.Height(), s.PitchBytes());
+            // Logical coordinates on the device pixels: cairo draws the glyphs at the scale.
+            cairo_surface_set_device_scale(image, s.Scale(), s.Scale());
             cairo_t* cr = cairo_create(image);
             cairo_rectangle(cr, clip.left, clip.top, clip.Width(), clip.Height());
             cairo_clip(cr);

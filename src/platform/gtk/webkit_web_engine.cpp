@@ -26,7 +26,7 @@ WebkitWebEngine::~WebkitWebEngine() {
 
 std::string WebkitWebEngine::DataFolder() {
     // The client's data folder, as the settings file has it, and "web" in it.
-    return ToUtf8(platform::Current().System().AppDataFolder() + L"KestoMarwen游戏/vlmr/web/");
+    return ToUtf8(platform::Current().Process().AppDataFolder() + L"KestoMarwen游戏/vlmr/web/");
 }
 
 WebKitWebContext* WebkitWebEngine::Context() {

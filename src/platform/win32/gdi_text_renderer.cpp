@@ -64,9 +64,11 @@ int GdiTextRenderer::DrawTextIn(platform::DrawTarget& target, const std::wstring
         return height;
     }
     Rect clip{};
+    int scale = 1;
     if (target.surface != nullptr && !target.surface->IsEmpty()) {
         platform::Surface& s = *target.surface;
-        clip = platform::Intersection(target.clip, Rect{0, 0, s.Width(), s.Height()});
+        scale = s.Scale();
+        clip = platform::Intersection(target.clip, Rect{0, 0, s.LogicalWidth(), s.LogicalHeight()});
         if ((format & platform::dt::NoClip) == 0)
             clip = platform::Intersection(clip, rect);
     }
@@ -78,6 +80,14 @@ int GdiTextRenderer::DrawTextIn(platform::DrawTarget& target, const std::wstring
         SelectObject(dc_, oldFont);
         return height;
     }
+    // On a surface of device scale 2 the text is drawn in its device pixels with a font of
+    // twice the height: the clip, the rectangle and the answer are scaled.
+    if (scale != 1) {
+        platform::FontSpec scaled = font;
+        scaled.height *= scale;
+        SelectObject(dc_, FontFor(scaled));
+    }
+    clip = platform::ToDevice(clip, scale);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = clip.Width();
@@ -94,8 +104,8 @@ int GdiTextRenderer::DrawTextIn(platform::DrawTarget& target, const std::wstring
         SetTextColor(dc_, RGB(255, 255, 255));
         // Surface coordinates: the DIB's origin is the clip's top-left corner.
         SetViewportOrgEx(dc_, -clip.left, -clip.top, nullptr);
-        RECT r = ToRect(rect);
-        height = DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r, format);
+        RECT r = ToRect(platform::ToDevice(rect, scale));
+        height = DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &r, format) / scale;
         SetViewportOrgEx(dc_, 0, 0, nullptr);
         GdiFlush();
         const auto* mask = static_cast<const std::uint32_t*>(bits);

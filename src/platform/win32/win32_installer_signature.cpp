@@ -107,8 +107,8 @@ bool HasFileVersion(const std::wstring& path, const std::wstring& version) {
            SameVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS, parts);
 }
 
-bool Win32SystemFacts::VerifyInstallerSignature(const std::wstring& path,
-                                                const std::wstring& expectedVersion) {
+bool Win32InstallerTrust::VerifyInstallerSignature(const std::wstring& path,
+                                                   const std::wstring& expectedVersion) {
     return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion);
 }
 

@@ -1,5 +1,5 @@
 // The checks a downloaded installer must pass before it runs on Windows, one function each,
-// so tests can see them apart. Win32SystemFacts::VerifyInstallerSignature asks all three.
+// so tests can see them apart. Win32InstallerTrust::VerifyInstallerSignature asks all three.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // The machine facts of the machine id: CPUID under the affinity rule, the disk queries with
-// DeviceIoControl, the adapter list with each adapter's Connection key, the OS version.
+// DeviceIoControl, the adapter list with each adapter's Connection key, the OS version, and
+// the ANSI code page its text is hashed in.
 #include <windows.h>
 
 #include <cpuid.h>
@@ -205,7 +206,7 @@ void ReadConnectionKey(platform::NetAdapter& adapter) {
 
 }  // namespace
 
-bool Win32SystemFacts::CpuSignature(platform::CpuidRegisters& out) {
+bool Win32MachineFacts::CpuSignature(platform::CpuidRegisters& out) {
     HANDLE process = GetCurrentProcess();
     DWORD_PTR processMask = 0;
     DWORD_PTR systemMask = 0;
@@ -222,8 +223,8 @@ bool Win32SystemFacts::CpuSignature(platform::CpuidRegisters& out) {
     return true;
 }
 
-bool Win32SystemFacts::QueryDisk(platform::DiskQuery query, int device, int target,
-                                 platform::DiskIdentity& out) {
+bool Win32MachineFacts::QueryDisk(platform::DiskQuery query, int device, int target,
+                                  platform::DiskIdentity& out) {
     switch (query) {
         case platform::DiskQuery::Smart:
             return QuerySmart(device, out);
@@ -237,7 +238,7 @@ bool Win32SystemFacts::QueryDisk(platform::DiskQuery query, int device, int targ
     return false;
 }
 
-std::vector<platform::NetAdapter> Win32SystemFacts::NetworkAdapters() {
+std::vector<platform::NetAdapter> Win32MachineFacts::NetworkAdapters() {
     std::vector<platform::NetAdapter> adapters;
     ULONG size = sizeof(IP_ADAPTER_INFO);
     std::vector<std::uint8_t> buffer(size);
@@ -262,7 +263,7 @@ std::vector<platform::NetAdapter> Win32SystemFacts::NetworkAdapters() {
     return adapters;
 }
 
-void Win32SystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
+void Win32MachineFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
     major = 0;
     minor = 0;
     // RtlGetVersion tells the true version; GetVersionExW answers what the manifest claims.
@@ -279,6 +280,20 @@ void Win32SystemFacts::OsVersion(std::uint32_t& major, std::uint32_t& minor) {
             minor = info.dwMinorVersion;
         }
     }
+}
+
+bool Win32MachineFacts::ToAnsiCodePage(const std::wstring& text, std::string& out) {
+    // The whole string with its terminator, into a buffer of the reported size plus one.
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0,
+                                         nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, buffer.data(), size,
+                            nullptr, nullptr) <= 0)
+        return false;
+    out = buffer.data();
+    return true;
 }
 
 }  // namespace win32backend

@@ -22,7 +22,14 @@ class Win32Platform final : public platform::Platform {
     platform::ShellUi& Ui() override { return ui_; }
     platform::WebEngine& Web() override { return web_; }
     platform::HttpTransport& Http() override { return http_; }
-    platform::SystemFacts& System() override { return system_; }
+    platform::ProcessFacts& Process() override { return process_; }
+    platform::Clock& Time() override { return clock_; }
+    platform::GuidSource& Guids() override { return guids_; }
+    platform::ShellActions& Shell() override { return shell_; }
+    platform::InstallerTrust& Installers() override { return installers_; }
+    platform::AutoStart& Startup() override { return startup_; }
+    platform::MachineFacts& Machine() override { return machine_; }
+    platform::UrlCache& Cache() override { return urlCache_; }
     platform::FileSystem& Files() override { return files_; }
     platform::ProfileStore& Profiles() override { return profiles_; }
     platform::Resources& Res() override { return resources_; }
@@ -31,8 +38,15 @@ class Win32Platform final : public platform::Platform {
     Win32WindowSystem windows_;
     GdiTextRenderer text_;
     Win32ShellUi ui_;
-    Win32SystemFacts system_;
-    Win32WebEngine web_{system_};
+    Win32ProcessFacts process_;
+    Win32Clock clock_;
+    Win32GuidSource guids_;
+    Win32ShellActions shell_;
+    Win32InstallerTrust installers_;
+    Win32AutoStart startup_;
+    Win32MachineFacts machine_;
+    Win32UrlCache urlCache_;
+    Win32WebEngine web_{urlCache_};
     WinInetHttpTransport http_;
     platform::StdFileSystem files_;
     Win32ProfileStore profiles_;

@@ -1,4 +1,4 @@
-// The registry, the current user's Run value and the process snapshot.
+// The registry and the process snapshot (the machine facts), and the current user's Run value.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -16,8 +16,8 @@ HKEY RootKey(platform::RegistryRoot root) {
 
 }  // namespace
 
-bool Win32SystemFacts::RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
-                                         bool view32) {
+bool Win32MachineFacts::RegistryKeyExists(platform::RegistryRoot root, const std::wstring& path,
+                                          bool view32) {
     HKEY key = nullptr;
     const REGSAM access = KEY_QUERY_VALUE | (view32 ? KEY_WOW64_32KEY : 0);
     if (RegOpenKeyExW(RootKey(root), path.c_str(), 0, access, &key) != ERROR_SUCCESS)
@@ -26,7 +26,7 @@ bool Win32SystemFacts::RegistryKeyExists(platform::RegistryRoot root, const std:
     return true;
 }
 
-bool Win32SystemFacts::AutoRunValueExists(const std::wstring& name) {
+bool Win32AutoStart::AutoRunValueExists(const std::wstring& name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return false;
@@ -35,7 +35,7 @@ bool Win32SystemFacts::AutoRunValueExists(const std::wstring& name) {
     return result == ERROR_SUCCESS;
 }
 
-bool Win32SystemFacts::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
+bool Win32AutoStart::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -48,7 +48,7 @@ bool Win32SystemFacts::SetAutoRunValue(const std::wstring& name, const std::wstr
     return result == ERROR_SUCCESS;
 }
 
-bool Win32SystemFacts::DeleteAutoRunValue(const std::wstring& name) {
+bool Win32AutoStart::DeleteAutoRunValue(const std::wstring& name) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
         return false;
@@ -57,7 +57,7 @@ bool Win32SystemFacts::DeleteAutoRunValue(const std::wstring& name) {
     return result == ERROR_SUCCESS;
 }
 
-std::vector<std::wstring> Win32SystemFacts::ProcessNames() {
+std::vector<std::wstring> Win32MachineFacts::ProcessNames() {
     std::vector<std::wstring> names;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)

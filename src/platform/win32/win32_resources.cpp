@@ -40,6 +40,12 @@ ResourceBytes Win32Resources::FindPng(int id) {
     return FindBytes(id, L"PNG");
 }
 
+ResourceBytes Win32Resources::FindPngAtScale(int id, int scale) {
+    if (scale == 1)
+        return FindPng(id);
+    return scale == 2 ? FindBytes(id, L"PNG2X") : ResourceBytes{};
+}
+
 ResourceBytes Win32Resources::FindBitmap(int id) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = bitmapFiles_.find(id);

@@ -21,6 +21,7 @@ namespace win32backend {
 class Win32Resources final : public platform::Resources {
   public:
     platform::ResourceBytes FindPng(int id) override;
+    platform::ResourceBytes FindPngAtScale(int id, int scale) override;
     platform::ResourceBytes FindBitmap(int id) override;
     std::wstring LoadText(int id, std::size_t capacity) override;
     std::vector<platform::MenuPopup> LoadMenuPopups(int id) override;

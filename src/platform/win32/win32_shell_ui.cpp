@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 
 namespace win32backend {
@@ -37,8 +38,9 @@ int Win32ShellUi::TrackMenu(platform::Hwnd owner, int menuId, int popupIndex,
             CheckMenuItem(popup, static_cast<UINT>(command), MF_BYCOMMAND | MF_CHECKED);
         const HWND window = ToHwnd(owner);
         SetForegroundWindow(window);
-        chosen = static_cast<int>(
-            TrackPopupMenu(popup, flags | TPM_RETURNCMD, screen.x, screen.y, 0, window, nullptr));
+        const int scale = ScreenScale();  // the point is logical
+        chosen = static_cast<int>(TrackPopupMenu(popup, flags | TPM_RETURNCMD, screen.x * scale,
+                                                 screen.y * scale, 0, window, nullptr));
         PostMessageW(window, WM_NULL, 0, 0);
     }
     DestroyMenu(menu);

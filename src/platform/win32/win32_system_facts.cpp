@@ -48,14 +48,14 @@ void ToggleDesktopByName(IDispatch* shell) {
 
 }  // namespace
 
-std::wstring Win32SystemFacts::AppDataFolder() {
+std::wstring Win32ProcessFacts::AppDataFolder() {
     wchar_t path[MAX_PATH] = {};
     if (SHGetSpecialFolderPathW(nullptr, path, CSIDL_APPDATA, FALSE) == FALSE)
         return std::wstring();
     return path;
 }
 
-std::wstring Win32SystemFacts::TempFolder() {
+std::wstring Win32ProcessFacts::TempFolder() {
     wchar_t path[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, path);
     if (length == 0 || length >= MAX_PATH)
@@ -63,12 +63,12 @@ std::wstring Win32SystemFacts::TempFolder() {
     return std::wstring(path, length);
 }
 
-std::wstring Win32SystemFacts::CommandLine() {
+std::wstring Win32ProcessFacts::CommandLine() {
     const wchar_t* line = GetCommandLineW();
     return line != nullptr ? line : L"";
 }
 
-std::wstring Win32SystemFacts::ExecutablePath() {
+std::wstring Win32ProcessFacts::ExecutablePath() {
     std::vector<wchar_t> path(MAX_PATH);
     while (true) {
         const DWORD length =
@@ -81,7 +81,7 @@ std::wstring Win32SystemFacts::ExecutablePath() {
     }
 }
 
-bool Win32SystemFacts::IsProcessElevated() {
+bool Win32ProcessFacts::IsProcessElevated() {
     HANDLE token = nullptr;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token) == FALSE)
         return false;
@@ -93,16 +93,16 @@ bool Win32SystemFacts::IsProcessElevated() {
     return ok != FALSE && elevation.TokenIsElevated != 0;
 }
 
-std::int64_t Win32SystemFacts::Now() {
+std::int64_t Win32Clock::Now() {
     return static_cast<std::int64_t>(_time64(nullptr));
 }
 
-bool Win32SystemFacts::ToLocalTime(std::int64_t time, std::tm& out) {
+bool Win32Clock::ToLocalTime(std::int64_t time, std::tm& out) {
     const __time64_t value = static_cast<__time64_t>(time);
     return _localtime64_s(&out, &value) == 0;
 }
 
-bool Win32SystemFacts::NewGuid(platform::Guid& out) {
+bool Win32GuidSource::NewGuid(platform::Guid& out) {
     GUID guid{};
     if (FAILED(CoCreateGuid(&guid)))
         return false;
@@ -114,28 +114,14 @@ bool Win32SystemFacts::NewGuid(platform::Guid& out) {
     return true;
 }
 
-bool Win32SystemFacts::ToAnsiCodePage(const std::wstring& text, std::string& out) {
-    // The whole string with its terminator, into a buffer of the reported size plus one.
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, nullptr, 0,
-                                         nullptr, nullptr);
-    if (size <= 0)
-        return false;
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, buffer.data(), size,
-                            nullptr, nullptr) <= 0)
-        return false;
-    out = buffer.data();
-    return true;
-}
-
-std::intptr_t Win32SystemFacts::ShellOpen(const std::wstring& verb, const std::wstring& file,
-                                          const std::wstring& parameters, int showCommand) {
+std::intptr_t Win32ShellActions::ShellOpen(const std::wstring& verb, const std::wstring& file,
+                                           const std::wstring& parameters, int showCommand) {
     return reinterpret_cast<std::intptr_t>(ShellExecuteW(nullptr, OrNull(verb), file.c_str(),
                                                          OrNull(parameters), nullptr, showCommand));
 }
 
-bool Win32SystemFacts::StartProgram(const std::wstring& path, const std::wstring& parameters,
-                                    bool askElevation) {
+bool Win32ShellActions::StartProgram(const std::wstring& path, const std::wstring& parameters,
+                                     bool askElevation) {
     if (askElevation) {
         // Windows asks the user to elevate it; a refusal is a failed start. The shell wants
         // COM on the calling thread, which is a request worker here.
@@ -169,7 +155,7 @@ bool Win32SystemFacts::StartProgram(const std::wstring& path, const std::wstring
     return true;
 }
 
-void Win32SystemFacts::ToggleDesktop() {
+void Win32ShellActions::ToggleDesktop() {
     ComScope com;
     IDispatch* shell = nullptr;
     if (FAILED(CoCreateInstance(CLSID_Shell, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,

@@ -35,7 +35,7 @@ class EntryBuffer {
 
 }  // namespace
 
-void Win32SystemFacts::CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) {
+void Win32UrlCache::CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) {
     EntryBuffer buffer;
     DWORD size = buffer.Size();
     HANDLE find = FindFirstUrlCacheEntryW(nullptr, buffer.Entry(), &size);

@@ -4,6 +4,7 @@
 #include <oleidl.h>
 
 #include "common/url_cache.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_web_view.h"
 
@@ -47,7 +48,7 @@ void CloseControl(IOleObject* ole, DWORD cookie) {
 }
 }  // namespace
 
-Win32WebEngine::Win32WebEngine(platform::SystemFacts& system) : system_(system) {}
+Win32WebEngine::Win32WebEngine(platform::UrlCache& urlCache) : urlCache_(urlCache) {}
 
 Win32WebEngine::~Win32WebEngine() {
     ClosePending();
@@ -90,10 +91,11 @@ std::unique_ptr<platform::WebView> Win32WebEngine::CreateView(platform::Hwnd par
     const HWND parentWindow = ToHwnd(parent);
     if (parentWindow == nullptr || IsWindow(parentWindow) == FALSE || !EnsureClasses())
         return nullptr;
+    const RECT place = ToPhysical(clientRect, WindowScale(parentWindow));  // logical in the form
     const HWND host = CreateWindowExW(
-        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-        clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(), parentWindow,
-        nullptr, AppInstance(), nullptr);
+        0, kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, place.left,
+        place.top, place.right - place.left, place.bottom - place.top, parentWindow, nullptr,
+        AppInstance(), nullptr);
     if (host == nullptr)
         return nullptr;
     auto view = std::make_unique<Win32WebView>(*this, host, clientRect);
@@ -105,7 +107,7 @@ std::unique_ptr<platform::WebView> Win32WebEngine::CreateView(platform::Hwnd par
 }
 
 void Win32WebEngine::ClearCache() {
-    system_.CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+    urlCache_.CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
 }
 
 void Win32WebEngine::CloseLater(IOleObject* ole, HWND host, DWORD cookie) {

@@ -17,14 +17,14 @@
 
 #include <vector>
 
-#include "platform/system_facts.h"
+#include "platform/url_cache.h"
 #include "platform/web_engine.h"
 
 namespace win32backend {
 
 class Win32WebEngine final : public platform::WebEngine {
   public:
-    explicit Win32WebEngine(platform::SystemFacts& system);
+    explicit Win32WebEngine(platform::UrlCache& urlCache);
     ~Win32WebEngine() override;
     Win32WebEngine(const Win32WebEngine&) = delete;
     Win32WebEngine& operator=(const Win32WebEngine&) = delete;
@@ -53,7 +53,7 @@ class Win32WebEngine final : public platform::WebEngine {
     bool EnsureClasses();
     void ClosePending();
 
-    platform::SystemFacts& system_;
+    platform::UrlCache& urlCache_;
     HWND reaper_ = nullptr;  // message-only window that runs the deferred closes
     bool classesRegistered_ = false;
     bool closePosted_ = false;

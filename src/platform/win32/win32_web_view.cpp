@@ -7,6 +7,7 @@
 
 #include "platform/win32/web_events_sink.h"
 #include "platform/win32/web_site.h"
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_web_engine.h"
 
@@ -250,9 +251,11 @@ platform::LResult Win32WebView::ForwardMessage(const platform::Message& msg) {
 
 void Win32WebView::SetBounds(const platform::Rect& clientRect) {
     bounds_ = clientRect;
-    if (host_ != nullptr)
-        MoveWindow(host_, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(),
+    if (host_ != nullptr) {
+        const RECT place = ToPhysical(clientRect, WindowScale(GetParent(host_)));
+        MoveWindow(host_, place.left, place.top, place.right - place.left, place.bottom - place.top,
                    TRUE);
+    }
 }
 
 void Win32WebView::SetVisible(bool visible) {

@@ -2,8 +2,9 @@
 //
 // Checklist (implemented): InvalidateRect, UpdateWindow, RedrawWindow(RDW_INVALIDATE |
 // RDW_NOERASE | RDW_UPDATENOW); BeginPaint / EndPaint around the core's drawing into the
-// window's own 32-bit surface (kept at the client size, erased with the class brush's
-// colour where WM_ERASEBKGND was answered), presented with SetDIBitsToDevice over the
+// window's own 32-bit surface (kept at the client size at the window's device scale, see
+// win32_dpi.h; erased with the class brush's colour where WM_ERASEBKGND was answered),
+// presented with SetDIBitsToDevice over the
 // invalid rectangle; SetLayeredWindowAttributes (colour key, constant alpha) as given;
 // UpdateLayeredWindow(ULW_ALPHA, AC_SRC_ALPHA) of a premultiplied surface through a DIB
 // section, at the window's current position; CreateRoundRectRgn + SetWindowRgn.
@@ -12,6 +13,7 @@
 
 #include <cstring>
 
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_window_system.h"
 
@@ -43,7 +45,7 @@ std::uint32_t OpaquePixelOf(COLORREF color) {
 void Win32WindowSystem::InvalidateArea(Hwnd hwnd, const Rect* rect, bool erase) {
     RECT r{};
     if (rect != nullptr)
-        r = ToRect(*rect);
+        r = ToPhysical(*rect, WindowScale(ToHwnd(hwnd)));
     InvalidateRect(ToHwnd(hwnd), rect != nullptr ? &r : nullptr, erase ? TRUE : FALSE);
 }
 
@@ -54,7 +56,7 @@ void Win32WindowSystem::UpdateNow(Hwnd hwnd) {
 void Win32WindowSystem::RedrawNow(Hwnd hwnd, const Rect* rect) {
     RECT r{};
     if (rect != nullptr)
-        r = ToRect(*rect);
+        r = ToPhysical(*rect, WindowScale(ToHwnd(hwnd)));
     RedrawWindow(ToHwnd(hwnd), rect != nullptr ? &r : nullptr, nullptr,
                  RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
 }
@@ -67,20 +69,26 @@ platform::DrawTarget Win32WindowSystem::BeginPainting(Hwnd hwnd) {
     record->erasePending = false;
     BeginPaint(window, &record->paint);  // may send WM_ERASEBKGND first
     record->painting = true;
+    // The surface has the window's scale and the logical size of its client area.
     RECT client{};
     GetClientRect(window, &client);
+    const int scale = WindowScale(window);
+    const int width = ToLogical(client.right, scale);
+    const int height = ToLogical(client.bottom, scale);
     platform::Surface& surface = record->surface;
-    if (surface.Width() != client.right || surface.Height() != client.bottom) {
-        surface = platform::Surface(client.right, client.bottom);
+    if (surface.LogicalWidth() != width || surface.LogicalHeight() != height ||
+        surface.Scale() != scale) {
+        surface = platform::Surface::Logical(width, height, scale);
         surface.Fill(OpaquePixelOf(record->background));
     }
-    const Rect clip = platform::Intersection(FromRect(record->paint.rcPaint),
-                                             Rect{0, 0, surface.Width(), surface.Height()});
+    const Rect clip = platform::Intersection(CoveringLogical(record->paint.rcPaint, scale),
+                                             Rect{0, 0, width, height});
     if (record->erasePending && !clip.IsEmpty()) {
         const std::uint32_t pixel = OpaquePixelOf(record->background);
-        for (int y = clip.top; y < clip.bottom; ++y) {
+        const Rect erase = platform::ToDevice(clip, scale);
+        for (int y = erase.top; y < erase.bottom; ++y) {
             std::uint32_t* row = surface.Row(y);
-            for (int x = clip.left; x < clip.right; ++x)
+            for (int x = erase.left; x < erase.right; ++x)
                 row[x] = pixel;
         }
     }
@@ -93,9 +101,12 @@ void Win32WindowSystem::EndPainting(Hwnd hwnd) {
     WindowRecord* record = RecordOf(window);
     if (record == nullptr || !record->painting)
         return;
+    // The device pixels of the logical rectangles the paint covered.
     const platform::Surface& surface = record->surface;
-    const Rect clip = platform::Intersection(FromRect(record->paint.rcPaint),
-                                             Rect{0, 0, surface.Width(), surface.Height()});
+    const Rect clip = platform::Intersection(
+        platform::ToDevice(CoveringLogical(record->paint.rcPaint, surface.Scale()),
+                           surface.Scale()),
+        Rect{0, 0, surface.Width(), surface.Height()});
     if (!clip.IsEmpty()) {
         // Only the invalid rows are handed over, as a DIB of their own: for a top-down DIB
         // that holds exactly the rows drawn, every reading of the scan-line arguments agrees.
@@ -145,8 +156,10 @@ bool Win32WindowSystem::UpdateLayeredContent(Hwnd hwnd, const platform::Surface&
 
 bool Win32WindowSystem::SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWidth,
                                        int ellipseHeight, bool redraw) {
-    const HRGN region = CreateRoundRectRgn(rect.left, rect.top, rect.right, rect.bottom,
-                                           ellipseWidth, ellipseHeight);
+    const int scale = WindowScale(ToHwnd(hwnd));
+    const HRGN region =
+        CreateRoundRectRgn(rect.left * scale, rect.top * scale, rect.right * scale,
+                           rect.bottom * scale, ellipseWidth * scale, ellipseHeight * scale);
     if (region == nullptr)
         return false;
     if (SetWindowRgn(ToHwnd(hwnd), region, redraw ? TRUE : FALSE) == 0) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/wine_quirks.h"
 
@@ -34,7 +35,18 @@ LRESULT CALLBACK Win32WindowSystem::ClassProc(HWND hwnd, UINT message, WPARAM wP
     WindowRecord* record = RecordOf(hwnd);
     if (record == nullptr || record->proc == nullptr)
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    const LResult result = record->proc(FromHwnd(hwnd), message, wParam, lParam);
+    if (message == WM_DPICHANGED) {
+        // Moved onto a monitor of another scale: take the size Windows suggests; the next
+        // paint makes the surface anew at the new scale.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    }
+    const LResult result =
+        record->proc(FromHwnd(hwnd), message, wParam, LogicalParam(hwnd, message, lParam));
     if (message == WM_ACTIVATE)
         AfterWindowActivated(hwnd, wParam);
     if (message == WM_ERASEBKGND && result != 0) {
@@ -78,8 +90,11 @@ Hwnd Win32WindowSystem::NewWindow(std::uint32_t exStyle, const std::wstring& cla
                                   int width, int height, Hwnd owner) {
     auto it = classes_.find(className);
     void* param = it != classes_.end() ? &it->second : nullptr;
-    return FromHwnd(CreateWindowExW(exStyle, className.c_str(), windowName.c_str(), style, x, y,
-                                    width, height, ToHwnd(owner), nullptr, AppInstance(), param));
+    const int scale = ScreenScale();
+    auto place = [&](int v) { return v == CW_USEDEFAULT ? v : v * scale; };
+    return FromHwnd(CreateWindowExW(exStyle, className.c_str(), windowName.c_str(), style, place(x),
+                                    place(y), place(width), place(height), ToHwnd(owner), nullptr,
+                                    AppInstance(), param));
 }
 
 bool Win32WindowSystem::DestroyWin(Hwnd hwnd) {
@@ -126,15 +141,20 @@ Hwnd Win32WindowSystem::GetOwner(Hwnd hwnd) {
 bool Win32WindowSystem::PlaceWindow(Hwnd hwnd, Hwnd insertAfter, int x, int y, int width,
                                     int height, std::uint32_t flags) {
     // The kHwnd* values are HWND_TOP, HWND_BOTTOM, HWND_TOPMOST and HWND_NOTOPMOST.
-    const bool placed =
-        SetWindowPos(ToHwnd(hwnd), ToHwnd(insertAfter), x, y, width, height, flags) != FALSE;
+    const int at = ScreenScale();
+    const int size = WindowScale(ToHwnd(hwnd));
+    const bool placed = SetWindowPos(ToHwnd(hwnd), ToHwnd(insertAfter), x * at, y * at,
+                                     width * size, height * size, flags) != FALSE;
     if (placed)
         AfterWindowPlaced(ToHwnd(hwnd), flags);
     return placed;
 }
 
 bool Win32WindowSystem::MoveWin(Hwnd hwnd, int x, int y, int width, int height, bool repaint) {
-    return MoveWindow(ToHwnd(hwnd), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+    const int at = ScreenScale();
+    const int size = WindowScale(ToHwnd(hwnd));
+    return MoveWindow(ToHwnd(hwnd), x * at, y * at, width * size, height * size,
+                      repaint ? TRUE : FALSE) != FALSE;
 }
 
 bool Win32WindowSystem::ShowWin(Hwnd hwnd, int command) {
@@ -156,25 +176,35 @@ bool Win32WindowSystem::IsMaximized(Hwnd hwnd) {
 Rect Win32WindowSystem::GetWindowBounds(Hwnd hwnd) {
     RECT r{};
     GetWindowRect(ToHwnd(hwnd), &r);
-    return FromRect(r);
+    const int at = ScreenScale();
+    const int size = WindowScale(ToHwnd(hwnd));
+    const int left = ToLogical(r.left, at);
+    const int top = ToLogical(r.top, at);
+    return Rect{left, top, left + ToLogical(r.right - r.left, size),
+                top + ToLogical(r.bottom - r.top, size)};
 }
 
 Rect Win32WindowSystem::GetClientArea(Hwnd hwnd) {
     RECT r{};
     GetClientRect(ToHwnd(hwnd), &r);
-    return FromRect(r);
+    const int size = WindowScale(ToHwnd(hwnd));
+    return Rect{0, 0, ToLogical(r.right, size), ToLogical(r.bottom, size)};
 }
 
 Point Win32WindowSystem::ClientToScreenPoint(Hwnd hwnd, Point p) {
-    POINT pt{p.x, p.y};
+    const int size = WindowScale(ToHwnd(hwnd));
+    POINT pt{p.x * size, p.y * size};
     ClientToScreen(ToHwnd(hwnd), &pt);
-    return FromPoint(pt);
+    const int at = ScreenScale();
+    return Point{ToLogical(pt.x, at), ToLogical(pt.y, at)};
 }
 
 Point Win32WindowSystem::ScreenToClientPoint(Hwnd hwnd, Point p) {
-    POINT pt{p.x, p.y};
+    const int at = ScreenScale();
+    POINT pt{p.x * at, p.y * at};
     ScreenToClient(ToHwnd(hwnd), &pt);
-    return FromPoint(pt);
+    const int size = WindowScale(ToHwnd(hwnd));
+    return Point{ToLogical(pt.x, size), ToLogical(pt.y, size)};
 }
 
 Hwnd Win32WindowSystem::GetForeground() {
@@ -189,16 +219,23 @@ Hwnd Win32WindowSystem::SetKeyboardFocus(Hwnd hwnd) {
     return FromHwnd(SetFocus(ToHwnd(hwnd)));
 }
 
+int Win32WindowSystem::DeviceScale(Hwnd hwnd) {
+    return hwnd != nullptr ? WindowScale(ToHwnd(hwnd)) : ScreenScale();
+}
+
 Rect Win32WindowSystem::GetWorkArea() {
     RECT r{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
-    return FromRect(r);
+    const int at = ScreenScale();
+    return Rect{ToLogical(r.left, at), ToLogical(r.top, at), ToLogical(r.right, at),
+                ToLogical(r.bottom, at)};
 }
 
 Point Win32WindowSystem::GetCursorPosition() {
     POINT pt{};
     GetCursorPos(&pt);
-    return FromPoint(pt);
+    const int at = ScreenScale();
+    return Point{ToLogical(pt.x, at), ToLogical(pt.y, at)};
 }
 
 bool Win32WindowSystem::IsKeyDown(WParam virtualKey) {
@@ -233,7 +270,12 @@ void Win32WindowSystem::PostQuit(int exitCode) {
 int Win32WindowSystem::WaitMessage(platform::Message& out) {
     MSG msg{};
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    out = platform::Message{FromHwnd(msg.hwnd), msg.message, msg.wParam, msg.lParam};
+    // The points of the application's own windows' messages are logical, as in their
+    // procedure; other windows' (the web view's) messages are passed on as they came.
+    const LParam lParam = RecordOf(msg.hwnd) != nullptr
+                              ? LogicalParam(msg.hwnd, msg.message, msg.lParam)
+                              : msg.lParam;
+    out = platform::Message{FromHwnd(msg.hwnd), msg.message, msg.wParam, lParam};
     if (got == -1)
         return -1;
     return got != FALSE ? 1 : 0;
@@ -246,7 +288,9 @@ MSG NativeOf(const platform::Message& msg) {
     native.hwnd = ToHwnd(msg.hwnd);
     native.message = msg.message;
     native.wParam = msg.wParam;
-    native.lParam = msg.lParam;
+    native.lParam = Win32WindowSystem::RecordOf(native.hwnd) != nullptr
+                        ? PhysicalParam(native.hwnd, native.message, msg.lParam)
+                        : msg.lParam;
     native.time = static_cast<DWORD>(GetMessageTime());
     const DWORD pos = GetMessagePos();
     native.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
@@ -266,7 +310,8 @@ LResult Win32WindowSystem::DispatchToWindow(const platform::Message& msg) {
 
 LResult Win32WindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                        LParam lParam) {
-    return DefWindowProcW(ToHwnd(hwnd), message, wParam, lParam);
+    return DefWindowProcW(ToHwnd(hwnd), message, wParam,
+                          PhysicalParam(ToHwnd(hwnd), message, lParam));
 }
 
 bool Win32WindowSystem::TrackMouse(Hwnd hwnd, std::uint32_t flags, std::uint32_t hoverMs) {

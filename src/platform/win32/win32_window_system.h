@@ -64,6 +64,7 @@ class Win32WindowSystem final : public platform::WindowSystem {
     platform::Hwnd GetForeground() override;
     bool SetForeground(platform::Hwnd hwnd) override;
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
+    int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;

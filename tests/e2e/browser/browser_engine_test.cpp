@@ -572,7 +572,7 @@ TEST_F(BrowserEngineTest, CleaningTheUrlCacheFromItsThreadWaitsForWebKitAndKeeps
     std::atomic<bool> cleaned = false;
     std::atomic<bool> answered = false;
     std::thread cleaner([&] {
-        Platform().System().CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+        Platform().Cache().CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
         cleaned = true;
         answered = Platform().WebKit().ClearCacheAndWait();
     });

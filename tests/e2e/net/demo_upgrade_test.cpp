@@ -26,6 +26,7 @@
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "platform/gtk/curl_http_transport.h"
+#include "platform/gtk/linux_machine_facts.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
@@ -64,14 +65,28 @@ class LinuxNetPlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return headless.ui; }
     platform::WebEngine& Web() override { return headless.Web(); }
     platform::HttpTransport& Http() override { return http; }
-    platform::SystemFacts& System() override { return system; }
+    platform::ProcessFacts& Process() override { return process; }
+    platform::Clock& Time() override { return clock; }
+    platform::GuidSource& Guids() override { return guids; }
+    platform::ShellActions& Shell() override { return shell; }
+    platform::InstallerTrust& Installers() override { return installers; }
+    platform::AutoStart& Startup() override { return startup; }
+    platform::MachineFacts& Machine() override { return machine; }
+    platform::UrlCache& Cache() override { return urlCache; }
     platform::FileSystem& Files() override { return headless.files; }
     platform::ProfileStore& Profiles() override { return headless.Profiles(); }
     platform::Resources& Res() override { return headless.resources; }
 
     headless::HeadlessPlatform headless;  // uninstalls the platform when destroyed
     gtkbackend::CurlHttpTransport http;
-    gtkbackend::LinuxSystemFacts system;
+    gtkbackend::LinuxProcessFacts process;
+    gtkbackend::LinuxClock clock;
+    gtkbackend::LinuxGuidSource guids;
+    gtkbackend::LinuxShellActions shell;
+    gtkbackend::LinuxInstallerTrust installers;
+    gtkbackend::LinuxAutoStart startup;
+    gtkbackend::LinuxMachineFacts machine;
+    gtkbackend::LinuxUrlCache urlCache;
 };
 
 platform::LResult PlainWindowProc(platform::Hwnd hwnd, std::uint32_t message,

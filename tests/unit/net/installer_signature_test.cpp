@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/signature/installer_signature.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/signature/installer_signature.h"
 #include "unit/net/net_test_support.h"
 
 namespace {
@@ -121,7 +121,7 @@ TEST_F(InstallerSignatureTest, VersionTextIsLimited) {
 TEST_F(InstallerSignatureTest, LinuxFactsTrustTheBuildKeyAndMarkOnlyAVerifiedFileExecutable) {
     const std::string demoPem = ReadFile(QUENTESSAL_DEMO_SIGNING_KEY_FILE);
     ASSERT_FALSE(demoPem.empty());
-    gtkbackend::LinuxSystemFacts facts;
+    gtkbackend::LinuxInstallerTrust facts;
 
     std::string signedByDemo;
     ASSERT_TRUE(installersig::SignInstaller(installer, "3.0.0.1", demoPem, signedByDemo));
@@ -146,7 +146,7 @@ TEST_F(InstallerSignatureTest, LinuxFactsTrustTheBuildKeyAndMarkOnlyAVerifiedFil
 TEST_F(InstallerSignatureTest, BuiltDemoInstallerVerifiesAndRecordsItsSwitches) {
     const std::string demo = ReadFile(QUENTESSAL_DEMO_INSTALLER_FILE);
     const std::string copy = Write("QuenTessalUpgrade.exe", demo);
-    gtkbackend::LinuxSystemFacts facts;
+    gtkbackend::LinuxInstallerTrust facts;
     ASSERT_TRUE(facts.VerifyInstallerSignature(std::wstring(copy.begin(), copy.end()),
                                                QUENTESSAL_DEMO_INSTALLER_VERSION_WIDE));
     const std::string log = (folder.Path() / "installer.log").string();

@@ -240,7 +240,7 @@ TEST_F(BackdropTest, AnArtworkOfTheFormsSizeIsTheContent) {
     rgba[0] = 255;  // the first pixel: red 255, alpha 128
     rgba[3] = 128;
     hp.resources.pngs[170] = skin_test::EncodePng(6, 3, 4, rgba);
-    const Surface c = CFormBack::ComposeArtwork(6, 3);
+    const Surface c = CFormBack::ComposeArtwork(6, 3, 1);
     ASSERT_EQ(c.Width(), 6);
     ASSERT_EQ(c.Height(), 3);
     EXPECT_EQ(c.At(0, 0), PackArgb(128, 128, 0, 0));

@@ -35,37 +35,48 @@ const Expected kPictures[] = {
 
 class ResourceTableTest : public skin_test::SkinTest {
   protected:
-    // Loads a picture of the table through the skin loader.
-    bool Load(int id, CSkinImage& image) {
+    // Loads a picture of the table through the skin loader, of the 2x set at scale 2 (which
+    // must then hold it: no fall back to the 1x picture here).
+    bool Load(int id, CSkinImage& image, int scale = 1) {
         const ResourceBytes bytes = table.FindPng(id);
-        if (!bytes.Found())
+        const ResourceBytes bytes2x = table.FindPngAtScale(id, 2);
+        if (!bytes.Found() || (scale == 2 && !bytes2x.Found()))
             return false;
         hp.resources.pngs[id].assign(bytes.data, bytes.data + bytes.size);
-        return LoadSkinImage(image, id);
+        if (bytes2x.Found())
+            hp.resources.pngs2x[id].assign(bytes2x.data, bytes2x.data + bytes2x.size);
+        return LoadSkinImageAtScale(image, id, scale) && image.Pixels().Scale() == scale;
     }
     gtkbackend::LinuxResources table;
 };
 
-TEST_F(ResourceTableTest, EverySkinPictureHasItsSizeAndAlphaKind) {
-    for (const Expected& e : kPictures) {
-        SCOPED_TRACE(e.id);
-        CSkinImage image;
-        ASSERT_TRUE(Load(e.id, image));
-        EXPECT_EQ(image.Width(), e.width);
-        EXPECT_EQ(image.Height(), e.height);
-        EXPECT_EQ(image.HasAlpha(), e.alpha);
-        EXPECT_EQ(image.BitsPerPixel(), e.alpha ? 32 : 24);
+TEST_F(ResourceTableTest, EverySkinPictureHasItsSizeAndAlphaKindInBothSets) {
+    for (const int scale : {1, 2}) {
+        for (const Expected& e : kPictures) {
+            SCOPED_TRACE(::testing::Message() << e.id << " at scale " << scale);
+            CSkinImage image;
+            ASSERT_TRUE(Load(e.id, image, scale));
+            EXPECT_EQ(image.Width(), e.width);
+            EXPECT_EQ(image.Height(), e.height);
+            EXPECT_EQ(image.Pixels().Width(), e.width * scale);
+            EXPECT_EQ(image.HasAlpha(), e.alpha);
+            EXPECT_EQ(image.BitsPerPixel(), e.alpha ? 32 : 24);
+        }
     }
+    EXPECT_EQ(table.FindPngAtScale(170, 1).data, table.FindPng(170).data);
+    EXPECT_FALSE(table.FindPngAtScale(170, 3).Found());
     EXPECT_FALSE(table.FindPng(171).Found());
     EXPECT_FALSE(table.FindBitmap(183).Found());
 }
 
 TEST_F(ResourceTableTest, TheLoginBackgroundIsTheKeyColourThroughout) {
-    CSkinImage key;
-    ASSERT_TRUE(Load(183, key));
-    for (int y = 0; y < key.Height(); ++y) {
-        for (int x = 0; x < key.Width(); ++x)
-            ASSERT_EQ(key.Pixels().At(x, y), 0xFFFF80FFu);
+    for (const int scale : {1, 2}) {
+        CSkinImage key;
+        ASSERT_TRUE(Load(183, key, scale));
+        for (int y = 0; y < key.Pixels().Height(); ++y) {
+            for (int x = 0; x < key.Pixels().Width(); ++x)
+                ASSERT_EQ(key.Pixels().At(x, y), 0xFFFF80FFu) << scale;
+        }
     }
 }
 
@@ -88,27 +99,32 @@ TEST_F(ResourceTableTest, TheBackdropHasSoftEdgesAndAnOpaquePanel) {
     }
 }
 
-TEST_F(ResourceTableTest, TheLoginButtonsMatchTheBackdropBeneathThem) {
-    CSkinImage art;
-    ASSERT_TRUE(Load(170, art));
-    const struct {
-        int id;
-        Point at;
-    } buttons[] = {{188, {1024, 135}}, {192, {993, 136}}, {194, {391, 182}},
-                   {198, {530, 182}},  {200, {928, 182}}, {190, {805, 182}}};
-    for (const auto& b : buttons) {
-        SCOPED_TRACE(b.id);
-        CSkinImage normal, hover;
-        ASSERT_TRUE(Load(b.id, normal));
-        ASSERT_TRUE(Load(b.id + 1, hover));
-        int different = 0;
-        for (int y = 0; y < normal.Height(); ++y) {
-            for (int x = 0; x < normal.Width(); ++x) {
-                ASSERT_EQ(normal.Pixels().At(x, y), art.Pixels().At(b.at.x + x, b.at.y + y));
-                different += hover.Pixels().At(x, y) != normal.Pixels().At(x, y);
+TEST_F(ResourceTableTest, TheLoginButtonsMatchTheBackdropBeneathThemInBothSets) {
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        CSkinImage art;
+        ASSERT_TRUE(Load(170, art, scale));
+        const struct {
+            int id;
+            Point at;
+        } buttons[] = {{188, {1024, 135}}, {192, {993, 136}}, {194, {391, 182}},
+                       {198, {530, 182}},  {200, {928, 182}}, {190, {805, 182}}};
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(b.id);
+            CSkinImage normal, hover;
+            ASSERT_TRUE(Load(b.id, normal, scale));
+            ASSERT_TRUE(Load(b.id + 1, hover, scale));
+            const Surface& face = normal.Pixels();
+            int different = 0;
+            for (int y = 0; y < face.Height(); ++y) {
+                for (int x = 0; x < face.Width(); ++x) {
+                    ASSERT_EQ(face.At(x, y),
+                              art.Pixels().At(b.at.x * scale + x, b.at.y * scale + y));
+                    different += hover.Pixels().At(x, y) != face.At(x, y);
+                }
             }
+            EXPECT_GT(different, face.Width() * face.Height() / 10);  // a distinct hover face
         }
-        EXPECT_GT(different, normal.Width() * normal.Height() / 10);  // a distinct hover face
     }
 }
 

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "platform/gtk/gtk_text.h"
-#include "platform/gtk/linux_system_facts.h"
 #include "support/headless_platform.h"
 #include "telemetry/disk_serial.h"
 #include "telemetry/machine_identity.h"
@@ -319,7 +318,7 @@ TEST(LinuxAdapters, ClassifiesByBusTypeAndWirelessness) {
     EXPECT_EQ(adapters[0].description, L"wlp2s0");
 }
 
-// --- the real machine through LinuxSystemFacts ------------------------------------------------
+// --- the real machine through LinuxMachineFacts -----------------------------------------------
 
 // The headless platform with this machine's facts in place of its in-memory ones.
 class MachinePlatform final : public platform::Platform {
@@ -330,11 +329,18 @@ class MachinePlatform final : public platform::Platform {
     platform::ShellUi& Ui() override { return h_.Ui(); }
     platform::WebEngine& Web() override { return h_.Web(); }
     platform::HttpTransport& Http() override { return h_.Http(); }
-    platform::SystemFacts& System() override { return facts; }
+    platform::ProcessFacts& Process() override { return h_.Process(); }
+    platform::Clock& Time() override { return h_.Time(); }
+    platform::GuidSource& Guids() override { return h_.Guids(); }
+    platform::ShellActions& Shell() override { return h_.Shell(); }
+    platform::InstallerTrust& Installers() override { return h_.Installers(); }
+    platform::AutoStart& Startup() override { return h_.Startup(); }
+    platform::MachineFacts& Machine() override { return facts; }
+    platform::UrlCache& Cache() override { return h_.Cache(); }
     platform::FileSystem& Files() override { return h_.Files(); }
     platform::ProfileStore& Profiles() override { return h_.Profiles(); }
     platform::Resources& Res() override { return h_.Res(); }
-    gtkbackend::LinuxSystemFacts facts;
+    gtkbackend::LinuxMachineFacts facts;
 
   private:
     headless::HeadlessPlatform h_;  // uninstalls the platform when it goes
@@ -342,7 +348,7 @@ class MachinePlatform final : public platform::Platform {
 
 TEST(LinuxMachine, WhatThisMachineReports) {
     MachinePlatform p;
-    gtkbackend::LinuxSystemFacts& facts = p.facts;
+    gtkbackend::LinuxMachineFacts& facts = p.facts;
 
     std::uint32_t major = 0, minor = 0;
     facts.OsVersion(major, minor);

@@ -1,0 +1,20 @@
+// The running process: its command line, executable and rights, and its user's folders.
+// Threads: any thread.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class ProcessFacts {
+  public:
+    virtual ~ProcessFacts() = default;
+
+    virtual std::wstring AppDataFolder() = 0;   // CSIDL_APPDATA; Linux: XDG data home
+    virtual std::wstring TempFolder() = 0;      // GetTempPathW, with its trailing separator
+    virtual std::wstring CommandLine() = 0;     // GetCommandLineW: the whole line, one text
+    virtual std::wstring ExecutablePath() = 0;  // GetModuleFileNameW(null)
+    virtual bool IsProcessElevated() = 0;       // TokenElevation
+};
+
+}  // namespace platform
