@@ -27,8 +27,12 @@ check "its name, version and section ($(field Package) $(field Version) $(field 
     '[[ $(field Package) == quentessal && $(field Version) == "$version" && $(field Section) == games ]]'
 # The package names of the Depends field, one a line.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')
-for lib in libc6 libstdc++6 libgtk-3-0 libwebkit2gtk-4.1-0 libcurl4 libssl3; do
+for lib in libc6 libstdc++6 libgtk-3-0 libwebkit2gtk-4.1-0; do
     check "it depends on $lib, a library it links" 'grep -qxF "$lib" <<<"$depends"'
+done
+# Opened when first needed, so dpkg-shlibdeps cannot see them: the package names them.
+for lib in libcurl4 libssl3 libayatana-appindicator3-1; do
+    check "it depends on $lib, a library it opens" 'grep -qxF "$lib" <<<"$depends"'
 done
 
 # Exactly these files, all under /usr.

@@ -14,6 +14,7 @@
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/linux_single_instance.h"
 #include "platform/gtk/linux_system_facts.h"
+#include "platform/gtk/machine_facts_ahead.h"
 
 int main(int argc, char** argv) {
     common::TraceMilestone("main");
@@ -26,17 +27,25 @@ int main(int argc, char** argv) {
     // The system places its windows at exact positions, which only X11 allows; Wayland
     // sessions run through XWayland.
     gdk_set_allowed_backends("x11");
-    // What the start needs first loads while GTK starts (after the locale is set, which no
-    // other thread may see change): the GL driver for the login page's web context, or
-    // libcurl for a report start's one request. The desktop toggle needs neither.
+    // GTK reads its own arguments before any helper thread starts: that looks up symbols,
+    // which waits for as long as another thread is loading a library, while opening the
+    // display does not.
+    gtk_parse_args(&argc, &argv);
+    // What the start needs first loads while GTK opens the display (after the locale is
+    // set, which no other thread may see change): the GL driver for the login page's web
+    // context, or libcurl and the machine facts for a report start's one request. The desktop
+    // toggle needs none of them.
     gtkbackend::GlDriverWarmup glWarmup;
     gtkbackend::CurlOpening curlOpening;
+    gtkbackend::MachineFactsAhead machineFacts;
     switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
         case StartPath::LoginScreen:
             glWarmup.Start();
             break;
         case StartPath::InstallReport:
         case StartPath::UninstallReport:
+            // The facts' thread first: making a thread waits while a library loads.
+            machineFacts.Start();
             curlOpening.Start();
             break;
         case StartPath::ShowDesktop:
@@ -50,6 +59,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         gtkbackend::GtkPlatform platform;
+        platform.LinuxMachine().AnswerFrom(&machineFacts);
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());

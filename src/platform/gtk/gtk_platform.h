@@ -41,6 +41,8 @@ class GtkPlatform final : public platform::Platform {
 
     // The Linux engine itself (its tests drive pages through it).
     WebkitWebEngine& WebKit() { return web_; }
+    // The Linux machine facts themselves (a report start answers them from facts read ahead).
+    LinuxMachineFacts& LinuxMachine() { return machine_; }
 
   private:
     GtkWindowSystem windows_;

@@ -11,6 +11,7 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include "platform/gtk/appindicator_library.h"
 #include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_tray_parts.h"
@@ -50,18 +51,21 @@ std::string WriteIconFolder(int iconId) {
 }  // namespace
 
 bool StartIndicator(GtkShellUi::TrayIcon& tray, int iconId, const std::wstring& tip) {
+    const AppIndicatorLibrary* library = IndicatorLibrary();
+    if (library == nullptr)
+        return false;
     const std::vector<MenuPopup> popups = Current().Res().LoadMenuPopups(GtkShellUi::kTrayMenuId);
     if (popups.empty())
         return false;  // an indicator always needs its menu
     tray.iconFolder = WriteIconFolder(iconId);
     const std::string id = "quentessal-" + std::to_string(tray.id);
     tray.indicator = tray.iconFolder.empty()
-                         ? app_indicator_new(id.c_str(), "applications-games",
-                                             APP_INDICATOR_CATEGORY_APPLICATION_STATUS)
-                         : app_indicator_new_with_path(id.c_str(), kIconName,
-                                                       APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                                       tray.iconFolder.c_str());
-    app_indicator_set_title(tray.indicator, ToUtf8(tip).c_str());
+                         ? library->make(id.c_str(), "applications-games",
+                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS)
+                         : library->make_with_path(id.c_str(), kIconName,
+                                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                                   tray.iconFolder.c_str());
+    library->set_title(tray.indicator, ToUtf8(tip).c_str());
 
     tray.menu = gtk_menu_new();
     g_object_ref_sink(tray.menu);
@@ -80,16 +84,17 @@ bool StartIndicator(GtkShellUi::TrayIcon& tray, int iconId, const std::wstring& 
         gtk_menu_shell_append(GTK_MENU_SHELL(tray.menu), entry);
     }
     gtk_widget_show_all(tray.menu);
-    app_indicator_set_menu(tray.indicator, GTK_MENU(tray.menu));
+    library->set_menu(tray.indicator, GTK_MENU(tray.menu));
     if (first != nullptr)
-        app_indicator_set_secondary_activate_target(tray.indicator, first);
-    app_indicator_set_status(tray.indicator, APP_INDICATOR_STATUS_ACTIVE);
+        library->set_secondary_activate_target(tray.indicator, first);
+    library->set_status(tray.indicator, APP_INDICATOR_STATUS_ACTIVE);
     return true;
 }
 
 void StopIndicator(GtkShellUi::TrayIcon& tray) {
     if (tray.indicator != nullptr) {
-        app_indicator_set_status(tray.indicator, APP_INDICATOR_STATUS_PASSIVE);
+        // An indicator exists only when the library was opened.
+        IndicatorLibrary()->set_status(tray.indicator, APP_INDICATOR_STATUS_PASSIVE);
         g_object_unref(tray.indicator);  // leaves the bus
         tray.indicator = nullptr;
     }

@@ -2,17 +2,20 @@
 // against the build's update key (QUENTESSAL_UPDATE_PUBLIC_KEY).
 #include <sys/stat.h>
 
+#include "platform/gtk/crypto_library.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/update_public_key.h"
-#include "platform/signature/installer_signature.h"
+#include "platform/signature/signature_crypto.h"
 
 namespace gtkbackend {
 
 bool LinuxInstallerTrust::VerifyInstallerSignature(const std::wstring& path,
                                                    const std::wstring& expectedVersion) {
     const std::string file = ToUtf8(path);
-    if (!VerifyEd25519Installer(file, ToUtf8(expectedVersion), kUpdatePublicKey))
+    const installersig::SignatureCrypto* crypto = Crypto();
+    if (crypto == nullptr ||
+        !VerifyEd25519Installer(file, ToUtf8(expectedVersion), kUpdatePublicKey, *crypto))
         return false;
     // The download lands without the executable bit; only a verified installer gets it.
     struct stat info {};

@@ -414,10 +414,16 @@ std::vector<platform::NetAdapter> ListNetAdapters(const std::string& sysClassNet
 // --- LinuxMachineFacts ------------------------------------------------------------------------
 
 std::vector<std::wstring> LinuxMachineFacts::ProcessNames() {
+    if (const MachineFactsRead* ahead = Ahead())
+        return ahead->processNames;
     return ListProcessNames("/proc");
 }
 
 bool LinuxMachineFacts::CpuSignature(platform::CpuidRegisters& out) {
+    if (const MachineFactsRead* ahead = Ahead()) {
+        out = ahead->cpuSignature;
+        return ahead->hasCpuSignature;
+    }
     return ReadCpuSignature(out);
 }
 
@@ -428,6 +434,18 @@ bool LinuxMachineFacts::QueryDisk(platform::DiskQuery query, int device, int,
     // ATA disk through its block device, and removable media report no serial of their own.
     if (query == DiskQuery::Miniport || query == DiskQuery::MediaSerial)
         return false;
+    if (const MachineFactsRead* ahead = Ahead()) {
+        if (device < 0 || static_cast<std::size_t>(device) >= ahead->disks.size())
+            return false;
+        const MachineFactsRead::Disk& disk = ahead->disks[static_cast<std::size_t>(device)];
+        if (query == DiskQuery::Smart) {
+            out.identify = disk.identify;
+            return disk.identified;
+        }
+        out.serialText = disk.plainSerial;
+        out.serialIsPlain = true;
+        return !out.serialText.empty();
+    }
     const std::vector<std::string> disks = ListPhysicalDisks("/sys/block");
     if (device < 0 || static_cast<std::size_t>(device) >= disks.size())
         return false;
@@ -440,6 +458,8 @@ bool LinuxMachineFacts::QueryDisk(platform::DiskQuery query, int device, int,
 }
 
 std::vector<platform::NetAdapter> LinuxMachineFacts::NetworkAdapters() {
+    if (const MachineFactsRead* ahead = Ahead())
+        return ahead->adapters;
     return ListNetAdapters("/sys/class/net");
 }
 

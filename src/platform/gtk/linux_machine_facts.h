@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/machine_facts_ahead.h"
 #include "platform/machine_facts.h"
 
 namespace gtkbackend {
@@ -68,6 +69,15 @@ class LinuxMachineFacts final : public platform::MachineFacts {
                    platform::DiskIdentity& out) override;
     std::vector<platform::NetAdapter> NetworkAdapters() override;
     void OsVersion(std::uint32_t& major, std::uint32_t& minor) override;
+
+    // Processes, CPU signature, disks and adapters answered from facts read ahead
+    // (machine_facts_ahead.h) instead of read when asked; null: read when asked.
+    void AnswerFrom(MachineFactsAhead* ahead) { ahead_ = ahead; }
+
+  private:
+    const MachineFactsRead* Ahead() { return ahead_ != nullptr ? ahead_->Facts() : nullptr; }
+
+    MachineFactsAhead* ahead_ = nullptr;
 };
 
 }  // namespace gtkbackend

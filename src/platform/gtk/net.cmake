@@ -55,9 +55,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/update_public_key.cpp.in
 target_sources(quentessal_gtk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/curl_http_transport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curl_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/crypto_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux_installer_signature.cpp
   ${CMAKE_BINARY_DIR}/generated/update_public_key.cpp)
 # libcurl is opened at the first transfer (curl_library.h), not linked: only its headers.
 target_include_directories(quentessal_gtk PRIVATE
   $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
-target_link_libraries(quentessal_gtk PUBLIC ${CMAKE_DL_LIBS} quentessal_installer_signature)
+# libcrypto is opened at the first installer check (crypto_library.h): the check alone.
+target_link_libraries(quentessal_gtk PUBLIC ${CMAKE_DL_LIBS} quentessal_installer_verify)

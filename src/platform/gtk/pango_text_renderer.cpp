@@ -40,7 +40,19 @@ int WeightOf(int weight) {
 
 }  // namespace
 
-PangoTextRenderer::PangoTextRenderer() {
+PangoTextRenderer::PangoTextRenderer() = default;
+
+PangoTextRenderer::~PangoTextRenderer() {
+    if (context_ != nullptr)
+        g_object_unref(context_);
+}
+
+PangoContext* PangoTextRenderer::Context() {
+    if (context_ != nullptr)
+        return context_;
+    // Made at the first text, not with the platform: the font map starts fontconfig on a
+    // thread of its own, which the starts that draw no text (the report paths, the desktop
+    // toggle) need not pay for.
     context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     // Grey antialiasing (no subpixel colour fringes on a surface that may be transparent)
     // and whole-pixel advances, so widths are integers as GDI's are.
@@ -51,10 +63,7 @@ PangoTextRenderer::PangoTextRenderer() {
     pango_cairo_context_set_font_options(context_, options);
     cairo_font_options_destroy(options);
     pango_context_set_language(context_, pango_language_from_string("zh-cn"));
-}
-
-PangoTextRenderer::~PangoTextRenderer() {
-    g_object_unref(context_);
+    return context_;
 }
 
 std::string PangoTextRenderer::FamilyFor(const std::wstring& face) {
@@ -77,7 +86,7 @@ const PangoTextRenderer::Metrics& PangoTextRenderer::MetricsOf(const std::string
     pango_font_description_set_family(d, family.c_str());
     pango_font_description_set_weight(d, static_cast<PangoWeight>(weight));
     pango_font_description_set_absolute_size(d, kMeasureEm * PANGO_SCALE);
-    PangoFontMetrics* m = pango_context_get_metrics(context_, d, nullptr);
+    PangoFontMetrics* m = pango_context_get_metrics(Context(), d, nullptr);
     const double ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE);
     const double descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE);
     pango_font_metrics_unref(m);
@@ -122,7 +131,7 @@ int PangoTextRenderer::LineHeightOf(const FontSpec& font) {
 PangoLayout* PangoTextRenderer::NewLayout(const std::string& utf8,
                                           PangoFontDescription* description, bool underline,
                                           int prefixIndex, std::uint32_t format, int width) {
-    PangoLayout* layout = pango_layout_new(context_);
+    PangoLayout* layout = pango_layout_new(Context());
     pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
     pango_layout_set_font_description(layout, description);
     PangoAttrList* attrs = pango_attr_list_new();

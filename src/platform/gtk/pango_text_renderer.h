@@ -44,6 +44,7 @@ class PangoTextRenderer final : public platform::TextRenderer {
         double emPerCell = 1.0;    // em size per pixel of ascent + descent
         double ascentPerEm = 0.8;  // ascent per pixel of em size
     };
+    PangoContext* Context();  // made at the first use
     const Metrics& MetricsOf(const std::string& family, int weight);
     PangoFontDescription* Describe(const platform::FontSpec& font, double* ascent);
     PangoLayout* NewLayout(const std::string& utf8, PangoFontDescription* description,

@@ -2,7 +2,7 @@
 // setting QUENTESSAL_UPDATE_PUBLIC_KEY, by default the demo key of the build folder.
 #pragma once
 
-#include "platform/signature/installer_signature.h"
+#include "platform/signature/signature_crypto.h"
 
 namespace gtkbackend {
 

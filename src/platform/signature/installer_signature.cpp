@@ -9,13 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/signature/installer_trailer.h"
+
 namespace installersig {
 namespace {
-
-constexpr char kMagic[8] = {'Q', 'T', 'E', 'D', 'S', 'I', 'G', '1'};
-constexpr char kContext[] = "QuenTessal installer v1";  // and its terminating zero byte
-constexpr std::size_t kSha512Size = 64;
-constexpr std::size_t kFixedTrailer = 4 + kSignatureSize + sizeof(kMagic);
 
 struct PkeyFree {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -31,26 +28,6 @@ struct BioFree {
 };
 using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
-
-void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::uint32_t GetLittleEndian32(const unsigned char* in) {
-    return static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8) |
-           (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
-}
-
-std::string SignedMessage(std::uint64_t installerLength, const unsigned char* sha512,
-                          const std::string& version) {
-    std::string message(kContext, sizeof(kContext));
-    PutLittleEndian(message, installerLength, 8);
-    message.append(reinterpret_cast<const char*>(sha512), kSha512Size);
-    PutLittleEndian(message, version.size(), 4);
-    message += version;
-    return message;
-}
 
 Pkey ReadPrivateKey(const std::string& pem) {
     std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
@@ -126,64 +103,24 @@ bool SignInstaller(const std::string& installer, const std::string& versionUtf8,
     return true;
 }
 
+const SignatureCrypto& LinkedSignatureCrypto() {
+    static const SignatureCrypto crypto{&::EVP_MD_CTX_new,
+                                        &::EVP_MD_CTX_free,
+                                        &::EVP_sha512,
+                                        &::EVP_DigestInit_ex,
+                                        &::EVP_DigestUpdate,
+                                        &::EVP_DigestFinal_ex,
+                                        &::EVP_PKEY_new_raw_public_key,
+                                        &::EVP_PKEY_free,
+                                        &::EVP_DigestVerifyInit,
+                                        &::EVP_DigestVerify};
+    return crypto;
+}
+
 }  // namespace installersig
 
 bool VerifyEd25519Installer(const std::string& pathUtf8, const std::string& expectedVersionUtf8,
                             const unsigned char* publicKey32) {
-    using namespace installersig;
-    if (publicKey32 == nullptr || expectedVersionUtf8.empty() ||
-        expectedVersionUtf8.size() > kMaxVersionBytes)
-        return false;
-    std::ifstream in(pathUtf8, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    const std::streamoff fileSize = in.tellg();
-    if (fileSize < static_cast<std::streamoff>(kFixedTrailer))
-        return false;
-
-    unsigned char fixed[kFixedTrailer];
-    in.seekg(fileSize - static_cast<std::streamoff>(kFixedTrailer));
-    if (!in.read(reinterpret_cast<char*>(fixed), sizeof(fixed)) ||
-        std::memcmp(fixed + 4 + kSignatureSize, kMagic, sizeof(kMagic)) != 0)
-        return false;
-    const std::uint32_t versionLength = GetLittleEndian32(fixed);
-    if (versionLength != expectedVersionUtf8.size() ||
-        fileSize < static_cast<std::streamoff>(kFixedTrailer + versionLength))
-        return false;
-    const std::uint64_t installerLength =
-        static_cast<std::uint64_t>(fileSize) - kFixedTrailer - versionLength;
-
-    std::string version(versionLength, '\0');
-    in.seekg(static_cast<std::streamoff>(installerLength));
-    if (!in.read(version.data(), versionLength) || version != expectedVersionUtf8)
-        return false;
-
-    // SHA-512 of the installer's bytes, read in blocks.
-    MdCtx hash(EVP_MD_CTX_new());
-    if (hash == nullptr || EVP_DigestInit_ex(hash.get(), EVP_sha512(), nullptr) != 1)
-        return false;
-    in.seekg(0);
-    std::vector<char> block(64 * 1024);
-    std::uint64_t left = installerLength;
-    while (left > 0) {
-        const std::size_t want =
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, block.size()));
-        if (!in.read(block.data(), static_cast<std::streamsize>(want)) ||
-            EVP_DigestUpdate(hash.get(), block.data(), want) != 1)
-            return false;
-        left -= want;
-    }
-    unsigned char digest[kSha512Size];
-    unsigned int digestLength = 0;
-    if (EVP_DigestFinal_ex(hash.get(), digest, &digestLength) != 1 || digestLength != kSha512Size)
-        return false;
-
-    const std::string message = SignedMessage(installerLength, digest, version);
-    Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, publicKey32, kPublicKeySize));
-    MdCtx verify(EVP_MD_CTX_new());
-    return key != nullptr && verify != nullptr &&
-           EVP_DigestVerifyInit(verify.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(verify.get(), fixed + 4, kSignatureSize,
-                            reinterpret_cast<const unsigned char*>(message.data()),
-                            message.size()) == 1;
+    return VerifyEd25519Installer(pathUtf8, expectedVersionUtf8, publicKey32,
+                                  installersig::LinkedSignatureCrypto());
 }

@@ -19,11 +19,9 @@
 #include <cstddef>
 #include <string>
 
-namespace installersig {
+#include "platform/signature/signature_crypto.h"
 
-inline constexpr std::size_t kPublicKeySize = 32;
-inline constexpr std::size_t kSignatureSize = 64;
-inline constexpr std::size_t kMaxVersionBytes = 1024;
+namespace installersig {
 
 using PublicKey = std::array<unsigned char, kPublicKeySize>;
 
@@ -35,10 +33,11 @@ bool PublicKeyOf(const std::string& privateKeyPem, PublicKey& publicKey);
 bool SignInstaller(const std::string& installer, const std::string& versionUtf8,
                    const std::string& privateKeyPem, std::string& signedFile);
 
+// The check's libcrypto calls, linked.
+const SignatureCrypto& LinkedSignatureCrypto();
+
 }  // namespace installersig
 
-// True only when the file at pathUtf8 carries a trailer whose version text is exactly
-// expectedVersionUtf8 (not empty) and whose signature verifies with publicKey32 over the
-// file's installer bytes and that version.
+// VerifyEd25519Installer with the linked libcrypto.
 bool VerifyEd25519Installer(const std::string& pathUtf8, const std::string& expectedVersionUtf8,
                             const unsigned char* publicKey32);
