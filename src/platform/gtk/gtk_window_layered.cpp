@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gtk/gtk_server_picture.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/win_constants.h"
 
@@ -202,33 +203,6 @@ cairo_surface_t* ImageOf(const Surface& s, cairo_format_t format) {
     return image;
 }
 
-// The layered content copied into a surface of the X server for window, or null when it
-// would not live there (another scale than the window's, no RENDER, a failure).
-cairo_surface_t* UploadToServer(GdkWindow* window, const Surface& content) {
-    if (window == nullptr || gdk_window_get_scale_factor(window) != content.Scale())
-        return nullptr;
-    cairo_surface_t* target = gdk_window_create_similar_surface(
-        window, CAIRO_CONTENT_COLOR_ALPHA, content.LogicalWidth(), content.LogicalHeight());
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_XLIB) {
-        cairo_surface_destroy(target);
-        return nullptr;
-    }
-    cairo_t* cr = cairo_create(target);
-    cairo_surface_t* image = ImageOf(content, CAIRO_FORMAT_ARGB32);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_surface_destroy(image);
-    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    if (!ok || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(target);
-        return nullptr;
-    }
-    return target;
-}
-
 // Clips cr to the opaque device pixels of a keyed window (of device scale scale) that lie
 // in the area being drawn: a clip of pixel-aligned rectangles is exact, no pixel blends.
 void ClipToOpaque(cairo_t* cr, const SolidMask& opaque, int scale) {
@@ -257,7 +231,7 @@ gboolean GtkWindowSystem::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) 
     cairo_surface_t* source = nullptr;
     if (w->hasLayeredContent) {
         if (w->layeredOnServer == nullptr && !w->layered.IsEmpty()) {
-            w->layeredOnServer = UploadToServer(gtk_widget_get_window(widget), w->layered);
+            w->layeredOnServer = CopyToServer(gtk_widget_get_window(widget), w->layered);
             if (w->layeredOnServer != nullptr)
                 w->layered = Surface();
         }
