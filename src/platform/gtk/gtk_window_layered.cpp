@@ -2,11 +2,11 @@
 // surface opaque; colour-keyed windows show it with key-coloured pixels transparent (drawn
 // through a clip to the other pixels, so no second picture of the window is kept);
 // layered windows show their premultiplied content with per-pixel alpha, kept in the X
-// server once drawn. Where a layered
-// window is transparent (key colour, alpha 0) it is cut out of both its input shape (the
-// pointer goes through, as on Windows) and its bounding shape (a reparenting window
-// manager copies only that one to its frame, and without a compositor it is what keeps
-// those pixels from showing black). The bounding shape also carries the window region.
+// server from its first draw on. Where a layered window is transparent (key colour,
+// alpha 0) it is cut out of both its input shape (the pointer goes through, as on Windows)
+// and its bounding shape (a reparenting window manager copies only that one to its frame,
+// and without a compositor it is what keeps those pixels from showing black). The
+// bounding shape also carries the window region.
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +64,7 @@ void GtkWindowSystem::UpdateKeyed(LinuxWindow& w, const Rect& r) {
 
 void GtkWindowSystem::DropLayeredContent(LinuxWindow& w) {
     w.layered = Surface();
+    w.layeredStaysHere = false;
     if (w.layeredOnServer != nullptr)
         cairo_surface_destroy(w.layeredOnServer);
     w.layeredOnServer = nullptr;
@@ -230,10 +231,12 @@ gboolean GtkWindowSystem::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) 
         return TRUE;
     cairo_surface_t* source = nullptr;
     if (w->hasLayeredContent) {
-        if (w->layeredOnServer == nullptr && !w->layered.IsEmpty()) {
+        if (w->layeredOnServer == nullptr && !w->layered.IsEmpty() && !w->layeredStaysHere) {
             w->layeredOnServer = CopyToServer(gtk_widget_get_window(widget), w->layered);
             if (w->layeredOnServer != nullptr)
                 w->layered = Surface();
+            else
+                w->layeredStaysHere = true;  // drawn from here on, not tried on every draw
         }
         source = w->layeredOnServer != nullptr ? cairo_surface_reference(w->layeredOnServer)
                  : w->layered.IsEmpty()        ? nullptr

@@ -109,9 +109,10 @@ struct LinuxWindow {
     // The same picture in the X server (owned), uploaded at its first draw: as with
     // UpdateLayeredWindow, the system keeps the content, the client no copy of it.
     cairo_surface_t* layeredOnServer = nullptr;
-    bool painted = false;  // the first paint happened (the key is shown from then on)
-    SolidMask solid;       // pixels that take the pointer
-    SolidMask opaque;      // colour-keyed windows: the device pixels shown (not the key)
+    bool layeredStaysHere = false;  // the server could not take it
+    bool painted = false;           // the first paint happened (the key is shown from then on)
+    SolidMask solid;                // pixels that take the pointer
+    SolidMask opaque;               // colour-keyed windows: the device pixels shown (not the key)
     // Window region (SetRoundRegion), when set.
     bool hasRegion = false;
     std::vector<platform::Rect> region;
