@@ -30,6 +30,22 @@ start)
         quiet "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
         touch "$prefix/.quentessal-ready"
     fi
+    if [ ! -f "$prefix/.quentessal-cjk-faces" ]; then
+        # The skin's Chinese faces are not in a prefix: without a replacement, wine draws
+        # their text with a font that has no CJK glyphs (boxes). The system's CJK font
+        # stands in for them, as SimSun and Microsoft YaHei do on Windows.
+        reg_file="$prefix/quentessal-cjk-faces.reg"
+        {
+            printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+            printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+            for face in 宋体 新宋体 SimSun NSimSun 微软雅黑 "Microsoft YaHei"; do
+                printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
+            done
+        } | iconv -f UTF-8 -t UTF-16 >"$reg_file"
+        quiet "$WINELOADER" regedit /S "$reg_file"
+        rm -f "$reg_file"
+        touch "$prefix/.quentessal-cjk-faces"
+    fi
     ;;
 stop)
     if [ -d "$prefix" ]; then
