@@ -3,7 +3,6 @@
 #include "platform/gtk/gtk_window_pixels.h"
 
 using gtkbackend::KeyRgbOf;
-using gtkbackend::PresentColorKeyed;
 using gtkbackend::RoundRectRegion;
 using gtkbackend::SolidMask;
 using platform::Rect;
@@ -21,24 +20,23 @@ TEST(ColorKey, KeyColourIsBgrOfTheColorRef) {
     EXPECT_EQ(KeyRgbOf(platform::Rgb(1, 2, 3)), 0x00010203u);
 }
 
-TEST(ColorKey, KeyPixelsVanishAndOthersBecomeOpaque) {
+// What a colour-keyed window shows: its pixels not of the key colour, whatever their alpha.
+TEST(ColorKey, KeyPixelsVanishAndOthersAreShown) {
     Surface source(4, 2);
     source.At(0, 0) = kKeyPixel;
     source.At(1, 0) = 0x00FF80FF;  // key colour with alpha 0: still the key
     source.At(2, 0) = 0x80402010;  // half alpha: a keyed window ignores alpha
     source.At(3, 0) = 0xFFFF80FE;  // one step off the key
     source.At(0, 1) = kKeyPixel;
-    Surface shown(4, 2);
-    shown.Fill(0x12345678);
-    PresentColorKeyed(source, shown, Rect{0, 0, 4, 1}, KeyRgbOf(kKey));
-    EXPECT_EQ(shown.At(0, 0), 0u);
-    EXPECT_EQ(shown.At(1, 0), 0u);
-    EXPECT_EQ(shown.At(2, 0), 0xFF402010u);
-    EXPECT_EQ(shown.At(3, 0), 0xFFFF80FEu);
-    EXPECT_EQ(shown.At(0, 1), 0x12345678u) << "outside the repainted rectangle";
-    // A rectangle reaching past the surface is clipped, not a fault.
-    PresentColorKeyed(source, shown, Rect{-5, -5, 50, 50}, KeyRgbOf(kKey));
-    EXPECT_EQ(shown.At(0, 1), 0u);
+    SolidMask shown;
+    shown.Reset(4, 2, SolidMask::Grid::Device);
+    shown.UpdateRows(source, 0, 1, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_EQ(shown.Rectangles(), (std::vector<Rect>{Rect{2, 0, 4, 1}}));
+    source.At(0, 1) = 0xFF000000u;
+    EXPECT_FALSE(shown.IsSolid(0, 1)) << "outside the recomputed rows";
+    // Rows reaching past the surface are clipped, not a fault.
+    shown.UpdateRows(source, -5, 50, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_TRUE(shown.IsSolid(0, 1));
 }
 
 TEST(SolidMask, ColourKeySpansIgnoreAlphaAndMergeEqualRows) {
@@ -162,13 +160,21 @@ TEST(DeviceScale, ALogicalPixelIsSolidWhereAnyOfItsDevicePixelsIs) {
     EXPECT_TRUE(mask.IsSolid(1, 0));
 }
 
-TEST(DeviceScale, TheKeyedRectangleIsLogical) {
+// A keyed window of device scale 2 shows each device pixel by its own colour, while the
+// pointer takes the logical pixel.
+TEST(DeviceScale, TheShownMaskIsOfDevicePixels) {
     Surface source = Surface::Logical(2, 1, 2);
-    source.Fill(0xFF102030u);
-    Surface shown = Surface::Logical(2, 1, 2);
-    PresentColorKeyed(source, shown, Rect{1, 0, 2, 1}, KeyRgbOf(kKey));
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(shown.At(x, y), x >= 2 ? 0xFF102030u : 0u) << x << "," << y;
-    }
+    source.Fill(kKeyPixel);
+    source.At(3, 1) = 0xFF102030u;  // one device pixel of logical (1, 0)
+    SolidMask shown;
+    shown.Reset(4, 2, SolidMask::Grid::Device);
+    shown.UpdateRows(source, 0, 2, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_EQ(shown.Rectangles(), (std::vector<Rect>{Rect{3, 1, 4, 2}}));
+    SolidMask input;
+    input.Reset(2, 1);
+    input.UpdateRows(source, 0, 1, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_EQ(input.Rectangles(), (std::vector<Rect>{Rect{1, 0, 2, 1}}));
+    // A surface of another device size leaves the device mask alone.
+    shown.UpdateRows(Surface(2, 1), 0, 2, SolidMask::Rule::NotKeyColor, KeyRgbOf(kKey));
+    EXPECT_TRUE(shown.IsSolid(3, 1));
 }

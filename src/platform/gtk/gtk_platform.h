@@ -20,6 +20,17 @@ class GtkPlatform final : public platform::Platform {
     GtkPlatform() {
         // The URL cache the cache-cleaning thread cleans is the web engine's.
         urlCache_.SetUrlCacheCleaner([this] { return web_.ClearCacheAndWait(); });
+        // Pictures are decoded as soon as they are found: their bytes go once the loop
+        // has nothing else to do.
+        LinuxResources::DropPicturesAfterReading([] {
+            g_idle_add_full(
+                G_PRIORITY_LOW,
+                [](gpointer) {
+                    LinuxResources::DropReadPictures();
+                    return G_SOURCE_REMOVE;
+                },
+                nullptr, nullptr);
+        });
     }
 
     platform::WindowSystem& Windows() override { return windows_; }

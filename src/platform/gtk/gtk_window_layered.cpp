@@ -1,12 +1,16 @@
 // Presentation of a window's content and its shapes: plain windows show their painted
-// surface opaque; colour-keyed windows show it with key-coloured pixels transparent;
-// layered windows show their premultiplied content with per-pixel alpha. Where a layered
-// window is transparent (key colour, alpha 0) it is cut out of both its input shape (the
-// pointer goes through, as on Windows) and its bounding shape (a reparenting window
-// manager copies only that one to its frame, and without a compositor it is what keeps
-// those pixels from showing black). The bounding shape also carries the window region.
+// surface opaque; colour-keyed windows show it with key-coloured pixels transparent (drawn
+// through a clip to the other pixels, so no second picture of the window is kept);
+// layered windows show their premultiplied content with per-pixel alpha, kept in the X
+// server from its first draw on. Where a layered window is transparent (key colour,
+// alpha 0) it is cut out of both its input shape (the pointer goes through, as on Windows)
+// and its bounding shape (a reparenting window manager copies only that one to its frame,
+// and without a compositor it is what keeps those pixels from showing black). The
+// bounding shape also carries the window region.
 #include <algorithm>
+#include <cmath>
 
+#include "platform/gtk/gtk_server_picture.h"
 #include "platform/gtk/gtk_window_system.h"
 #include "platform/win_constants.h"
 
@@ -41,10 +45,29 @@ void GtkWindowSystem::ResizeSurfaces(LinuxWindow& w) {
     const int width = w.bounds.Width();
     const int height = w.bounds.Height();
     // Transparent until painted.
-    w.shown = w.keyed ? Surface::Logical(width, height, w.scale) : Surface();
+    if (w.keyed)
+        w.opaque.Reset(width * w.scale, height * w.scale, SolidMask::Grid::Device);
+    else
+        w.opaque = SolidMask();
     w.solid.Reset(width, height);
     w.painted = false;
     UpdateShapes(w);
+}
+
+void GtkWindowSystem::UpdateKeyed(LinuxWindow& w, const Rect& r) {
+    const int scale = w.surface.Scale();
+    w.opaque.UpdateRows(w.surface, r.top * scale, r.bottom * scale, SolidMask::Rule::NotKeyColor,
+                        w.keyRgb);
+    w.solid.UpdateRows(w.surface, r.top, r.bottom, SolidMask::Rule::NotKeyColor, w.keyRgb);
+    UpdateShapes(w);
+}
+
+void GtkWindowSystem::DropLayeredContent(LinuxWindow& w) {
+    w.layered = Surface();
+    w.layeredStaysHere = false;
+    if (w.layeredOnServer != nullptr)
+        cairo_surface_destroy(w.layeredOnServer);
+    w.layeredOnServer = nullptr;
 }
 
 void GtkWindowSystem::UpdateShapes(LinuxWindow& w) {
@@ -112,14 +135,11 @@ bool GtkWindowSystem::SetLayeredAttributes(Hwnd hwnd, ColorRef key, std::uint8_t
     w->keyRgb = KeyRgbOf(key);
     w->constantAlpha = (flags & lwa::Alpha) != 0 ? alpha : 255;
     w->hasLayeredContent = false;
-    w->layered = Surface();
+    DropLayeredContent(*w);
     ResizeSurfaces(*w);
     if (w->keyed && painted) {
-        const Rect all{0, 0, w->surface.LogicalWidth(), w->surface.LogicalHeight()};
-        PresentColorKeyed(w->surface, w->shown, all, w->keyRgb);
-        w->solid.UpdateRows(w->surface, 0, all.bottom, SolidMask::Rule::NotKeyColor, w->keyRgb);
         w->painted = true;
-        UpdateShapes(*w);
+        UpdateKeyed(*w, Rect{0, 0, w->surface.LogicalWidth(), w->surface.LogicalHeight()});
     }
     gtk_widget_queue_draw(w->canvas);
     return true;
@@ -142,11 +162,12 @@ bool GtkWindowSystem::UpdateLayeredContent(Hwnd hwnd, const Surface& content,
     }
     w->keyed = false;
     w->hasLayeredContent = true;
+    DropLayeredContent(*w);
     w->layered = content;
     w->constantAlpha = constantAlpha;
     w->invalid = Rect{};
     w->erasePending = false;
-    w->shown = Surface();
+    w->opaque = SolidMask();
     // The content is what the window shows from now on: its painting surface would only be
     // a second picture of its size that nothing draws (BeginPainting makes it anew).
     w->surface = Surface();
@@ -171,47 +192,79 @@ bool GtkWindowSystem::SetRoundRegion(Hwnd hwnd, const Rect& rect, int ellipseWid
     return true;
 }
 
-gboolean GtkWindowSystem::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+namespace {
+
+// A cairo surface reading a surface's pixels in place, at its device scale: a surface of
+// the screen's scale maps one to one onto its device pixels.
+cairo_surface_t* ImageOf(const Surface& s, cairo_format_t format) {
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(s.Data())), format, s.Width(),
+        s.Height(), s.PitchBytes());
+    cairo_surface_set_device_scale(image, s.Scale(), s.Scale());
+    return image;
+}
+
+// Clips cr to the opaque device pixels of a keyed window (of device scale scale) that lie
+// in the area being drawn: a clip of pixel-aligned rectangles is exact, no pixel blends.
+void ClipToOpaque(cairo_t* cr, const SolidMask& opaque, int scale) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    const Rect area{
+        static_cast<int>(std::floor(x1 * scale)), static_cast<int>(std::floor(y1 * scale)),
+        static_cast<int>(std::ceil(x2 * scale)), static_cast<int>(std::ceil(y2 * scale))};
+    cairo_new_path(cr);
+    for (const Rect& r : opaque.Rectangles()) {
+        if (platform::Intersection(r, area).IsEmpty())
+            continue;
+        cairo_rectangle(cr, static_cast<double>(r.left) / scale, static_cast<double>(r.top) / scale,
+                        static_cast<double>(r.Width()) / scale,
+                        static_cast<double>(r.Height()) / scale);
+    }
+    cairo_clip(cr);
+}
+
+}  // namespace
+
+gboolean GtkWindowSystem::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
     auto* w = static_cast<LinuxWindow*>(data);
     if (!w->alive)
         return TRUE;
-    const Surface* source = &w->surface;
-    cairo_format_t format = CAIRO_FORMAT_RGB24;  // a plain window ignores its alpha bytes
+    cairo_surface_t* source = nullptr;
     if (w->hasLayeredContent) {
-        source = &w->layered;
-        format = CAIRO_FORMAT_ARGB32;
-    } else if (w->keyed) {
-        source = &w->shown;
-        format = CAIRO_FORMAT_ARGB32;
+        if (w->layeredOnServer == nullptr && !w->layered.IsEmpty() && !w->layeredStaysHere) {
+            w->layeredOnServer = CopyToServer(gtk_widget_get_window(widget), w->layered);
+            if (w->layeredOnServer != nullptr)
+                w->layered = Surface();
+            else
+                w->layeredStaysHere = true;  // drawn from here on, not tried on every draw
+        }
+        source = w->layeredOnServer != nullptr ? cairo_surface_reference(w->layeredOnServer)
+                 : w->layered.IsEmpty()        ? nullptr
+                                               : ImageOf(w->layered, CAIRO_FORMAT_ARGB32);
+    } else if (!w->surface.IsEmpty() && (!w->keyed || w->painted)) {
+        // A plain window ignores its alpha bytes; a keyed one shows its pixels opaque.
+        source = ImageOf(w->surface, CAIRO_FORMAT_RGB24);
     }
+    // What the content does not cover opaquely is transparent.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    if (source->IsEmpty()) {
+    if (source == nullptr || w->keyed || w->constantAlpha != 255) {
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
+    }
+    if (source == nullptr)
         return TRUE;
-    }
-    // Cairo only reads the pixels here.
-    cairo_surface_t* image = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(source->Data())), format,
-        source->Width(), source->Height(), source->PitchBytes());
-    // The cairo context is in logical units; a surface of the screen's scale maps one to
-    // one onto its device pixels.
-    cairo_surface_set_device_scale(image, source->Scale(), source->Scale());
-    if (w->constantAlpha == 255) {
-        cairo_set_source_surface(cr, image, 0, 0);
-    } else {
-        cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        cairo_paint(cr);
+    if (w->keyed)
+        ClipToOpaque(cr, w->opaque, w->surface.Scale());
+    if (w->constantAlpha != 255)
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr, image, 0, 0);
-    }
+    cairo_set_source_surface(cr, source, 0, 0);
     // Content of another scale than the screen's is stretched as the skin's blits stretch.
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     if (w->constantAlpha == 255)
         cairo_paint(cr);
     else
         cairo_paint_with_alpha(cr, w->constantAlpha / 255.0);
-    cairo_surface_destroy(image);
+    cairo_surface_destroy(source);
     return TRUE;
 }
 

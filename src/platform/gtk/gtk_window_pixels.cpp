@@ -9,11 +9,6 @@ using platform::Surface;
 
 namespace {
 
-Rect ClipTo(const Rect& r, std::int32_t width, std::int32_t height) {
-    return Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
-                std::min(r.bottom, height)};
-}
-
 // Appends one rectangle per span of a run of equal rows [top, bottom).
 template <typename Spans>
 void EmitRun(const Spans& spans, std::int32_t top, std::int32_t bottom, std::vector<Rect>& out) {
@@ -23,30 +18,17 @@ void EmitRun(const Spans& spans, std::int32_t top, std::int32_t bottom, std::vec
 
 }  // namespace
 
-void PresentColorKeyed(const Surface& source, Surface& shown, const Rect& r, std::uint32_t keyRgb) {
-    if (source.Width() != shown.Width() || source.Height() != shown.Height())
-        return;
-    const Rect c = ClipTo(platform::ToDevice(r, source.Scale()), source.Width(), source.Height());
-    for (std::int32_t y = c.top; y < c.bottom; ++y) {
-        const std::uint32_t* in = source.Row(y);
-        std::uint32_t* out = shown.Row(y);
-        for (std::int32_t x = c.left; x < c.right; ++x) {
-            const std::uint32_t p = in[x];
-            out[x] = (p & 0x00FFFFFFu) == keyRgb ? 0u : (p | 0xFF000000u);
-        }
-    }
-}
-
-void SolidMask::Reset(std::int32_t width, std::int32_t height) {
+void SolidMask::Reset(std::int32_t width, std::int32_t height, Grid grid) {
     width_ = std::max(width, 0);
+    grid_ = grid;
     rows_.assign(static_cast<std::size_t>(std::max(height, 0)), {});
 }
 
 void SolidMask::UpdateRows(const Surface& surface, std::int32_t top, std::int32_t bottom, Rule rule,
                            std::uint32_t keyRgb) {
-    if (surface.LogicalWidth() != width_ || surface.LogicalHeight() != Height())
+    const std::int32_t scale = grid_ == Grid::Device ? 1 : surface.Scale();
+    if (surface.Width() != width_ * scale || surface.Height() != Height() * scale)
         return;
-    const std::int32_t scale = surface.Scale();
     auto solid = [&](std::uint32_t p) {
         return rule == Rule::NotKeyColor ? (p & 0x00FFFFFFu) != keyRgb : (p >> 24) != 0;
     };

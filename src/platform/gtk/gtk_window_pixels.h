@@ -1,6 +1,6 @@
 // Pixel rules of window presentation on Linux, kept free of GTK so they can be tested
-// alone: how a colour-keyed surface is shown, which pixels of a window take the pointer
-// (its input shape), and the rows of a round-rectangle window region.
+// alone: which pixels of a window take the pointer (its input shape) or, of a colour-keyed
+// window, are shown, and the rows of a round-rectangle window region.
 #pragma once
 
 #include <cstdint>
@@ -18,29 +18,26 @@ constexpr std::uint32_t KeyRgbOf(platform::ColorRef key) {
     return ((key & 0xFFu) << 16) | (key & 0xFF00u) | ((key >> 16) & 0xFFu);
 }
 
-// Copies the rectangle r of source into shown as a colour-keyed window looks: key-coloured
-// pixels become fully transparent, every other pixel opaque (its alpha is ignored).
-// Both surfaces have the same size and scale; r is logical and clipped to them.
-void PresentColorKeyed(const platform::Surface& source, platform::Surface& shown,
-                       const platform::Rect& r, std::uint32_t keyRgb);
-
-// Which pixels of a window are solid (take the pointer): per row, the spans of solid pixels.
+// Which pixels of a window are solid: per row, the spans of solid pixels.
 // Rows are recomputed one by one, so a paint of a small rectangle costs only its rows.
-// The mask is logical (input shapes are); on a surface of device scale 2 a logical pixel is
-// solid where any of its four device pixels is.
+// A logical mask is what takes the pointer (input shapes are logical); on a surface of
+// device scale 2 a logical pixel is solid where any of its four device pixels is. A device
+// mask is what a colour-keyed window shows: its solid device pixels opaque (their alpha
+// ignored), the key-coloured ones fully transparent.
 class SolidMask {
   public:
     enum class Rule {
         NotKeyColor,  // colour-keyed windows: every pixel whose colour is not the key
         NonZeroAlpha  // per-pixel alpha windows: every pixel that is not fully transparent
     };
+    enum class Grid { Logical, Device };
 
-    // An empty mask (no solid pixel) of the given logical size.
-    void Reset(std::int32_t width, std::int32_t height);
+    // An empty mask (no solid pixel) of the given size, in pixels of the grid.
+    void Reset(std::int32_t width, std::int32_t height, Grid grid = Grid::Logical);
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return static_cast<std::int32_t>(rows_.size()); }
 
-    // Recomputes logical rows [top, bottom) from the surface (of the mask's logical size).
+    // Recomputes rows [top, bottom) of the grid from the surface (of the mask's size).
     void UpdateRows(const platform::Surface& surface, std::int32_t top, std::int32_t bottom,
                     Rule rule, std::uint32_t keyRgb);
 
@@ -53,6 +50,7 @@ class SolidMask {
   private:
     using Span = std::pair<std::int32_t, std::int32_t>;  // [first, last)
     std::int32_t width_ = 0;
+    Grid grid_ = Grid::Logical;
     std::vector<std::vector<Span>> rows_;
 };
 

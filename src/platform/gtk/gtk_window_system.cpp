@@ -48,6 +48,7 @@ GtkWindowSystem::~GtkWindowSystem() {
             cairo_region_destroy(w->inputShape);
         if (w->boundingShape != nullptr)
             cairo_region_destroy(w->boundingShape);
+        DropLayeredContent(*w);
     }
     if (lastButton_ != nullptr)
         gdk_event_free(lastButton_);
@@ -209,9 +210,9 @@ void GtkWindowSystem::ReleaseContent(LinuxWindow& w) {
     // The record stays, so that a handle is never reused; what it drew does not: a game
     // window's surfaces alone are megabytes, and the client opens one per game.
     w.surface = platform::Surface();
-    w.layered = platform::Surface();
-    w.shown = platform::Surface();
+    DropLayeredContent(w);
     w.solid = SolidMask();
+    w.opaque = SolidMask();
     w.region.clear();
     w.region.shrink_to_fit();
     w.pendingMoves.clear();
@@ -812,11 +813,8 @@ void GtkWindowSystem::EndPainting(Hwnd hwnd) {
     if (r.IsEmpty())
         return;
     w->painted = true;
-    if (w->keyed) {
-        PresentColorKeyed(w->surface, w->shown, r, w->keyRgb);
-        w->solid.UpdateRows(w->surface, r.top, r.bottom, SolidMask::Rule::NotKeyColor, w->keyRgb);
-        UpdateShapes(*w);
-    }
+    if (w->keyed)
+        UpdateKeyed(*w, r);
     gtk_widget_queue_draw_area(w->canvas, r.left, r.top, r.Width(), r.Height());
 }
 

@@ -105,10 +105,14 @@ struct LinuxWindow {
     std::uint32_t keyRgb = 0;
     std::uint8_t constantAlpha = 255;
     bool hasLayeredContent = false;
-    platform::Surface layered;  // UpdateLayeredContent's premultiplied picture
-    platform::Surface shown;    // the keyed surface as presented
-    bool painted = false;       // the first paint happened (the key is shown from then on)
-    SolidMask solid;            // pixels that take the pointer
+    platform::Surface layered;  // UpdateLayeredContent's premultiplied picture, until uploaded
+    // The same picture in the X server (owned), uploaded at its first draw: as with
+    // UpdateLayeredWindow, the system keeps the content, the client no copy of it.
+    cairo_surface_t* layeredOnServer = nullptr;
+    bool layeredStaysHere = false;  // the server could not take it
+    bool painted = false;           // the first paint happened (the key is shown from then on)
+    SolidMask solid;                // pixels that take the pointer
+    SolidMask opaque;               // colour-keyed windows: the device pixels shown (not the key)
     // Window region (SetRoundRegion), when set.
     bool hasRegion = false;
     std::vector<platform::Rect> region;
@@ -257,6 +261,9 @@ class GtkWindowSystem final : public platform::WindowSystem {
     static void OnCompositedChanged(GdkScreen* screen, gpointer data);
     void ResizeSurfaces(LinuxWindow& w);
     void UpdateShapes(LinuxWindow& w);
+    // The keyed window's rectangle r (logical) was painted: what it shows follows.
+    void UpdateKeyed(LinuxWindow& w, const platform::Rect& r);
+    static void DropLayeredContent(LinuxWindow& w);
 
     // gtk_view_focus.cpp: a page that takes the focus on a click activates its window.
     void FollowViewFocus(const GdkEvent* press);

@@ -1,5 +1,9 @@
 #include "platform/gtk/linux_resources.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdint>
 
 #include "platform/gtk/linux_resource_table.h"
@@ -7,12 +11,30 @@
 namespace gtkbackend {
 namespace {
 
+void (*dropSchedule)() = nullptr;
+std::atomic<bool> dropPending{false};
+
 platform::ResourceBytes FindBlob(const embedded::Blob* blobs, std::size_t count, int id) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (blobs[i].id == id)
-            return platform::ResourceBytes{blobs[i].data, blobs[i].size};
+        if (blobs[i].id != id)
+            continue;
+        if (dropSchedule != nullptr && !dropPending.exchange(true))
+            dropSchedule();
+        return platform::ResourceBytes{blobs[i].data, blobs[i].size};
     }
     return {};
+}
+
+// Only pages wholly inside a blob: the rest of a page may hold data that was written
+// (relocated) and must stay.
+void DropPages(const embedded::Blob* blobs, std::size_t count, std::uintptr_t page) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto start = reinterpret_cast<std::uintptr_t>(blobs[i].data);
+        const std::uintptr_t first = (start + page - 1) / page * page;
+        const std::uintptr_t last = (start + blobs[i].size) / page * page;
+        if (first < last)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
 }
 
 // UTF-16 units of one character of a wide string (UTF-32 on Linux).
@@ -39,6 +61,21 @@ platform::ResourceBytes LinuxResources::FindBitmap(int) {
 
 platform::ResourceBytes LinuxResources::FindIconPng(int id) {
     return FindBlob(embedded::kIcons, embedded::kIconCount, id);
+}
+
+void LinuxResources::DropPicturesAfterReading(void (*schedule)()) {
+    dropSchedule = schedule;
+}
+
+void LinuxResources::DropReadPictures() {
+    dropPending = false;
+    const long page = sysconf(_SC_PAGESIZE);
+    if (page <= 0)
+        return;
+    const auto size = static_cast<std::uintptr_t>(page);
+    DropPages(embedded::kPngs, embedded::kPngCount, size);
+    DropPages(embedded::kPngs2x, embedded::kPng2xCount, size);
+    DropPages(embedded::kIcons, embedded::kIconCount, size);
 }
 
 std::wstring LinuxResources::LoadText(int id, std::size_t capacity) {

@@ -25,6 +25,16 @@ class LinuxResources final : public platform::Resources {
 
     // The icon of a group icon id as PNG bytes; none when missing.
     platform::ResourceBytes FindIconPng(int id);
+
+    // Pictures are read to be decoded at once; afterwards their pages of the binary only
+    // weigh on the process's memory. Once set (before any picture is read), schedule is
+    // called after a picture was found, from the finding thread, at most once until
+    // DropReadPictures ran: it is to run DropReadPictures when the current work is done.
+    static void DropPicturesAfterReading(void (*schedule)());
+    // Hands the pages lying wholly inside the embedded pictures back to the kernel: they
+    // are mapped from the binary and never written, so a picture read again is simply
+    // read anew from it. Any thread.
+    static void DropReadPictures();
 };
 
 }  // namespace gtkbackend

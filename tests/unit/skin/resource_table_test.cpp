@@ -69,6 +69,25 @@ TEST_F(ResourceTableTest, EverySkinPictureHasItsSizeAndAlphaKindInBothSets) {
     EXPECT_FALSE(table.FindBitmap(183).Found());
 }
 
+// Dropping the pages of pictures read hands them back to the binary they are mapped from:
+// the pictures read afterwards are the same bytes, and they decode again.
+TEST_F(ResourceTableTest, PicturesReadAfterTheirPagesAreDroppedAreTheSame) {
+    std::vector<std::vector<std::uint8_t>> before;
+    const std::vector<ResourceBytes> blobs{table.FindPng(170), table.FindPngAtScale(170, 2),
+                                           table.FindPng(219), table.FindIconPng(151)};
+    for (const ResourceBytes& b : blobs) {
+        ASSERT_TRUE(b.Found());
+        before.emplace_back(b.data, b.data + b.size);
+    }
+    gtkbackend::LinuxResources::DropReadPictures();
+    for (std::size_t i = 0; i < blobs.size(); ++i)
+        EXPECT_EQ(std::vector<std::uint8_t>(blobs[i].data, blobs[i].data + blobs[i].size),
+                  before[i]);
+    CSkinImage image;
+    ASSERT_TRUE(Load(170, image, 2));
+    EXPECT_EQ(image.Width(), 1200);
+}
+
 TEST_F(ResourceTableTest, TheLoginBackgroundIsTheKeyColourThroughout) {
     for (const int scale : {1, 2}) {
         CSkinImage key;
