@@ -2,8 +2,8 @@
 # The Debian package of a release build: builds it, reads its control fields and file
 # list, installs it into a throwaway root (dpkg --root), validates the installed menu entry
 # and metainfo, and starts the installed client from its menu entry on a private X server:
-# its login pair comes on screen (no demo platform runs, so with the retry line), and a
-# second start hands over to it and exits 0.
+# its login pair comes on screen (its hosts on a port nothing listens on, so with the retry
+# line), and a second start hands over to it and exits 0.
 # Usage: tests/package/deb_package_test.sh [BUILD FOLDER]   (default: build/release)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -74,6 +74,12 @@ set -uo pipefail
 source tests/e2e/lib/login_pair.sh
 root="$1"; desktop="$2"
 export PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
+# Every host on a loopback port nothing listens on: whatever holds the build's ports (a
+# player's demo platform, say) never sees this client's requests.
+closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+for host in WEB ACCOUNT QQ_GATEWAY DOWNLOAD STATS; do
+    export "QUENTESSAL_${host}_HOST=localhost:$closed"
+done
 gio launch "$desktop" >"$E2E_SCRATCH/gio.out" 2>&1
 shown=$(wait_for_pair 2)
 read -r id _ <<<"$(pair_on_screen | head -n1)"
