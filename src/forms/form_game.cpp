@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 
 using namespace platform;
 
@@ -106,7 +107,8 @@ void CFormGame::Maximise() {
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     const Rect work = windows.GetWorkArea();
-    windows.PlaceWindow(hwnd, kHwndTop, 0, 0, work.right, work.bottom, swp::ShowWindow);
+    windows.PlaceWindow(hwnd, kHwndTop, work.left, work.top, work.Width(), work.Height(),
+                        swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
@@ -120,8 +122,8 @@ void CFormGame::Restore() {
     const Rect work = windows.GetWorkArea();
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    windows.PlaceWindow(hwnd, kHwndTop, (work.right - width) / 2, (work.bottom - height) / 2, width,
-                        height, swp::ShowWindow);
+    const Point at = skin::CentredOn(work, width, height);
+    windows.PlaceWindow(hwnd, kHwndTop, at.x, at.y, width, height, swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
@@ -209,10 +211,7 @@ bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
     } else if (control == &maximiseRestore) {
         ToggleMaximised();
     } else if (control == &close) {
-        if (AskExit()) {
-            CloseScanPopup();
-            Close();
-        }
+        CloseAfterQuestion();
     } else if (control == &toTray) {
         MinimiseToTray();
     } else if (control == &settings) {
@@ -232,6 +231,13 @@ bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
 bool CFormGame::AskExit() {
     return Current().Ui().ShowMessageBox(GetHwnd(), L"正在游戏中，确认退出？", L"提示",
                                          mb::YesNo | mb::DefButton2) == mb::IdYes;
+}
+
+void CFormGame::CloseAfterQuestion() {
+    if (!AskExit())
+        return;
+    CloseScanPopup();
+    Close();
 }
 
 void CFormGame::CloseScanPopup() {
@@ -401,6 +407,11 @@ int CFormGame::PreTranslate(const Message& message) {
 }
 
 LResult CFormGame::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (message == wm::Close) {
+        // The desktop's close asks what the close button asks.
+        CloseAfterQuestion();
+        return 0;
+    }
     if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
         return 0;
     switch (message) {

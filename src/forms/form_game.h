@@ -92,6 +92,8 @@ class CFormGame : public CZRForm {
     void OnTrayNotify(platform::LParam mouseMessage);
     void OnCacheCleaned();
     void CloseScanPopup();
+    // The close button's question; on Yes the scan pop-up and this window close.
+    void CloseAfterQuestion();
     // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
     bool TakeViewCommand(const platform::Message& message);
 

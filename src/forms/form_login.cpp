@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 #include "telemetry/usage_stats.h"
 
 using namespace platform;
@@ -111,17 +112,27 @@ void CFormLogin::ShowPage(bool error) {
     int x = 0;
     int y = 0;
     std::uint32_t flags = swp::ShowWindow | swp::NoRedraw | swp::NoSize;
-    if (retrying) {
+    if (KeepsPlace()) {
         flags |= swp::NoMove;
     } else {
         windows.ShowWin(hwnd, sw::Hide);
         const Rect work = windows.GetWorkArea();
         const Rect client = windows.GetClientArea(hwnd);
-        x = (work.right - client.Width()) / 2;
-        y = (work.bottom - client.Height()) / 2;
+        const Point at = skin::CentredOn(work, client.Width(), client.Height());
+        x = at.x;
+        y = at.y;
     }
     windows.PlaceWindow(hwnd, module.m_topMost == 1 ? kHwndTopMost : kHwndTop, x, y, 0, 0, flags);
     windows.ShowWin(hwnd, sw::ShowNormal);
+}
+
+void CFormLogin::ShowPair(bool error) {
+    // Both windows move, or neither does: the backdrop carries the login window.
+    const bool keep = KeepsPlace();
+    ShowPage(error);
+    CGlobalModule::Instance().m_formBack.RevealCentered(keep);
+    pairShown = true;
+    common::TraceMilestone("pair-shown");
 }
 
 void CFormLogin::ReloadStartPage() {
@@ -141,9 +152,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             if (returnedFromGame)
                 break;
             common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
-            ShowPage(true);
-            module.m_formBack.RevealCentered(retrying);
-            common::TraceMilestone("pair-shown");
+            ShowPair(true);
             break;
         case WN_BEFORE_NAVIGATE:
             OnBeforeNavigate();
@@ -151,9 +160,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_NAVIGATE_COMPLETE:
             if (returnedFromGame)
                 break;
-            ShowPage(false);
-            module.m_formBack.RevealCentered(retrying);
-            common::TraceMilestone("pair-shown");
+            ShowPair(false);
             StartUpdateCheck(module);
             break;
         case WN_EXTERNAL_NAVIGATE:
@@ -256,6 +263,12 @@ bool CFormLogin::ConfirmExit() {
 }
 
 LResult CFormLogin::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (message == wm::Close) {
+        // The desktop's close (Alt+F4, the window list) asks what the close button asks.
+        if (ConfirmExit())
+            Close();
+        return 0;
+    }
     if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
         return 0;
     switch (message) {

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 
 using namespace platform;
 
@@ -30,7 +31,8 @@ std::wstring AccountLoginAddress() {
 
 bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
     CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    // Owned by the login window: it stays above it and has no taskbar entry of its own.
+    if (!Create(module.m_windowClass, module.m_title, module.m_formLogin.GetHwnd()))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -71,8 +73,8 @@ void CFormQQLogin::ShowCentred() {
     const int width = m_rect.Width();
     const int height = m_rect.Height();
     const Hwnd after = CGlobalModule::Instance().m_topMost == 1 ? kHwndTopMost : kHwndTop;
-    windows.PlaceWindow(hwnd, after, (work.right - width) / 2, (work.bottom - height) / 2, width,
-                        height, swp::ShowWindow);
+    const Point at = skin::CentredOn(work, width, height);
+    windows.PlaceWindow(hwnd, after, at.x, at.y, width, height, swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
@@ -128,6 +130,10 @@ bool CFormQQLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
 }
 
 int CFormQQLogin::PreTranslate(const Message& message) {
+    if (forms::IsEscapePress(message)) {
+        Close();
+        return 1;
+    }
     if (!forms::IsPageEditingKey(message))
         return 0;
     Message copy = message;

@@ -26,7 +26,10 @@ std::wstring ScanPayPageUrl() {
 
 bool CFormScan::CreateScan() {
     CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    // Owned by the game window: a click on the game page leaves it above, and it has no
+    // taskbar entry of its own.
+    const Hwnd owner = module.m_formGame ? module.m_formGame->GetHwnd() : nullptr;
+    if (!Create(module.m_windowClass, module.m_title, owner))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -66,10 +69,12 @@ void CFormScan::ShowAt(int x, int y) {
     };
     if (r.right > work.right)
         shift(work.right - r.right, 0);
+    if (r.left < work.left)
+        shift(work.left - r.left, 0);
     if (r.bottom > work.bottom)
         shift(0, work.bottom - r.bottom);
-    if (r.top < 0)
-        shift(0, -r.top);
+    if (r.top < work.top)
+        shift(0, work.top - r.top);
     const Hwnd hwnd = GetHwnd();
     windows.PlaceWindow(hwnd, kHwndTop, r.left, r.top, r.Width(), r.Height(), swp::ShowWindow);
     view.MoveWin(2, 31, 274, 296);
@@ -103,6 +108,13 @@ bool CFormScan::OnLButtonUp(WParam keyFlags, const Point& point) {
         return true;
     }
     return control->OnLButtonUp(keyFlags, point);
+}
+
+int CFormScan::PreTranslate(const Message& message) {
+    if (!forms::IsEscapePress(message))
+        return 0;
+    Close();
+    return 1;
 }
 
 LResult CFormScan::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {

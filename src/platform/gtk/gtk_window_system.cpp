@@ -172,10 +172,13 @@ void GtkWindowSystem::ApplyExStyle(LinuxWindow& w) {
     if (w.toplevel == nullptr)
         return;  // applied when it is built
     GtkWindow* win = GTK_WINDOW(w.toplevel);
-    // A tool window stays off the taskbar unless it also asks to be an app window.
-    const bool tool = (w.exStyle & wsx::ToolWindow) != 0 && (w.exStyle & wsx::AppWindow) == 0;
-    gtk_window_set_skip_taskbar_hint(win, tool);
-    gtk_window_set_skip_pager_hint(win, tool);
+    // The taskbar rule of Windows: an app window has an entry; otherwise only a window with
+    // no owner that is not a tool window has one.
+    const bool app = (w.exStyle & wsx::AppWindow) != 0;
+    const bool tool = (w.exStyle & wsx::ToolWindow) != 0;
+    const bool skip = !app && (tool || w.owner != nullptr);
+    gtk_window_set_skip_taskbar_hint(win, skip);
+    gtk_window_set_skip_pager_hint(win, skip);
     gtk_window_set_keep_above(win, (w.exStyle & wsx::TopMost) != 0);
 }
 

@@ -108,6 +108,16 @@ TEST_F(GameFormTest, RestoreCentresTheWindowAndLaysItOutAgain) {
     ExpectLayout(game, 1250, 700);
 }
 
+TEST_F(GameFormTest, MaximiseAndRestoreUseTheWholeWorkArea) {
+    Start();
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});  // panels on the left and top
+    CFormGame& game = EnterGame();
+    EXPECT_EQ(Window(game).bounds, (Rect{60, 40, 1920, 1080})) << "the title bar is not covered";
+    ExpectLayout(game, 1860, 1040);
+    Click(game, game.maximiseRestore);
+    EXPECT_EQ(Window(game).bounds, (Rect{365, 210, 365 + 1250, 210 + 700}));
+}
+
 TEST_F(GameFormTest, TheTitleBarMovesTheWindowOnlyWhileItIsNotMaximised) {
     Start();
     CFormGame& game = EnterGame();
@@ -210,30 +220,45 @@ TEST_F(GameFormTest, MinimiseButtonMinimisesTheWindow) {
 }
 
 TEST_F(GameFormTest, CloseAsksAndOnYesClosesTheScanPopupAndTheWindow) {
-    Start();
-    CFormScan& scan = OpenScan(Point{600, 10});
-    CFormGame& game = *module->m_formGame;
-    const Hwnd window = game.GetHwnd();
-    const Hwnd scanWindow = scan.GetHwnd();
-    platform.ui.messageBoxAnswers = {mb::IdNo};
-    Click(game, game.close);
-    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
-    EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
-    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
-    Pump();
-    EXPECT_TRUE(Window(window).alive);
-    EXPECT_TRUE(Window(scanWindow).alive);
+    // The close button, and the desktop's close request (Alt+F4, the window list: WM_CLOSE
+    // from the system), ask the same question.
+    const struct {
+        const char* how;
+        bool byButton;
+    } ways[] = {{"close button", true}, {"close request of the desktop", false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Start();
+        CFormScan& scan = OpenScan(Point{600, 10});
+        CFormGame& game = *module->m_formGame;
+        const Hwnd window = game.GetHwnd();
+        const Hwnd scanWindow = scan.GetHwnd();
+        const auto closeIt = [&] {
+            if (way.byButton)
+                Click(game, game.close);
+            else
+                platform.windows.SendToWindow(window, wm::Close, 0, 0);
+        };
+        platform.ui.messageBoxes.clear();
+        platform.ui.messageBoxAnswers = {mb::IdNo};
+        closeIt();
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
+        EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+        EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+        Pump();
+        EXPECT_TRUE(Window(window).alive);
+        EXPECT_TRUE(Window(scanWindow).alive);
 
-    platform.ui.messageBoxAnswers = {mb::IdYes};
-    Click(game, game.close);
-    EXPECT_FALSE(Window(window).alive);
-    EXPECT_EQ(module->m_formGame, nullptr);
-    Pump();
-    const auto& got = Window(scanWindow).received;
-    EXPECT_NE(std::find(got.begin(), got.end(), UM_CLOSE_SCAN), got.end());
-    EXPECT_FALSE(Window(scanWindow).alive);
-    EXPECT_TRUE(Window(Login()).visible) << "back to the login";
+        platform.ui.messageBoxAnswers = {mb::IdYes};
+        closeIt();
+        EXPECT_FALSE(Window(window).alive);
+        EXPECT_EQ(module->m_formGame, nullptr);
+        Pump();
+        EXPECT_FALSE(Window(scanWindow).alive);
+        EXPECT_TRUE(Window(Login()).visible) << "back to the login";
+        module.reset();
+    }
 }
 
 TEST_F(GameFormTest, APageThatAsksToReturnToTheLoginClosesTheWindow) {

@@ -311,4 +311,40 @@ TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheFormAndTheBackgroundDrags
     EXPECT_EQ(LoginWindow().systemMoves, 1);
 }
 
+TEST_F(LoginFormTest, TheDesktopsCloseRequestAsksAsTheCloseButtonDoes) {
+    // Alt+F4 on the login window or on the artwork: WM_CLOSE from the system.
+    for (const bool onBackdrop : {false, true}) {
+        SCOPED_TRACE(onBackdrop ? "backdrop" : "login window");
+        Start();
+        ASSERT_TRUE(Page().LoadPending());
+        const Hwnd target = onBackdrop ? module->m_formBack.GetHwnd() : Login().GetHwnd();
+        const Hwnd window = Login().GetHwnd();
+        platform.ui.messageBoxes.clear();
+        platform.ui.messageBoxAnswers = {mb::IdNo};
+        platform.windows.SendToWindow(target, wm::Close, 0, 0);
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"此操作将退出游戏，是否继续？");
+        EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+        EXPECT_TRUE(platform.windows.Find(window)->alive);
+        EXPECT_TRUE(BackWindow().alive);
+
+        platform.ui.messageBoxAnswers = {mb::IdYes};
+        platform.windows.SendToWindow(target, wm::Close, 0, 0);
+        EXPECT_FALSE(platform.windows.Find(window)->alive);
+        EXPECT_TRUE(platform.windows.PumpPending()) << "destroying the window ends the loop";
+        EXPECT_EQ(platform.windows.QuitCode(), 0);
+        module.reset();
+    }
+}
+
+TEST_F(LoginFormTest, ThePairIsCentredOnTheWholeWorkArea) {
+    Start();
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});  // panels on the left and top
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(LoginWindow().bounds.left, 390);
+    EXPECT_EQ(LoginWindow().bounds.top, 160);
+    EXPECT_EQ(BackWindow().bounds.left, 390);
+    EXPECT_EQ(BackWindow().bounds.top, 160);
+}
+
 }  // namespace

@@ -210,4 +210,44 @@ TEST_F(QQLoginFormTest, KeysFollowTheLoginPagesRuleAndTheFilterAsksThePopupFirst
     }
 }
 
+TEST_F(QQLoginFormTest, ItIsOwnedByTheLoginWindowAndCentredOnTheWholeWorkArea) {
+    Start();
+    // A panel along the top and one on the left move the work area's left and top edges.
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});
+    CFormQQLogin& qq = OpenQQLogin();
+    EXPECT_EQ(Window(qq).owner, Login().GetHwnd()) << "above the login, no taskbar entry";
+    EXPECT_EQ(Window(qq).bounds, (Rect{550, 350, 550 + 880, 350 + 420}));
+}
+
+TEST_F(QQLoginFormTest, EscClosesThePopupAndTheLoginScreenStays) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    const Hwnd window = qq.GetHwnd();
+    ASSERT_EQ(platform.windows.GetForeground(), window);
+    Message key{PageOf(qq).Handle(), wm::KeyDown, vk::Escape, 0};
+    EXPECT_NE(module->PreTranslateMessage(&key), 0);
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_TRUE(Window(Login()).visible);
+}
+
+TEST_F(QQLoginFormTest, TheHandOverLeavesTheLoginPairWhereThePlayerPutIt) {
+    Start();
+    // The player drags the pair away from the centre.
+    platform.windows.PlaceWindow(module->m_formBack.GetHwnd(), nullptr, 30, 40, 0, 0,
+                                 swp::NoSize | swp::NoZOrder);
+    ASSERT_EQ(Window(Login()).bounds.left, 30);
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending());
+    page.PageNavigate(
+        HostUrl(build_config::kAccountHost, L"/login?go=http%3A%2F%2Flocalhost%2Fvlmr&t=81"));
+    ASSERT_TRUE(LoginPage().LoadPending());
+    for (CZRForm* form :
+         {static_cast<CZRForm*>(&Login()), static_cast<CZRForm*>(&module->m_formBack)}) {
+        EXPECT_EQ(Window(*form).bounds.left, 30);
+        EXPECT_EQ(Window(*form).bounds.top, 40);
+        EXPECT_TRUE(Window(*form).visible);
+    }
+}
+
 }  // namespace
