@@ -4,8 +4,12 @@
 
 #include <clocale>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/app_main.h"
+#include "app/information_switches.h"
 #include "app/switches.h"
 #include "common/start_trace.h"
 #include "platform/gtk/curl_library.h"
@@ -17,6 +21,12 @@
 #include "platform/gtk/machine_facts_ahead.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: these print and end, with no display, thread or settings.
+    if (const std::optional<std::string> text =
+            InformationFor(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::fputs(text->c_str(), stdout);
+        return 0;
+    }
     common::TraceMilestone("main");
     // Pictures and window surfaces (a 1200 x 800 one is 3.75 MB) go straight to the system
     // and back when freed. glibc would otherwise raise this bound to the size of the first
