@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
+        // A second start passes its launch on, so that the window it brings forward may
+        // take the focus from the program that had it.
+        oneInstance.SetLaunchSource(gtkbackend::ThisLaunch);
+        oneInstance.SetLaunchSink([&platform](const gtkbackend::LaunchIdentity& launch) {
+            platform.GtkWindows().TakeLaunch(launch);
+        });
         exitCode = AppMain(oneInstance);
         platform::Install(nullptr);
     }

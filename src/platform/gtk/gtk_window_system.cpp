@@ -417,10 +417,26 @@ void GtkWindowSystem::Activate(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return;
-    if (gtk_widget_get_visible(w->toplevel))
-        gtk_window_present(GTK_WINDOW(w->toplevel));  // it would map a parked window
+    if (gtk_widget_get_visible(w->toplevel)) {  // it would map a parked window
+        GtkWindow* win = GTK_WINDOW(w->toplevel);
+        if (launch_ && g_get_monotonic_time() < launchUntil_) {
+            if (!launch_->startupId.empty())
+                gtk_window_set_startup_id(win, launch_->startupId.c_str());
+            gtk_window_present_with_time(win, launch_->time);
+        } else {
+            gtk_window_present(win);
+        }
+    }
     Restack(hwnd);
     MarkForeground(hwnd);
+}
+
+void GtkWindowSystem::TakeLaunch(const LaunchIdentity& launch) {
+    // The request that follows it is handled within moments; later activations are the
+    // player's own again.
+    constexpr gint64 kLaunchLifeUs = 2000000;
+    launch_ = launch;
+    launchUntil_ = g_get_monotonic_time() + kLaunchLifeUs;
 }
 
 void GtkWindowSystem::MarkForeground(Hwnd hwnd) {

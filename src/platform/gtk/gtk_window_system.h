@@ -64,6 +64,7 @@
 #include "platform/gtk/gtk_message_queue.h"
 #include "platform/gtk/gtk_move_drag.h"
 #include "platform/gtk/gtk_window_pixels.h"
+#include "platform/gtk/launch_identity.h"
 #include "platform/window_system.h"
 
 namespace gtkbackend {
@@ -164,6 +165,10 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // for the main loop. Answers false when the quit message arrived, which stays queued
     // for the main loop, as on Windows.
     bool RunModalLoop(const std::function<bool()>& finished);
+    // A second start asked for the client's windows (launch_identity.h): the windows
+    // activated while its request is handled are presented with its time and startup id,
+    // so that a window manager that prevents focus stealing gives them the focus.
+    void TakeLaunch(const LaunchIdentity& launch);
     // The last button press or release of any window, for grabs and menus; null if none.
     GdkEvent* LastButtonEvent() { return lastButton_; }
 
@@ -314,6 +319,9 @@ class GtkWindowSystem final : public platform::WindowSystem {
     GdkCursor* handCursor_ = nullptr;
     gulong compositedHandler_ = 0;
     FrameShapeNudge frameShapes_;  // shapes reach the screen under xcompmgr and a frame
+    // The latest second start's launch, and until when (monotonic time) it is used.
+    std::optional<LaunchIdentity> launch_;
+    gint64 launchUntil_ = 0;
 };
 
 }  // namespace gtkbackend

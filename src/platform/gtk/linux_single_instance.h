@@ -8,21 +8,23 @@
 //   The kernel drops the lock with its process, so a killed client never blocks a start;
 //   the new holder replaces the dead one's socket.
 //   the knock: the holder listens on the Unix stream socket "quentessal.sock" beside the
-//   lock. Both ends check the other's user (SO_PEERCRED). The request is the one word
-//   "raise" and a line end, answered "ok" and a line end; anything else closes the
-//   connection. The holder reads requests without blocking, from the GLib main loop, and
-//   posts the message ForwardKnocksTo named.
-//   not done: the launcher's startup id is not passed to the holder, so a window manager
-//   that prevents focus stealing may mark the window as wanting attention instead.
+//   lock. Both ends check the other's user (SO_PEERCRED). The request is the word
+//   "raise", optionally a space and the second start's launch (its time and
+//   startup-notification id, launch_identity.h), and a line end, answered "ok" and a line
+//   end; anything else closes the connection. The holder reads requests without
+//   blocking, from the GLib main loop, hands the launch to its sink and posts the message
+//   ForwardKnocksTo named, so the window it brings forward may take the focus.
 #pragma once
 
 #include <glib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gtk/launch_identity.h"
 #include "platform/single_instance.h"
 #include "platform/window_system.h"
 
@@ -42,6 +44,15 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     platform::KnockAnswer KnockOnRunning(const std::wstring& windowClass,
                                          std::uint32_t message) override;
 
+    // The knocking side: the launch a knock carries, asked for when knocking.
+    void SetLaunchSource(std::function<LaunchIdentity()> source) {
+        launchSource_ = std::move(source);
+    }
+    // The holder: what a knock's launch is handed to, before its message is posted.
+    void SetLaunchSink(std::function<void(const LaunchIdentity&)> sink) {
+        launchSink_ = std::move(sink);
+    }
+
     // The folder that keeps the lock and the socket, as the checklist chooses it; empty
     // when there is none that is safe.
     static std::string PrivateFolder();
@@ -55,6 +66,8 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     void AcceptCaller();
     // Reads what the caller sent; answers whether the connection is done with.
     bool ReadRequest(Caller& caller);
+    // A whole request line has come: answered and passed on when it is one.
+    void TakeRequest(Caller& caller);
     void Drop(Caller* caller);
 
     platform::WindowSystem& windows_;
@@ -66,6 +79,8 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     platform::Hwnd window_ = nullptr;
     std::uint32_t message_ = 0;
     std::vector<std::unique_ptr<Caller>> callers_;
+    std::function<LaunchIdentity()> launchSource_;
+    std::function<void(const LaunchIdentity&)> launchSink_;
 };
 
 }  // namespace gtkbackend
