@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/linux_app_id.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "platform/std_file_system.h"
 
@@ -62,15 +63,15 @@ std::string AutostartFolder() {
 }  // namespace
 
 bool LinuxAutoStart::AutoRunValueExists(const std::wstring& name) {
-    return AutostartEntryExists(AutostartFolder(), ToUtf8(name));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).IsOn(ToUtf8(name));
 }
 
 bool LinuxAutoStart::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
-    return WriteAutostartEntry(AutostartFolder(), ToUtf8(name), ToUtf8(command));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).TurnOn(ToUtf8(name), ToUtf8(command));
 }
 
 bool LinuxAutoStart::DeleteAutoRunValue(const std::wstring& name) {
-    return RemoveAutostartEntry(AutostartFolder(), ToUtf8(name));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).TurnOff(ToUtf8(name));
 }
 
 void LinuxUrlCache::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
