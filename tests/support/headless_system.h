@@ -58,6 +58,7 @@ class HeadlessSystem final : public platform::ProcessFacts,
   public:
     // --- test controls (set before the code under test runs) -------------------------
     std::wstring appDataFolder;  // with or without the trailing separator
+    std::wstring cacheFolder;    // empty: caches live in the data folder
     std::wstring tempFolder;
     std::wstring commandLine = L"quentessal";
     std::wstring executablePath = L"/opt/quentessal/quentessal";
@@ -95,6 +96,7 @@ class HeadlessSystem final : public platform::ProcessFacts,
 
     // --- platform::ProcessFacts ----------------------------------------------------------
     std::wstring AppDataFolder() override { return appDataFolder; }
+    std::wstring CacheFolder() override { return cacheFolder; }
     std::wstring TempFolder() override { return tempFolder; }
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ExecutablePath() override { return executablePath; }

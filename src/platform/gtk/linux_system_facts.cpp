@@ -85,6 +85,10 @@ std::wstring LinuxProcessFacts::AppDataFolder() {
     return WithTrailingSlash(g_get_user_data_dir());
 }
 
+std::wstring LinuxProcessFacts::CacheFolder() {
+    return WithTrailingSlash(g_get_user_cache_dir());
+}
+
 std::wstring LinuxProcessFacts::TempFolder() {
     return WithTrailingSlash(g_get_tmp_dir());
 }

@@ -35,6 +35,7 @@ std::wstring ProcessCommandLine();
 class LinuxProcessFacts final : public platform::ProcessFacts {
   public:
     std::wstring AppDataFolder() override;
+    std::wstring CacheFolder() override;  // $XDG_CACHE_HOME, default ~/.cache
     std::wstring TempFolder() override;
     std::wstring CommandLine() override;
     std::wstring ExecutablePath() override;

@@ -87,6 +87,18 @@ TEST_F(SettingsTest, UpgradeFolderIsCreatedByEveryCall) {
     EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
 }
 
+TEST_F(SettingsTest, WhereCachesLiveApartTheUpgradeFolderIsAmongThem) {
+    // Linux: the downloaded installer goes with the user's caches, not the data folder.
+    platform_.system.cacheFolder = platform::WidePath(root_ / "cache");
+    const std::wstring cache =
+        platform::WidePath(root_ / "cache") + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    EXPECT_EQ(GetCacheFolder(), cache);
+    EXPECT_EQ(GetUpgradeFolder(), cache + L"Upgrade" + Sep());
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(cache + L"Upgrade" + Sep())));
+    EXPECT_EQ(GetUpgradeExePath(), cache + L"Upgrade" + Sep() + L"QuenTessalUpgrade.exe");
+    EXPECT_FALSE(fs::exists(platform::NativePath(ExpectedDataFolder() + L"Upgrade")));
+}
+
 TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
     EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"Zazodovir", L""), L"Zazodovir");
     EXPECT_EQ(ReadIniString(L"Install", L"InstallTime", L""), L"");
@@ -311,6 +323,16 @@ TEST_F(SettingsTest, AWriteGoesThroughALinkToItsTarget) {
     EXPECT_EQ(ReadBytes(platform::WidePath(real)), "[Common]\r\nUID=x\r\nRunCount=4\r\n");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 4);
     EXPECT_EQ(FolderNames(real.parent_path()), std::vector<std::string>{"real.ini"});
+}
+
+TEST_F(SettingsTest, TheDataFolderAndANewSettingsFileAreThePlayersAlone) {
+    platform_.system.appDataFolder = platform::WidePath(root_ / "share") + Sep();
+    const fs::path data = platform::NativePath(GetDataFolder());
+    for (const fs::path& folder : {data, data.parent_path().parent_path()})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_EQ(fs::status(platform::NativePath(GetSettingsIniPath())).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsTest, AWriteKeepsTheFilesModeAndFailsOnAReadOnlyFile) {
