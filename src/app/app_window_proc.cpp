@@ -40,7 +40,7 @@ void OpenGameForm(CGlobalModule& module) {
         module.RetireForm(std::move(module.m_formGame));
         return;
     }
-    game.Maximise();
+    game.ShowAsLastTime();
     Windows().ShowWin(module.m_formLogin.GetHwnd(), sw::Hide);
     Windows().ShowWin(module.m_formBack.GetHwnd(), sw::Hide);
 }
@@ -114,6 +114,8 @@ void CloseUpgradeProgress(CGlobalModule& module) {
 void ReturnToLogin(CGlobalModule& module) {
     // A page may end the game while the window hides behind its tray icon.
     module.m_formGame->RemoveTrayIcon();
+    // The next game window opens as this one was left.
+    module.m_formGame->SavePlacement();
     // The scan-to-pay pop-up belongs to the game: however the game ends (its return link
     // too), it goes with it rather than floating over the login screen.
     if (module.m_formScan && module.m_formScan->GetHwnd() != nullptr)

@@ -52,10 +52,10 @@ GtkWindowSystem::~GtkWindowSystem() {
     }
     if (lastButton_ != nullptr)
         gdk_event_free(lastButton_);
-    if (arrowCursor_ != nullptr)
-        g_object_unref(arrowCursor_);
-    if (handCursor_ != nullptr)
-        g_object_unref(handCursor_);
+    for (GdkCursor* cursor : cursors_) {
+        if (cursor != nullptr)
+            g_object_unref(cursor);
+    }
 }
 
 LinuxWindow* GtkWindowSystem::Record(Hwnd hwnd) {
@@ -637,6 +637,19 @@ Rect GtkWindowSystem::GetWorkArea() {
         monitor = gdk_display_get_monitor(display, 0);
     if (monitor == nullptr)
         return Rect{};
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+Rect GtkWindowSystem::GetWorkAreaNearest(const Rect& r) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr
+                              ? gdk_display_get_monitor_at_point(display, r.left + r.Width() / 2,
+                                                                 r.top + r.Height() / 2)
+                              : nullptr;
+    if (monitor == nullptr)
+        return GetWorkArea();
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
     return Rect{area.x, area.y, area.x + area.width, area.y + area.height};

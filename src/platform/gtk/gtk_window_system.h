@@ -50,6 +50,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -201,6 +202,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
     int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
+    platform::Rect GetWorkAreaNearest(const platform::Rect& r) override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
     bool GetDragFullWindows() override { return dragFullWindows_; }
@@ -315,8 +317,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd capture_ = nullptr;
     GtkMoveDrag drag_;  // our own system move or size, while it runs
     // Made when the pointer first needs one.
-    GdkCursor* arrowCursor_ = nullptr;
-    GdkCursor* handCursor_ = nullptr;
+    std::array<GdkCursor*, 6> cursors_{};  // by CursorShape
     gulong compositedHandler_ = 0;
     FrameShapeNudge frameShapes_;  // shapes reach the screen under xcompmgr and a frame
     // The latest second start's launch, and until when (monotonic time) it is used.

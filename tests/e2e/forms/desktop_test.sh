@@ -8,7 +8,8 @@
 #   click on the game page leaves the scan pop-up above the game window; Alt+F4 on the
 #   game and on the login window asks the close buttons' questions;
 # - without one: after a fast drag of the restored game window's title bar (press, a jump
-#   far away and back, release) its buttons answer the next click.
+#   far away and back, release) its buttons answer the next click; its corner sizes it,
+#   and the next game window opens restored at the same place and size.
 # Usage (under with_xvfb.sh; E2E_WM=openbox for the window-manager run):
 #   desktop_test.sh <quentessal> <quentessal-demo-platform>
 set -euo pipefail
@@ -299,5 +300,33 @@ else
         [[ -n $win_id ]] && xdotool mousemove $((win_x + 260)) $((win_y + 15)) click 1
         wait_gone 278 329 5 || true
     done
+    # --- the restored window sizes from its corner, and the next one opens the same -----
+    wait_viewable 1250 700 10 || true
+    game_x=${win_x:-0} game_y=${win_y:-0}
+    corner_x=$((game_x + 1248)) corner_y=$((game_y + 698))  # over the page, at the edge
+    xdotool mousemove "$corner_x" "$corner_y" mousedown 1
+    for step in 1 2 3 4 5; do xdotool mousemove $((corner_x - 30 * step)) $((corner_y - 20 * step)); sleep 0.1; done
+    xdotool mouseup 1
+    wait_viewable 1100 600 10 || true
+    check "dragging the corner sizes the window (to 1100 x 600 at ${win_x:-?}, ${win_y:-?})" \
+        '[[ -n $win_id && $win_x == "$game_x" && $win_y == "$game_y" ]]'
+    # The page's return link, then the game again: the window opens where it was left.
+    mark
+    xdotool mousemove $((game_x + 64)) $((game_y + 47)) click 1
+    wait_for_new '"query":"referer=Zazodovir' 20
+    wait_viewable 1200 800 10 || true
+    login_and_backdrop || true
+    wait_login_page again || true
+    mark
+    xdotool mousemove $((login_x + 390 + 337)) $((login_y + 237 + 181)) click 1
+    sleep 0.3
+    xdotool type --delay 60 "again"
+    xdotool mousemove $((login_x + 390 + 337)) $((login_y + 237 + 315)) click 1
+    wait_for_new '"path":"/vlmr/wd/game.html"' 20
+    wait_viewable 1100 600 20 || true
+    check "the next game window opens restored where it was left (${win_x:-?}, ${win_y:-?})" \
+        '[[ -n $win_id && $win_x == "$game_x" && $win_y == "$game_y" ]]'
+    check "the settings keep it" \
+        'grep -q "^GameWidth=1100" "$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"'
 fi
 exit $fail
