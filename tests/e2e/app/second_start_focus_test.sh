@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second start under GNOME's window manager (mutter, which prevents focus stealing):
-# while another program has the keyboard focus, a second normal start brings the running
+# after the player used the client and then clicked into another program, a second
+# normal start brings the running
 # client's login window forward with the focus, not just marked as wanting attention. The
 # second start passes its launch on (its startup-notification id, or the X server time
 # when it ran); the running client presents its window with it.
@@ -50,9 +51,26 @@ client_pid=$!
 shown=$(wait_for_pair 2)
 check "the client shows its pair (windows: $shown)" '[[ $shown == 2 ]]'
 pair_ids=$(pair_on_screen | awk '{print $1}' | tr '\n' ' ')
+# The player uses the client first: its windows' user time is that click's.
+read -r _ pair_x pair_y <<<"$(pair_on_screen | head -n1)"
+xdotool mousemove $((pair_x + 390 + 20)) $((pair_y + 237 + 420)) click 1
+wait_active $pair_ids || true
+check "the client has the focus after the click" '[[ " $pair_ids " == *" $(active) "* ]]'
 
-# Another program takes the focus with a click of the player.
-xev -geometry 300x80+950+935 -name focus-holder >/dev/null 2>&1 &
+# Another program takes the focus with a click of the player: a GTK window, which tells
+# the window manager the time of each of the player's inputs (_NET_WM_USER_TIME).
+/usr/bin/python3 - >"$E2E_SCRATCH/holder.out" 2>&1 <<'PY' &
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+window = Gtk.Window(title="focus-holder")
+window.set_default_size(300, 80)
+window.move(950, 935)
+window.add(Gtk.Entry())
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+Gtk.main()
+PY
 pids+=($!)
 holder=""
 for _ in $(seq 1 100); do
