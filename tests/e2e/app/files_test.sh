@@ -11,20 +11,43 @@ log="$E2E_SCRATCH/requests.jsonl"
 source "$here/../skin/e2e_helpers.sh"
 source "$here/../lib/demo_platform.sh"
 source "$here/../lib/login_pair.sh"
+source "$here/../lib/client_windows.sh"
 export NO_AT_BRIDGE=1
 data="$XDG_DATA_HOME/KestoMarwen游戏/vlmr"
 cache="$XDG_CACHE_HOME/KestoMarwen游戏/vlmr"
 settings="$data/Tessal.ini"
 client_pid=""
+# stop_client: ends the client and waits for its web processes too, which write into this
+# run's folders until they are gone.
 stop_client() {
-    if [[ -n "$client_pid" ]]; then
-        kill "$client_pid" 2>/dev/null || true
-        wait "$client_pid" 2>/dev/null || true
-        client_pid=""
-    fi
+    [[ -n "$client_pid" ]] || return 0
+    local children
+    children=$(pgrep -P "$client_pid" 2>/dev/null || true)
+    kill "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || true
+    for child in $children; do
+        for _ in $(seq 1 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
+    done
+    client_pid=""
 }
+
 trap 'stop_client; stop_demo_platform' EXIT
 mode() { stat -c %a "$1" 2>/dev/null; }
+# close_client: the close button, then Yes, as a player ends it (its web processes end
+# with it, before the run's folders go); killed only when that fails.
+close_client() {
+    local x y
+    read -r _ x y <<<"$(pair_on_screen | head -n1)"
+    xdotool mousemove $((x + 1046)) $((y + 155)) click 1
+    wait_box 10 || true
+    [[ -n $box_id ]] && answer_box yes
+    for _ in $(seq 1 100); do
+        kill -0 "$client_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    check "the client ends by its close button" '! kill -0 "$client_pid" 2>/dev/null'
+    stop_client
+}
 run_client() {
     "$client" >>"$E2E_SCRATCH/client.out" 2>&1 &
     client_pid=$!
@@ -41,7 +64,7 @@ check "and the new settings file ($(mode "$settings"))" '[[ $(mode "$settings") 
 check "WebKit's caches are under XDG_CACHE_HOME" '[[ -d "$cache/web" ]]'
 check "not in the data folder" '[[ ! -e "$data/web/cache" ]]'
 check "the cookies stay in the data folder" '[[ -e "$data/web/cookies.sqlite" ]]'
-stop_client
+close_client
 
 # The player lets the group read the settings: the next run keeps that.
 chmod 640 "$settings"
@@ -50,4 +73,5 @@ run_client
 check "the next run counts itself ($runs, now $(sed -n 's/^RunCount=//p' "$settings" | tr -d '\r'))" \
     '[[ $(sed -n "s/^RunCount=//p" "$settings" | tr -d "\r") == $((runs + 1)) ]]'
 check "and keeps the player's mode ($(mode "$settings"))" '[[ $(mode "$settings") == 640 ]]'
+close_client
 exit $fail

@@ -21,8 +21,21 @@ export NO_AT_BRIDGE=1
 command -v mutter >/dev/null || { echo "no mutter installed: skipped"; exit 77; }
 pids=()
 client_pid=""
+# end_client: ends the client and waits for its web processes too, which write into this
+# run's folders until they are gone.
+end_client() {
+    [[ -n "$client_pid" ]] || return 0
+    local children
+    children=$(pgrep -P "$client_pid" 2>/dev/null || true)
+    kill "$client_pid" 2>/dev/null || true
+    wait "$client_pid" 2>/dev/null || true
+    for child in $children; do
+        for _ in $(seq 1 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
+    done
+    client_pid=""
+}
 stop_all() {
-    [[ -n "$client_pid" ]] && kill "$client_pid" 2>/dev/null || true
+    end_client
     stop_demo_platform
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
