@@ -116,6 +116,24 @@ POINT CentreOf(HWND form, CZRBaseControl& control) {
     return ScreenPoint(form, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// The rightmost column of area (client coordinates) in which the window shows the title
+// label's yellow (0x00FFFF) text, or -1.
+int RightmostYellow(HWND window, const RECT& area) {
+    HDC dc = GetDC(window);
+    int rightmost = -1;
+    for (int x = area.left; x < area.right; ++x) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) < 90) {
+                rightmost = x;
+                break;
+            }
+        }
+    }
+    ReleaseDC(window, dc);
+    return rightmost;
+}
+
 std::wstring RunValue(bool& exists) {
     HKEY key = nullptr;
     exists = false;
@@ -252,13 +270,29 @@ void StartAndGame(HWND back, HWND login) {
                      }) == L"Velmora 12区";
           }),
           "the title bar shows the page's title");
+    // What the window shows of it: the title's yellow text reaches further right when a
+    // longer title comes.
+    const platform::Rect label =
+        AskUi<platform::Rect>([] { return Module().m_formGame->titleLabel.GetRect(); });
+    // The label's place in the layout, 300 pixels wide (the label itself fits its text).
+    const RECT labelRect{label.left, label.top, label.left + 300, label.bottom};
+    int before = -1;
+    Check(WaitFor([&] { return (before = RightmostYellow(game, labelRect)) > labelRect.left; }),
+          "the title bar draws the title in yellow");
+    const std::wstring longer = L"Velmora 第十二区 龙城战场";
     OnUi([&] {
         if (Page* page = PageIn(game))
-            page->ChangeTitle(L"Velmora 战场");
+            page->ChangeTitle(longer);
     });
-    Check(AskUi<std::wstring>([] { return Module().m_formGame->titleLabel.GetText(); }) ==
-              L"Velmora 战场",
+    Check(AskUi<std::wstring>([] { return Module().m_formGame->titleLabel.GetText(); }) == longer,
           "a later title of the page replaces it");
+    int after = -1;
+    {
+        const bool ok =
+            WaitFor([&] { return (after = RightmostYellow(game, labelRect)) > before + 20; });
+        Check(ok, "and the window shows the longer title (text to x " + std::to_string(after) +
+                      ", was " + std::to_string(before) + ")");
+    }
 }
 
 void TitleBar(HWND game) {
