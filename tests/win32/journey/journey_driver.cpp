@@ -14,6 +14,7 @@ constexpr int kPollLimit = 1500;   // 30 s: only a broken run gets there
 constexpr int kInputPauseMs = 40;  // lets wine take one input event before the next
 HWND g_calls = nullptr;
 std::atomic<int> g_failures{0};
+std::atomic<bool> g_clientEnded{false};
 
 LRESULT CALLBACK CallsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunCall) {
@@ -65,17 +66,22 @@ void StartUiCalls() {
                               wc.hInstance, nullptr);
 }
 
+void ClientEnded() {
+    g_clientEnded = true;
+}
+
 void StopUiCalls() {
     DestroyWindow(g_calls);
     g_calls = nullptr;
 }
 
 void OnUi(const std::function<void()>& fn) {
-    SendMessageW(g_calls, kRunCall, 0, reinterpret_cast<LPARAM>(&fn));
+    if (!g_clientEnded)
+        SendMessageW(g_calls, kRunCall, 0, reinterpret_cast<LPARAM>(&fn));
 }
 
 bool WaitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < kPollLimit; ++i) {
+    for (int i = 0; i < kPollLimit && !g_clientEnded; ++i) {
         if (done())
             return true;
         Sleep(kPollMs);

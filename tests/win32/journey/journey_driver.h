@@ -21,6 +21,10 @@ namespace journey {
 
 // Makes the window that OnUi reaches; call on the UI thread before the driver starts.
 void StartUiCalls();
+// On the UI thread once the client has left its loop: OnUi and WaitFor give up from then
+// on (the UI thread answers nothing more; a call already on its way when the client ends
+// by itself is left waiting, and the run ends at its time limit). Then StopUiCalls.
+void ClientEnded();
 void StopUiCalls();
 // Runs fn on the UI thread and waits for it.
 void OnUi(const std::function<void()>& fn);
@@ -31,7 +35,7 @@ T AskUi(const std::function<T()>& fn) {
     return value;
 }
 
-// Polls until done() holds; false when it never did.
+// Polls until done() holds; false when it never did or the client has ended.
 bool WaitFor(const std::function<bool()>& done);
 
 // Real input at screen points.

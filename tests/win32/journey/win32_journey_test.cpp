@@ -581,6 +581,7 @@ int wmain() {
         std::thread driver([&] { Journey(exe); });
         win32backend::Win32SingleInstance oneInstance;
         exitCode = AppMain(oneInstance);
+        ClientEnded();
         driver.join();
         StopUiCalls();
         platform::Install(nullptr);
