@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"

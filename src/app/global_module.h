@@ -11,6 +11,7 @@
 #include "app/message_filter.h"
 #include "common/client_version.h"
 #include "forms/form_game.h"
+#include "forms/form_host.h"
 #include "forms/form_login.h"
 #include "forms/form_qq_login.h"
 #include "forms/form_scan.h"
@@ -22,7 +23,7 @@
 #include "telemetry/client_info.h"
 #include "telemetry/usage_report_url.h"
 
-class CGlobalModule : public CMessageFilter, public UpdateHost {
+class CGlobalModule : public CMessageFilter, public UpdateHost, public FormHost {
   public:
     CGlobalModule();
     ~CGlobalModule() override;
@@ -46,13 +47,30 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     void PostUpgradeProgress() override;
     void PostUpgradeEnded() override;
 
+    // What the forms use.
+    const std::wstring& WindowClass() const override { return m_windowClass; }
+    const std::wstring& Title() const override { return m_title; }
+    bool TopMost() const override { return m_topMost == 1; }
+    CFormBack& Backdrop() override { return m_formBack; }
+    const std::wstring& StartUrl() const override { return m_startUrl; }
+    const std::wstring& UserId() const override { return m_userId; }
+    const std::wstring& ServerId() const override { return m_serverId; }
+    void SetUserId(const std::wstring& userId) override { m_userId = userId; }
+    void SetServerId(const std::wstring& serverId) override { m_serverId = serverId; }
+    std::wstring BuildPayUrl() const override;
+    void ReportActive() override;
+    void StartUpdateCheck() override;
+    void LoadInLoginView(const std::wstring& url) override;
+    void CloseScanForm() override;
+    bool CancelUpgrade() override;
+    void ShowLoginPair() override;
+
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }
     std::wstring GetRefer() const { return m_refer; }
     std::wstring GetUid() const { return m_uid; }
     std::wstring GetUserId() const { return m_userId; }
     std::wstring GetServerId() const { return m_serverId; }
-    std::wstring BuildPayUrl() const;
     // The channel and source the statistics report.
     telemetry::ReportSource GetReportSource() const { return {m_refer, m_uid}; }
     bool IsActiveReported() const;
@@ -70,7 +88,7 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::wstring m_title;
     std::wstring m_windowClass;
     CFormBack m_formBack;
-    CFormLogin m_formLogin;
+    CFormLogin m_formLogin{*this};
     // The transient forms, made by the window procedure; null while none is current.
     std::unique_ptr<CFormQQLogin> m_formQQLogin;
     std::unique_ptr<CFormScan> m_formScan;

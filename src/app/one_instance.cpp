@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "app/global_module.h"
 #include "app/switches.h"
 #include "platform/platform.h"

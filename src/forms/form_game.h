@@ -14,6 +14,7 @@
 #include "browser/browser_view.h"
 #include "forms/cache_cleaning_thread.h"
 #include "forms/game_view_keys.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -31,7 +32,7 @@ struct TrayIconData {
 
 class CFormGame : public CZRForm {
   public:
-    CFormGame() = default;
+    explicit CFormGame(FormHost& host) : m_host(host) {}
 
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
@@ -96,4 +97,6 @@ class CFormGame : public CZRForm {
     bool TakeViewCommand(const platform::Message& message);
 
     platform::WParam m_takenKey = 0;  // its key-up is not the page's either
+
+    FormHost& m_host;
 };

@@ -1,7 +1,6 @@
 #include "forms/form_scan.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
+#include "forms/app_messages.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "forms/form_common.h"
@@ -17,16 +16,13 @@ WindowSystem& Windows() {
 }
 }  // namespace
 
-std::wstring ScanPayPageUrl() {
-    const CGlobalModule& module = CGlobalModule::Instance();
+std::wstring ScanPayPageUrl(const FormHost& host) {
     return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" +
-                                               module.GetServerId() + L"&uid=" +
-                                               module.GetUserId());
+                                               host.ServerId() + L"&uid=" + host.UserId());
 }
 
 bool CFormScan::CreateScan() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -38,7 +34,7 @@ bool CFormScan::CreateScan() {
     view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
     view.m_notify.AddHandler(this, &CFormScan::OnWebNotify);
     view.blockNewWindows = true;
-    view.Navigate(ScanPayPageUrl(), std::string());
+    view.Navigate(ScanPayPageUrl(m_host), std::string());
     return true;
 }
 

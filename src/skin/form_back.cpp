@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "common/start_trace.h"
+#include "platform/start_trace.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_blit.h"
@@ -70,7 +70,7 @@ void CFormBack::CompleteArtwork() {
         return;
     const platform::Surface content = m_pendingArtwork.get();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
-    common::TraceMilestone("artwork-set");
+    platform::TraceMilestone("artwork-set");
 }
 
 void CFormBack::CreateLayeredWindow() {
@@ -113,7 +113,7 @@ void CFormBack::UpdateArtwork() {
         ComposeArtwork(m_rect.Width(), m_rect.Height(), Windows().DeviceScale(m_wnd));
     MoveToScreenOrigin();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
-    common::TraceMilestone("artwork-set");
+    platform::TraceMilestone("artwork-set");
 }
 
 void CFormBack::MoveToScreenOrigin() {

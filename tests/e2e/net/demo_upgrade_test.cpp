@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "common/data_folder.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"

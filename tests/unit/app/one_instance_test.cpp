@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
 #include "app_fixture.h"

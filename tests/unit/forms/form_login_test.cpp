@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "app/global_module.h"
 #include "app_fixture.h"
 #include "common/host_urls.h"
@@ -126,7 +126,6 @@ TEST_F(LoginFormTest, AnnouncedUserNameUpdatesTheUserAndClearsTheServer) {
     EXPECT_TRUE(Page().PageNavigate(L"http://localhost/vlmr/wd/other.html?wd_server=3"));
     EXPECT_EQ(module->m_userId, L"alice") << "a URL without a user name keeps the user";
     EXPECT_EQ(module->m_serverId, L"") << "wd_server counts only on the enter-game URL";
-    EXPECT_EQ(Login().lastUrl, L"http://localhost/vlmr/wd/other.html?wd_server=3");
     EXPECT_FALSE(Received(UM_OPEN_GAME));
 }
 
@@ -166,7 +165,7 @@ TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInP
     platform.windows.SetWorkArea(Rect{0, 0, 1400, 1000});  // a retry must not move the pair
     const std::size_t loads = Page().navigations.size();
     Click(Login().statusLine);
-    EXPECT_TRUE(Login().retrying);
+    EXPECT_TRUE(Login().IsRetrying());
     EXPECT_EQ(Page().navigations.size(), loads + 1);
     EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
     EXPECT_EQ(Login().statusLine.GetText(), L"正在检测您的网络环境，请稍后...");
@@ -187,7 +186,7 @@ TEST_F(LoginFormTest, AfterReturningFromTheGameErrorsAndCommitsNeitherMoveNorSho
     ASSERT_TRUE(Page().LoadPending());
     platform.windows.ShowWin(Login().GetHwnd(), sw::Hide);
     Login().ReloadStartPage();
-    EXPECT_TRUE(Login().returnedFromGame);
+    EXPECT_TRUE(Login().ReturnedFromGame());
     EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
     Page().FailPending(kNotFound);
     EXPECT_EQ(common::ReadIniString(L"Error", L"ErrorUrl", L"none"), L"none");

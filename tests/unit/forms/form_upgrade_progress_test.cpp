@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "common/path_separator.h"
 #include "common/settings.h"
 #include "net/request_queue.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "common/data_folder.h"
 #include "common/process_caches.h"
 #include "net/request_posters.h"
