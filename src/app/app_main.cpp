@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "forms/app_messages.h"
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
 #include "app/switches.h"
 #include "common/data_folder.h"
 #include "common/host_settings.h"
+#include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "telemetry/usage_stats.h"

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "forms/app_messages.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
+#include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "forms/app_messages.h"
 #include "app/switches.h"
 #include "common/host_urls.h"
 #include "common/local_time.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
+#include "forms/app_messages.h"
 #include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -194,7 +194,7 @@ int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
     if (m_formScan)
         m_formScan->view.NoteUserInput(*msg);
     if (m_formGame)
-        m_formGame->view.NoteUserInput(*msg);
+        m_formGame->View().NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
     // The foreground form first: the QQ pop-up, then the login window, then the game.

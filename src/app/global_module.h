@@ -1,7 +1,8 @@
 // The application's one piece of shared state: the permanent forms, the settings-derived
 // values and the start page URL built from them once per process, and the UI thread's
 // message filter. Exactly one exists, built before the message loop and destroyed after it;
-// CGlobalModule::Instance() reaches it from everywhere.
+// the application's own code reaches it through CGlobalModule::Instance(), and the forms
+// only as the FormHost it hands them.
 #pragma once
 
 #include <memory>
@@ -69,8 +70,6 @@ class CGlobalModule : public CMessageFilter, public UpdateHost, public FormHost 
     std::wstring GetStartUrl() const { return m_startUrl; }
     std::wstring GetRefer() const { return m_refer; }
     std::wstring GetUid() const { return m_uid; }
-    std::wstring GetUserId() const { return m_userId; }
-    std::wstring GetServerId() const { return m_serverId; }
     // The channel and source the statistics report.
     telemetry::ReportSource GetReportSource() const { return {m_refer, m_uid}; }
     bool IsActiveReported() const;
@@ -98,11 +97,17 @@ class CGlobalModule : public CMessageFilter, public UpdateHost, public FormHost 
     // The installer download's progress; declared before the queue, so it outlives the
     // jobs that point to it.
     UpgradeProgress m_upgradeProgress;
-    // Made after the settings are read and not started until the first request; null when
-    // it cannot be allocated (the posters then post nothing).
-    std::unique_ptr<RequestQueue> m_requestQueue;
     // The statistics identity, gathered when the first report is prepared.
     telemetry::ClientInfo m_clientInfo;
+    int m_topMost = 0;
+
+  private:
+    void InitSettings();
+
+    // Made after the settings are read and not started until the first request; null when
+    // it cannot be allocated (the posters then post nothing). Declared after the upgrade
+    // progress, which outlives the jobs that point to it.
+    std::unique_ptr<RequestQueue> m_requestQueue;
     // The update INI's version text, written when the update check finishes and read when
     // the installer download that it queued finishes.
     std::wstring m_newestVersion;
@@ -111,13 +116,9 @@ class CGlobalModule : public CMessageFilter, public UpdateHost, public FormHost 
     std::wstring m_versionDownloadUrl;
     std::wstring m_refer;
     std::wstring m_uid;
-    int m_topMost = 0;
     std::wstring m_userId;
     std::wstring m_serverId;
     int m_runCount = 0;
-
-  private:
-    void InitSettings();
 
     std::vector<std::unique_ptr<CZRForm>> m_retiredForms;
 };

@@ -1,7 +1,7 @@
 #include "common/hash_text.h"
 
-#include "platform/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace common {
 

@@ -21,7 +21,8 @@ std::wstring ReadIniString(std::wstring section, std::wstring key, std::wstring 
                            std::wstring file) {
     file = Resolve(std::move(file));
     if (file.empty()) {  // the default, with the rules a read applies to it
-        return platform::IniDocument::Parse({}).ReadString(section, key, defaultValue, kValueCapacity);
+        return platform::IniDocument::Parse({}).ReadString(section, key, defaultValue,
+                                                           kValueCapacity);
     }
     return platform::Current().Profiles().ReadString(file, section, key, defaultValue,
                                                      kValueCapacity);

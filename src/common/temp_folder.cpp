@@ -4,8 +4,8 @@
 
 #include "common/path_separator.h"
 #include "common/process_caches.h"
-#include "platform/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace common {
 

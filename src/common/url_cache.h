@@ -5,8 +5,8 @@
 
 namespace common {
 
-// Deletes every cache entry for which platform::IsCacheEntryToDelete holds. Runs on the game window's
-// cache-cleaning thread.
+// Deletes every cache entry for which platform::IsCacheEntryToDelete holds. Runs on the game
+// window's cache-cleaning thread.
 void CleanUrlCache();
 
 }  // namespace common

@@ -13,8 +13,8 @@
 
 #include "browser/browser_view.h"
 #include "forms/cache_cleaning_thread.h"
-#include "forms/game_view_keys.h"
 #include "forms/form_host.h"
+#include "forms/game_view_keys.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -64,6 +64,38 @@ class CFormGame : public CZRForm {
     void SetAutoRun(bool on);
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
 
+    // Its controls and state, for the tests.
+    CZRImage& TitleBar() { return titleBar; }
+    CZRButton& CloseButton() { return close; }
+    CZRButton& MinimiseButton() { return minimise; }
+    CZRButton& MaximiseRestoreButton() { return maximiseRestore; }
+    CZRButton& ToTrayButton() { return toTray; }
+    CZRButton& SettingsButton() { return settings; }
+    CZRButton& ForumButton() { return forum; }
+    CZRButton& OfficialSiteButton() { return officialSite; }
+    CZRButton& ScanToPayButton() { return scanToPay; }
+    CZRButton& CustomerServiceButton() { return customerService; }
+    CZRImage& Icon() { return icon; }
+    CZRLabel& TitleLabel() { return titleLabel; }
+    CBrowserView& View() { return view; }
+    bool IsTrayIconShown() const { return trayIconShown; }
+    bool IsMaximised() const { return maximised; }
+    CCacheCleaningThread& CacheCleaning() { return cleanThread; }
+
+  private:
+    void CreateControls();
+    bool IsTitleArea(const CZRBaseControl* control) const;
+    void ToggleMaximised();
+    // The maximise / restore button shows the symbol of what a click would do.
+    void ShowNextSizeSymbol();
+    void OnTrayNotify(platform::LParam mouseMessage);
+    void OnCacheCleaned();
+    void CloseScanPopup();
+    // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
+    bool TakeViewCommand(const platform::Message& message);
+
+    platform::WParam m_takenKey = 0;  // its key-up is not the page's either
+
     CZRImage titleBar;
     CZRButton close;
     CZRButton minimise;
@@ -83,20 +115,6 @@ class CFormGame : public CZRForm {
     CCacheCleaningThread cleanThread;
     // The page's zoom, as the settings keep it for every game window.
     CGameZoom zoom;
-
-  private:
-    void CreateControls();
-    bool IsTitleArea(const CZRBaseControl* control) const;
-    void ToggleMaximised();
-    // The maximise / restore button shows the symbol of what a click would do.
-    void ShowNextSizeSymbol();
-    void OnTrayNotify(platform::LParam mouseMessage);
-    void OnCacheCleaned();
-    void CloseScanPopup();
-    // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
-    bool TakeViewCommand(const platform::Message& message);
-
-    platform::WParam m_takenKey = 0;  // its key-up is not the page's either
 
     FormHost& m_host;
 };

@@ -1,14 +1,14 @@
 #include "forms/form_login.h"
 
-#include "forms/app_messages.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/settings.h"
-#include "platform/start_trace.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_url.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
 

@@ -1,8 +1,8 @@
 #include "forms/form_qq_login.h"
 
-#include "forms/app_messages.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
 #include "forms/page_url.h"
 #include "platform/platform.h"

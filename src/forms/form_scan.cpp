@@ -1,8 +1,8 @@
 #include "forms/form_scan.h"
 
-#include "forms/app_messages.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -17,8 +17,8 @@ WindowSystem& Windows() {
 }  // namespace
 
 std::wstring ScanPayPageUrl(const FormHost& host) {
-    return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" +
-                                               host.ServerId() + L"&uid=" + host.UserId());
+    return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" + host.ServerId() +
+                                               L"&uid=" + host.UserId());
 }
 
 bool CFormScan::CreateScan() {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/upgrade_progress.h"
 #include "forms/form_host.h"
+#include "net/upgrade_progress.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"

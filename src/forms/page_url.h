@@ -8,8 +8,8 @@
 namespace forms {
 
 struct PageUrlReading {
-    std::wstring userId;    // "wd_username", empty when absent
-    std::wstring serverId;  // "wd_server", empty when absent
+    std::wstring userId;         // "wd_username", empty when absent
+    std::wstring serverId;       // "wd_server", empty when absent
     bool enterGame = false;      // "wd_entergame=1" appears in the URL
     bool returnToLogin = false;  // "wd_returnlogin=1" appears in the URL
 };

@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/start_trace.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 #include "skin/skin_blit.h"
 

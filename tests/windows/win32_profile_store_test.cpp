@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/data_folder.h"
-#include "platform/ini_document.h"
 #include "common/process_caches.h"
 #include "common/settings.h"
+#include "platform/ini_document.h"
 #include "platform/text_encoding.h"
 #include "platform/win32/win32_profile_store.h"
 #include "unit/net/net_test_support.h"

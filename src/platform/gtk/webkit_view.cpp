@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_edit_keys.h"
 #include "platform/gtk/webkit_web_engine.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 
 namespace gtkbackend {

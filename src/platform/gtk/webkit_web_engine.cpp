@@ -7,11 +7,11 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 
 namespace gtkbackend {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "forms/app_messages.h"
 #include "app/app_window_proc.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
