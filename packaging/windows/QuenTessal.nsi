@@ -11,6 +11,10 @@
 ;   REFER          a channel build's "Common"/"Refer"; empty writes none (the client then
 ;                  uses its default)
 ;   OUTFILE        the setup program to write
+;   SIGN_CERT, SIGN_KEY, SIGN_OPTIONS, OSSLSIGNCODE
+;                  when given, uninstall.exe is signed with them (osslsigncode's -certs,
+;                  -key and further options) before it goes into the setup program, which
+;                  the build signs afterwards
 ;
 ; Switches: /S installs (or, for uninstall.exe, uninstalls) silently; /RIZIDOVUV, which the
 ; client passes with /S when it starts a downloaded installer, is the in-place upgrade:
@@ -65,6 +69,10 @@ VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "LegalCopyright" "${PUBLISHER}"
+
+!ifdef SIGN_CERT
+  !uninstfinalize '"${OSSLSIGNCODE}" sign -h sha256 -n "${PRODUCT}" -certs "${SIGN_CERT}" -key "${SIGN_KEY}" ${SIGN_OPTIONS} -in "%1" -out "%1.signed" && mv -f "%1.signed" "%1"'
+!endif
 
 Page directory
 Page instfiles

@@ -156,7 +156,9 @@ check "the install report names A's version $version_a" \
     '[[ $(param e8 <<<"$install_query") == ${version_a//./} ]]'
 check "the install report names the channel $refer" '[[ $(param e2 <<<"$install_query") == "$refer" ]]'
 check "QuenTessal.exe is A's" 'cmp -s "$install_dir/QuenTessal.exe" "$client_a"'
-check "uninstall.exe is installed" '[[ -s "$install_dir/uninstall.exe" ]]'
+# (osslsigncode names the signer even though it does not trust the demo root.)
+check "uninstall.exe is installed, signed by the demo publisher" \
+    '[[ $(osslsigncode verify -in "$install_dir/uninstall.exe" 2>&1) == *"Subject: /CN=QuenTessal Demo Publisher"* ]]'
 check "the Start-menu shortcut names the client" 'link_names_client "$start_menu_link"'
 check "the desktop shortcut names the client" 'link_names_client "$desktop_link"'
 check "entry DisplayName Velmora" '[[ $(reg_value "$uninstall_key" DisplayName) == Velmora ]]'
