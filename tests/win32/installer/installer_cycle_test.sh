@@ -111,15 +111,18 @@ answer_upgrade_question() {
     done
     xdotool key Return
 }
-# demo_phase ARGS...: a new demo platform for the next step; what the last one answered
-# is kept in $all_requests.
-demo_phase() {
+# demo_stop: stops the demo platform; what it answered is kept in $all_requests.
+demo_stop() {
     if [[ -n "$demo_pid" ]]; then
         kill "$demo_pid" 2>/dev/null || true
         wait "$demo_pid" 2>/dev/null || true
         demo_pid=""
         cat "$demo_log" >>"$all_requests"
     fi
+}
+# demo_phase ARGS...: a new demo platform for the next step.
+demo_phase() {
+    demo_stop
     demo_start "$demo" "$@"
 }
 size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
@@ -246,7 +249,7 @@ check "uninstall: the start-with-Windows value is gone" '[[ -z $(reg_value "$run
 check "uninstall: the running client was asked to end" \
     'wait_for 30 bash -c "[[ -z \$(xdotool search --name \"^Velmora\$\" 2>/dev/null) ]]"'
 check "uninstall: the data folder stays" '[[ -s "$ini" && -s "$last_upgrade" ]]'
-demo_phase
+demo_stop
 
 # ---- The whole run's reports ---------------------------------------------------------------
 installs=$(count_reports "$all_requests" 2)
