@@ -36,9 +36,9 @@
 #include <thread>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
 #include "app/global_module.h"
 #include "common/host_urls.h"
+#include "forms/app_messages.h"
 #include "journey_driver.h"
 #include "journey_platform.h"
 #include "platform/win32/win32_handles.h"
@@ -266,14 +266,14 @@ void StartAndGame(HWND back, HWND login) {
     }
     Check(WaitFor([] {
               return AskUi<std::wstring>([] {
-                         return Module().m_formGame->titleLabel.GetText();
+                         return Module().m_formGame->TitleLabel().GetText();
                      }) == L"Velmora 12区";
           }),
           "the title bar shows the page's title");
     // What the window shows of it: the title's yellow text reaches further right when a
     // longer title comes.
     const platform::Rect label =
-        AskUi<platform::Rect>([] { return Module().m_formGame->titleLabel.GetRect(); });
+        AskUi<platform::Rect>([] { return Module().m_formGame->TitleLabel().GetRect(); });
     // The label's place in the layout, 300 pixels wide (the label itself fits its text).
     const RECT labelRect{label.left, label.top, label.left + 300, label.bottom};
     int before = -1;
@@ -284,7 +284,7 @@ void StartAndGame(HWND back, HWND login) {
         if (Page* page = PageIn(game))
             page->ChangeTitle(longer);
     });
-    Check(AskUi<std::wstring>([] { return Module().m_formGame->titleLabel.GetText(); }) == longer,
+    Check(AskUi<std::wstring>([] { return Module().m_formGame->TitleLabel().GetText(); }) == longer,
           "a later title of the page replaces it");
     int after = -1;
     {
@@ -299,7 +299,7 @@ void TitleBar(HWND game) {
     CFormGame& form = Game();
     const RECT work = WorkArea();
     // 3. Restore by the button, drag, maximise by a double-click, minimise.
-    Click(CentreOf(game, form.maximiseRestore));
+    Click(CentreOf(game, form.MaximiseRestoreButton()));
     const RECT restored = Centred(1250, 700);
     {
         const bool ok = WaitForRect(game, restored);
@@ -319,7 +319,7 @@ void TitleBar(HWND game) {
         Check(ok,
               "a double-click on the title bar maximises it again " + Describe(WindowRect(game)));
     }
-    Click(CentreOf(game, form.minimise));
+    Click(CentreOf(game, form.MinimiseButton()));
     Check(WaitFor([&] { return IsIconic(game) != FALSE; }), "the minimise button minimises it");
     ShowWindow(game, SW_RESTORE);  // as the taskbar button would
     Check(WaitFor([&] { return !IsIconic(game) && IsWindowVisible(game); }), "it comes back");
@@ -327,7 +327,7 @@ void TitleBar(HWND game) {
 
 void SettingsMenu(HWND game, const std::wstring& exe) {
     CFormGame& form = Game();
-    const POINT settings = CentreOf(game, form.settings);
+    const POINT settings = CentreOf(game, form.SettingsButton());
     const std::vector<std::pair<UINT, std::wstring>> items{
         {32774, L"刷新"}, {32778, L"清理缓存"}, {32776, L"开机启动"}};
     // 4. Start with Windows, twice.
@@ -381,7 +381,7 @@ void SettingsMenu(HWND game, const std::wstring& exe) {
 void ScanPopup(HWND game) {
     CFormGame& form = Game();
     // 5. The scan-to-pay pop-up under the pointer.
-    const POINT at = CentreOf(game, form.scanToPay);
+    const POINT at = CentreOf(game, form.ScanToPayButton());
     Click(at);
     HWND scan = nullptr;
     Check(WaitFor([&] { return (scan = ScanWindow()) != nullptr && IsWindowVisible(scan); }),
@@ -421,12 +421,12 @@ void ToTray(HWND game) {
     CFormGame& form = Game();
     HWND scan = ScanWindow();
     // 6. To tray, and back from the icon's menu.
-    Click(CentreOf(game, form.toTray));
+    Click(CentreOf(game, form.ToTrayButton()));
     Check(WaitFor([&] { return !IsWindowVisible(game); }), "to tray hides the game window");
     Check(scan != nullptr && WaitFor([&] { return !IsWindow(scan); }),
           "and closes the scan-to-pay pop-up");
     Check(TrayIconPresent(game, 156), "the notification area holds the game's icon");
-    Check(AskUi<bool>([] { return Module().m_formGame->trayIconShown; }),
+    Check(AskUi<bool>([] { return Module().m_formGame->IsTrayIconShown(); }),
           "the form knows it is there");
     // The shell's callback for a right click on the icon.
     PostMessageW(game, UM_TRAY_NOTIFY, 156, WM_RBUTTONUP);
@@ -442,7 +442,7 @@ void ToTray(HWND game) {
 void CloseGame(HWND game, HWND back, HWND login) {
     CFormGame& form = Game();
     // 7. The close button's question.
-    Click(CentreOf(game, form.close));
+    Click(CentreOf(game, form.CloseButton()));
     ShownBox box;
     {
         const bool ok = WaitForMessageBox(kPrompt, box) && box.text == L"正在游戏中，确认退出？";
