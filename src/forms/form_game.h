@@ -13,6 +13,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/cache_cleaning_thread.h"
+#include "forms/form_host.h"
 #include "forms/game_view_keys.h"
 #include "forms/game_window_placement.h"
 #include "skin/zr_button.h"
@@ -32,7 +33,7 @@ struct TrayIconData {
 
 class CFormGame : public CZRForm {
   public:
-    CFormGame() = default;
+    explicit CFormGame(FormHost& host) : m_host(host) {}
 
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
@@ -73,27 +74,23 @@ class CFormGame : public CZRForm {
     void SetAutoRun(bool on);
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
 
-    CZRImage titleBar;
-    CZRButton close;
-    CZRButton minimise;
-    CZRButton maximiseRestore;  // checked: shows the maximise symbol
-    CZRButton toTray;
-    CZRButton settings;
-    CZRButton forum;
-    CZRButton officialSite;
-    CZRButton scanToPay;
-    CZRButton customerService;
-    CZRImage icon;
-    CZRLabel titleLabel;
-    CBrowserView view;
-    TrayIconData trayData;
-    bool trayIconShown = false;
-    bool maximised = false;
-    CCacheCleaningThread cleanThread;
-    // The page's zoom, as the settings keep it for every game window.
-    CGameZoom zoom;
-    // Maximised or not, and the restored rectangle, as the settings keep them.
-    GamePlacement placement;
+    // Its controls and state, for the tests.
+    CZRImage& TitleBar() { return titleBar; }
+    CZRButton& CloseButton() { return close; }
+    CZRButton& MinimiseButton() { return minimise; }
+    CZRButton& MaximiseRestoreButton() { return maximiseRestore; }
+    CZRButton& ToTrayButton() { return toTray; }
+    CZRButton& SettingsButton() { return settings; }
+    CZRButton& ForumButton() { return forum; }
+    CZRButton& OfficialSiteButton() { return officialSite; }
+    CZRButton& ScanToPayButton() { return scanToPay; }
+    CZRButton& CustomerServiceButton() { return customerService; }
+    CZRImage& Icon() { return icon; }
+    CZRLabel& TitleLabel() { return titleLabel; }
+    CBrowserView& View() { return view; }
+    bool IsTrayIconShown() const { return trayIconShown; }
+    bool IsMaximised() const { return maximised; }
+    CCacheCleaningThread& CacheCleaning() { return cleanThread; }
 
   private:
     void CreateControls();
@@ -116,4 +113,28 @@ class CFormGame : public CZRForm {
     bool TakeSizingEdge(std::uint32_t message, const platform::Point& point);
 
     platform::WParam m_takenKey = 0;  // its key-up is not the page's either
+
+    CZRImage titleBar;
+    CZRButton close;
+    CZRButton minimise;
+    CZRButton maximiseRestore;  // checked: shows the maximise symbol
+    CZRButton toTray;
+    CZRButton settings;
+    CZRButton forum;
+    CZRButton officialSite;
+    CZRButton scanToPay;
+    CZRButton customerService;
+    CZRImage icon;
+    CZRLabel titleLabel;
+    CBrowserView view;
+    TrayIconData trayData;
+    bool trayIconShown = false;
+    bool maximised = false;
+    CCacheCleaningThread cleanThread;
+    // The page's zoom, as the settings keep it for every game window.
+    CGameZoom zoom;
+    // Maximised or not, and the restored rectangle, as the settings keep them.
+    GamePlacement placement;
+
+    FormHost& m_host;
 };

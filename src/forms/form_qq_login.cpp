@@ -1,11 +1,11 @@
 #include "forms/form_qq_login.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
+#include "forms/page_url.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
@@ -27,15 +27,14 @@ std::wstring AccountLoginAddress() {
     return HostUrl(build_config::kAccountHost, L"/login?go");
 }
 
-bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
-    CGlobalModule& module = CGlobalModule::Instance();
+bool CFormQQLogin::CreateQQLogin(const std::wstring& url, Hwnd owner) {
     // Owned by the login window: it stays above it and has no taskbar entry of its own.
-    if (!Create(module.m_windowClass, module.m_title, module.m_formLogin.GetHwnd()))
+    if (!Create(m_host.WindowClass(), m_host.Title(), owner))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
-    if (module.m_topMost == 1)
+    if (m_host.TopMost())
         windows.SetExStyle(hwnd, windows.GetExStyle(hwnd) | wsx::TopMost);
     CreateControls();
 
@@ -70,7 +69,7 @@ void CFormQQLogin::ShowCentred() {
     const Rect work = windows.GetWorkArea();
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    const Hwnd after = CGlobalModule::Instance().m_topMost == 1 ? kHwndTopMost : kHwndTop;
+    const Hwnd after = m_host.TopMost() ? kHwndTopMost : kHwndTop;
     const Point at = skin::CentredOn(work, width, height);
     windows.PlaceWindow(hwnd, after, at.x, at.y, width, height, swp::ShowWindow);
     Layout();
@@ -96,9 +95,9 @@ void CFormQQLogin::OnWebNotify(unsigned code, WParam, LParam) {
         if (url.find(AccountLoginAddress()) != std::wstring::npos) {
             // The login view loads the signed-in address, once: this view does not.
             view.cancelNavigation = true;
-            CGlobalModule::Instance().m_formLogin.view.Navigate(url, std::string());
+            m_host.LoadInLoginView(url);
             Close();
-        } else if (url.find(L"wd_returnlogin=1") != std::wstring::npos) {
+        } else if (forms::ReadPageUrl(url).returnToLogin) {
             Close();
         }
     } else if (code == WN_EXTERNAL_NAVIGATE) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -16,14 +17,17 @@
 
 class CFormQQLogin : public CZRForm {
   public:
+    explicit CFormQQLogin(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
     int PreTranslate(const platform::Message& message) override;
-    // Creates the window (the caller has set the rectangle to 880 x 420), its controls and
+    // Creates the window (the caller has set the rectangle to 880 x 420), owned by owner (the
+    // login window: it stays above it, with no taskbar entry of its own), its controls and
     // the view, which starts loading url. False when the window cannot be created.
-    virtual bool CreateQQLogin(const std::wstring& url);
+    virtual bool CreateQQLogin(const std::wstring& url, platform::Hwnd owner);
 
     // Centres the window on the work area, shows it and lays it out.
     void ShowCentred();
@@ -40,6 +44,8 @@ class CFormQQLogin : public CZRForm {
 
   private:
     void CreateControls();
+
+    FormHost& m_host;
 };
 
 // The account host's login address that ends a QQ sign-in: "http://" + account host +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -14,6 +15,8 @@
 
 class CFormScan : public CZRForm {
   public:
+    explicit CFormScan(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     // Esc closes the pop-up; every other message is left to normal dispatch.
@@ -21,9 +24,10 @@ class CFormScan : public CZRForm {
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
     // Creates the round-cornered window (the caller has set the rectangle to 278 x 329),
-    // its controls and the view, which starts loading the QR-code page. False when the
-    // window cannot be created.
-    virtual bool CreateScan();
+    // owned by owner (the game window: a click on the game page leaves it above, and it has
+    // no taskbar entry of its own), its controls and the view, which starts loading the
+    // QR-code page. False when the window cannot be created.
+    virtual bool CreateScan(platform::Hwnd owner);
 
     // Moves the form by (x, y), back inside the work area's edges (right before left, bottom
     // before top), and shows it with its page.
@@ -37,7 +41,9 @@ class CFormScan : public CZRForm {
 
   private:
     void CreateControls();
+
+    FormHost& m_host;
 };
 
 // The QR-code top-up page for the player's server and user id (empty while unknown).
-std::wstring ScanPayPageUrl();
+std::wstring ScanPayPageUrl(const FormHost& host);

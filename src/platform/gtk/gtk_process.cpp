@@ -1,17 +1,11 @@
-// The process entry on Linux: GTK on X11, the platform object, then the application.
+#include "platform/gtk/gtk_process.h"
+
 #include <gtk/gtk.h>
 #include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "app/app_main.h"
-#include "app/information_switches.h"
-#include "app/switches.h"
-#include "common/start_trace.h"
 #include "platform/gtk/curl_library.h"
 #include "platform/gtk/gl_driver_warmup.h"
 #include "platform/gtk/gtk_platform.h"
@@ -19,15 +13,12 @@
 #include "platform/gtk/linux_single_instance.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/machine_facts_ahead.h"
+#include "platform/start_trace.h"
 
-int main(int argc, char** argv) {
-    // Before anything else: these print and end, with no display, thread or settings.
-    if (const std::optional<std::string> text =
-            InformationFor(std::vector<std::string>(argv + 1, argv + argc))) {
-        std::fputs(text->c_str(), stdout);
-        return 0;
-    }
-    common::TraceMilestone("main");
+namespace gtkbackend {
+
+int RunProcess(int argc, char** argv, const ProcessEntry& entry) {
+    platform::TraceMilestone("main");
     // Pictures and window surfaces (a 1200 x 800 one is 3.75 MB) go straight to the system
     // and back when freed. glibc would otherwise raise this bound to the size of the first
     // such block freed and keep the later ones in its heaps, where a freed picture stays
@@ -45,41 +36,40 @@ int main(int argc, char** argv) {
     // set, which no other thread may see change): the GL driver for the login page's web
     // context, or libcurl and the machine facts for a report start's one request. The desktop
     // toggle needs none of them.
-    gtkbackend::GlDriverWarmup glWarmup;
-    gtkbackend::CurlOpening curlOpening;
-    gtkbackend::MachineFactsAhead machineFacts;
-    switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
-        case StartPath::LoginScreen:
+    GlDriverWarmup glWarmup;
+    CurlOpening curlOpening;
+    MachineFactsAhead machineFacts;
+    switch (entry.needOf(ProcessCommandLine())) {
+        case StartNeed::WebContext:
             glWarmup.Start();
             break;
-        case StartPath::InstallReport:
-        case StartPath::UninstallReport:
+        case StartNeed::ReportFacts:
             // The facts' thread first: making a thread waits while a library loads.
             machineFacts.Start();
             curlOpening.Start();
             break;
-        case StartPath::ShowDesktop:
+        case StartNeed::Nothing:
             break;
     }
     if (!gtk_init_check(&argc, &argv)) {
         std::fputs("quentessal: cannot open the X display\n", stderr);
         return 1;
     }
-    gtkbackend::MarkUiThread();
+    MarkUiThread();
     int exitCode = 0;
     {
-        gtkbackend::GtkPlatform platform;
+        GtkPlatform platform;
         platform.LinuxMachine().AnswerFrom(&machineFacts);
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
-        gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
+        LinuxSingleInstance oneInstance(platform.Windows());
         // A second start passes its launch on, so that the window it brings forward may
         // take the focus from the program that had it.
-        oneInstance.SetLaunchSource(gtkbackend::ThisLaunch);
-        oneInstance.SetLaunchSink([&platform](const gtkbackend::LaunchIdentity& launch) {
+        oneInstance.SetLaunchSource(ThisLaunch);
+        oneInstance.SetLaunchSink([&platform](const LaunchIdentity& launch) {
             platform.GtkWindows().TakeLaunch(launch);
         });
-        exitCode = AppMain(oneInstance);
+        exitCode = entry.run(oneInstance);
         platform::Install(nullptr);
     }
     glWarmup.Join();  // a start that handed over made no web context
@@ -88,3 +78,5 @@ int main(int argc, char** argv) {
     gdk_notify_startup_complete();
     return exitCode;
 }
+
+}  // namespace gtkbackend
