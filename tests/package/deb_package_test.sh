@@ -5,7 +5,8 @@
 # installed menu entry and metainfo, and starts the installed client from its menu entry on
 # a private X server with the tray library it only recommends hidden: its login pair comes
 # on screen (its hosts on a port nothing listens on, so with the retry line), and a second
-# start hands over to it and exits 0.
+# start hands over to it and exits 0; still without it, the client enters the game against
+# the demo platform and its to-tray button minimises the game window instead.
 # Usage: tests/package/deb_package_test.sh [BUILD FOLDER]   (default: build/release)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
@@ -150,4 +151,79 @@ check "the client's run has no tray library (it is $tray)" '[[ $tray == hidden ]
 check "started from the menu, the installed client shows its login pair (windows: $shown)" \
     '[[ $shown == 2 && $exe == "$client" ]]'
 check "a second start hands over to it and exits 0 (got $second)" '[[ $second == 0 ]]'
+
+# Without the tray library where it would be used: under openbox, with a StatusNotifier
+# watcher on a private session bus, against the demo platform of this build, the
+# installed client enters the game, and its to-tray button, which finds no tray library
+# (and no X tray), minimises the game window instead (the window manager iconifies it);
+# no icon registers, and the client runs on.
+cat >"$root/tray_run.sh" <<'SCRIPT'
+set -uo pipefail
+source tests/e2e/lib/demo_platform.sh
+source tests/e2e/lib/client_windows.sh
+root="$1"; demo="$2"
+export NO_AT_BRIDGE=1
+pids=()
+client_pid=""
+stop_all() {
+    [[ -n $client_pid ]] && kill -TERM "$client_pid" 2>/dev/null
+    stop_demo_platform
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+}
+trap stop_all EXIT
+openbox --sm-disable >"$E2E_SCRATCH/wm.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+state="$E2E_SCRATCH/tray.state"
+/usr/bin/python3 tests/e2e/lib/tray_host.py serve "$state" >"$E2E_SCRATCH/tray.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 1 100); do grep -q '^ready' "$state" 2>/dev/null && break; sleep 0.05; done
+watcher=absent
+grep -q '^ready' "$state" 2>/dev/null && watcher=ready
+log="$E2E_SCRATCH/requests.jsonl"
+start_demo_platform "$demo" "$log" >/dev/null || exit 1
+"$root/usr/games/quentessal" >"$E2E_SCRATCH/client.out" 2>&1 &
+client_pid=$!
+wait_viewable 1200 800 30
+login_x=${win_x:-0} login_y=${win_y:-0}
+# The login page's enter-game button (page frame at (390, 237) of the login window), clicked
+# until the game page is asked for: the page may still be on its way at the first click.
+entered=no
+for _ in $(seq 1 60); do
+    xdotool mousemove $((login_x + 390 + 337)) $((login_y + 237 + 315)) click 1
+    for _ in $(seq 1 5); do
+        grep -q '"path":"/vlmr/wd/game.html"' "$log" 2>/dev/null && entered=yes && break
+        sleep 0.1
+    done
+    [[ $entered == yes ]] && break
+done
+game=""
+wait_viewable 1280 1024 20 && game=$win_id
+iconic=no
+if [[ -n $game ]]; then
+    xdotool mousemove $((1280 - 95)) 14 click 1
+    for _ in $(seq 1 100); do
+        xprop -id "$game" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' && iconic=yes && break
+        sleep 0.1
+    done
+fi
+items=$(grep -c '^item ' "$state" 2>/dev/null)
+alive=no
+kill -0 "$client_pid" 2>/dev/null && alive=yes
+echo "$watcher|$entered|${game:-none}|$iconic|${items:-0}|$alive"
+SCRIPT
+demo="$build/tools/demo-platform/quentessal-demo-platform"
+result=$("${hide[@]}" sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' hide "$tray_lib" \
+    tests/e2e/lib/with_xvfb.sh -- dbus-run-session -- bash "$root/tray_run.sh" "$root" "$demo" \
+    2>"$root/tray_run.err" | tail -n1)
+IFS='|' read -r watcher entered game iconic items alive <<<"$result"
+check "a tray host runs ($watcher) and the client enters the game (game page asked: $entered, window $game)" \
+    '[[ $watcher == ready && $entered == yes && $game != none ]]'
+check "without the tray library, to-tray minimises the game window (iconified: $iconic) and adds no icon ($items)" \
+    '[[ $iconic == yes && $items == 0 ]]'
+check "the client runs on ($alive)" '[[ $alive == yes ]]'
 exit $fail
