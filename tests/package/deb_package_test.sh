@@ -133,7 +133,8 @@ second=$?
 [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null
 echo "$tray|$shown|$exe|$second"
 SCRIPT
-tray_lib=$(ldconfig -p | awk '/libayatana-appindicator3\.so\.1 / {print $NF; exit}')
+# (awk reads all of ldconfig's list: leaving early would end ldconfig by SIGPIPE)
+tray_lib=$(ldconfig -p | awk '/libayatana-appindicator3\.so\.1 / && !found {print $NF; found = 1}')
 tray_lib=$(readlink -f "${tray_lib:-/nonexistent}")
 # As root a mount namespace of its own; otherwise one inside a user namespace.
 hide=()
