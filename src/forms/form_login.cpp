@@ -6,6 +6,7 @@
 #include "common/open_url.h"
 #include "common/settings.h"
 #include "common/start_trace.h"
+#include "common/text_encoding.h"
 #include "common/text_ops.h"
 #include "forms/form_common.h"
 #include "net/request_posters.h"
@@ -20,6 +21,9 @@ namespace {
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
 const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
+// The longest URL the Windows web control takes (2083 characters): Error/ErrorUrl keeps at
+// most this much of a failed URL.
+constexpr std::size_t kMaxErrorUrlUnits = 2083;
 
 WindowSystem& Windows() {
     return Current().Windows();
@@ -140,7 +144,11 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_NAVIGATE_ERROR:
             if (returnedFromGame)
                 break;
-            common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
+            // A page can fail on a URL of any length: what is kept stays a URL's size, so
+            // the settings file cannot be blown up by it.
+            common::WriteIniString(
+                L"Error", L"ErrorUrl",
+                std::wstring(common::CutToUtf16Units(view.GetUrl(), kMaxErrorUrlUnits)));
             ShowPage(true);
             module.m_formBack.RevealCentered(retrying);
             common::TraceMilestone("pair-shown");

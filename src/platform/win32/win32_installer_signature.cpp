@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/client_version.h"
 #include "platform/win32/win32_system_facts.h"
 #include "platform/win32/win32_update_publisher.h"
 
@@ -63,6 +64,31 @@ bool SameVersion(DWORD high, DWORD low, const std::array<std::uint32_t, 4>& part
            LOWORD(low) == parts[3];
 }
 
+// The four numbers of a resource version, most significant first.
+std::array<std::uint32_t, 4> PartsOf(DWORD high, DWORD low) {
+    return {HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low)};
+}
+
+// The fixed part of path's version resource; false when it has none.
+bool ReadFixedVersion(const std::wstring& path, VS_FIXEDFILEINFO& out) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return false;
+    std::vector<std::uint8_t> info(size, 0);
+    if (GetFileVersionInfoW(path.c_str(), 0, size, info.data()) == FALSE)
+        return false;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedBytes = 0;
+    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) ==
+            FALSE ||
+        fixed == nullptr || fixedBytes < sizeof(VS_FIXEDFILEINFO) ||
+        fixed->dwSignature != VS_FFI_SIGNATURE)
+        return false;
+    out = *fixed;
+    return true;
+}
+
 }  // namespace
 
 bool IsSignedByPublisher(const std::wstring& path, const std::wstring& publisher) {
@@ -89,27 +115,29 @@ bool HasFileVersion(const std::wstring& path, const std::wstring& version) {
     std::array<std::uint32_t, 4> parts{};
     if (!ParseDottedVersion(version, parts))
         return false;
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    if (size == 0)
+    VS_FIXEDFILEINFO fixed{};
+    if (!ReadFixedVersion(path, fixed))
         return false;
-    std::vector<std::uint8_t> info(size, 0);
-    if (GetFileVersionInfoW(path.c_str(), 0, size, info.data()) == FALSE)
+    return SameVersion(fixed.dwFileVersionMS, fixed.dwFileVersionLS, parts) ||
+           SameVersion(fixed.dwProductVersionMS, fixed.dwProductVersionLS, parts);
+}
+
+bool HasFileVersionAbove(const std::wstring& path, const std::wstring& version) {
+    std::array<std::uint32_t, 4> floor{};
+    VS_FIXEDFILEINFO fixed{};
+    if (!ParseDottedVersion(version, floor) || !ReadFixedVersion(path, fixed))
         return false;
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT fixedBytes = 0;
-    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) ==
-            FALSE ||
-        fixed == nullptr || fixedBytes < sizeof(VS_FIXEDFILEINFO) ||
-        fixed->dwSignature != VS_FFI_SIGNATURE)
-        return false;
-    return SameVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS, parts) ||
-           SameVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS, parts);
+    // std::array compares element by element, most significant first.
+    return PartsOf(fixed.dwFileVersionMS, fixed.dwFileVersionLS) > floor &&
+           PartsOf(fixed.dwProductVersionMS, fixed.dwProductVersionLS) > floor;
 }
 
 bool Win32InstallerTrust::VerifyInstallerSignature(const std::wstring& path,
                                                    const std::wstring& expectedVersion) {
-    return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion);
+    // The version pin makes the installer the one the INI announced; the floor keeps an old
+    // signed installer from taking the client back, whatever was announced.
+    return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion) &&
+           HasFileVersionAbove(path, kClientVersionText);
 }
 
 }  // namespace win32backend
