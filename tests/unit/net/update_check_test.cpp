@@ -371,6 +371,32 @@ TEST_F(UpdateTest, WholeUpgradeRunsThroughTheQueue) {
     EXPECT_EQ(ExitMessages(), 1);
 }
 
+#ifndef _WIN32
+TEST_F(UpdateTest, ALinkAtTheInstallersNameRedirectsNothing) {
+    // Planted where the installer lands: a link to a file of the player's.
+    const std::filesystem::path victim = folder.Path() / "victim";
+    nettest::WriteAll(platform::WidePath(victim), "the player's file");
+    const std::filesystem::path exe = platform::NativePath(common::GetUpgradeExePath());
+    std::filesystem::create_symlink(victim, exe);
+    os.http.Reply(kExePath, ScriptedReply::Ok("signed installer"));
+    os.system.signatureValid = true;
+    host.newestVersion = L"3.0.0.1";
+    StartUpgradeDownload(host);
+    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+
+    EXPECT_EQ(nettest::ReadAll(platform::WidePath(victim)), "the player's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(exe)));
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()), "signed installer");
+    // Only the fresh file is verified and started.
+    ASSERT_EQ(os.system.verifiedSignatures.size(), 1u);
+    EXPECT_EQ(os.system.verifiedSignatures[0].first, common::GetUpgradeExePath());
+    ASSERT_EQ(os.system.startedPrograms.size(), 1u);
+    EXPECT_EQ(os.system.startedPrograms[0].path, common::GetUpgradeExePath());
+}
+#endif
+
 TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
     // Without a file name the body lands under the URL's tail (here one that is a valid
     // file name on Windows too).
