@@ -109,13 +109,15 @@ class SystemFile final : public WritableFile {
     bool ok_ = true;
 };
 
-// Removes what has the name (never what a link points to) and creates a new file there,
-// exclusively and without following a link.
+// Removes the file that has the name (a link itself, never what it points to) and creates a
+// new file there, exclusively and without following a link.
 std::unique_ptr<WritableFile> CreateNewFile(const fs::path& path) {
 #ifdef _WIN32
     DeleteFileW(path.c_str());
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for reading, as the C library opens files: a reader sees a download come.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
     return std::make_unique<SystemFile>(handle);
