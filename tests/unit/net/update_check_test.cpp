@@ -402,11 +402,11 @@ TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
     // file name on Windows too).
     os.http.Reply(L"/active/ps.gif", ScriptedReply::Ok("GIF89a"));
     os.http.Reply(L"/ps.gif?id=2&at=3", ScriptedReply::Ok("GIF89a-install"));
+    // An answer of an earlier run is replaced.
+    nettest::WriteAll(folder.File(L"temp/InstallStat.tmp"), "stale");
     PostReportRequest(host, L"http://localhost:48105/active/ps.gif", JOB_ACTIVE_REPORT, L"");
     PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=3", JOB_INSTALL_REPORT,
                       L"InstallStat.tmp");
-    // A planted answer of an earlier run is replaced, not written through.
-    nettest::WriteAll(folder.File(L"temp/InstallStat.tmp"), "stale");
     ASSERT_TRUE(os.http.WaitForEnded(2, milliseconds(5000)));
     for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
         std::this_thread::sleep_for(milliseconds(10));
