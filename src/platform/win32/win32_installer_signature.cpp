@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/client_version.h"
 #include "platform/win32/win32_system_facts.h"
 #include "platform/win32/win32_update_publisher.h"
 
@@ -91,6 +90,26 @@ bool ReadFixedVersion(const std::wstring& path, VS_FIXEDFILEINFO& out) {
 
 }  // namespace
 
+std::wstring OwnFileVersion() {
+    std::vector<wchar_t> name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < name.size())
+            break;
+        name.resize(name.size() * 2);
+    }
+    VS_FIXEDFILEINFO fixed{};
+    if (!ReadFixedVersion(name.data(), fixed))
+        return std::wstring();
+    const std::array<std::uint32_t, 4> parts =
+        PartsOf(fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+    return std::to_wstring(parts[0]) + L"." + std::to_wstring(parts[1]) + L"." +
+           std::to_wstring(parts[2]) + L"." + std::to_wstring(parts[3]);
+}
+
 bool IsSignedByPublisher(const std::wstring& path, const std::wstring& publisher) {
     WINTRUST_FILE_INFO file{};
     file.cbStruct = sizeof(file);
@@ -134,10 +153,12 @@ bool HasFileVersionAbove(const std::wstring& path, const std::wstring& version) 
 
 bool Win32InstallerTrust::VerifyInstallerSignature(const std::wstring& path,
                                                    const std::wstring& expectedVersion) {
-    // The version pin makes the installer the one the INI announced; the floor keeps an old
-    // signed installer from taking the client back, whatever was announced.
+    // The version pin makes the installer the one the INI announced; the floor, the running
+    // client's own version resource, keeps an old signed installer from taking the client
+    // back whatever was announced. (A program without one, as a test, has the core's check.)
+    const std::wstring floor = OwnFileVersion();
     return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion) &&
-           HasFileVersionAbove(path, kClientVersionText);
+           (floor.empty() || HasFileVersionAbove(path, floor));
 }
 
 }  // namespace win32backend

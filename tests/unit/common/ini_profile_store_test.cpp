@@ -1,5 +1,5 @@
 // IniProfileStore's use of the file system: what it reads, when it replaces, what it refuses.
-#include "common/ini_profile_store.h"
+#include "platform/ini_profile_store.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ const std::wstring kFile = L"settings.ini";
 
 TEST(IniProfileStore, ReadsTheFileEveryTime) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_EQ(store.ReadString(kFile, L"A", L"k", L"def", 260), L"def");
     files.files[kFile] = "[A]\r\nk=1\r\n";
     EXPECT_EQ(store.ReadString(kFile, L"A", L"k", L"def", 260), L"1");
@@ -61,7 +61,7 @@ TEST(IniProfileStore, ReadsTheFileEveryTime) {
 
 TEST(IniProfileStore, WritesTheWholeFileAtOnce) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_TRUE(store.WriteString(kFile, L"A", L"k", L"1"));
     EXPECT_EQ(files.files[kFile], "[A]\r\nk=1\r\n");
     EXPECT_EQ(files.replaces, 1);
@@ -79,7 +79,7 @@ TEST(IniProfileStore, NeverReplacesAFileItCannotRead) {
     FakeFiles files;
     files.files[kFile] = "[A]\r\nprecious=1\r\n";
     files.readFails = true;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"1"));
     EXPECT_EQ(files.replaces, 0);
     EXPECT_EQ(files.files[kFile], "[A]\r\nprecious=1\r\n");
@@ -88,7 +88,7 @@ TEST(IniProfileStore, NeverReplacesAFileItCannotRead) {
 TEST(IniProfileStore, ASnapshotReadsTheFileOnceForAllItsReads) {
     FakeFiles files;
     files.files[kFile] = "[A]\r\nk=1\r\ns=text\r\n";
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     const std::unique_ptr<platform::ProfileSnapshot> snapshot = store.Snapshot(kFile);
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(files.reads, 1);
@@ -107,7 +107,7 @@ TEST(IniProfileStore, AFileAboveTheLimitReadsAsAbsentAndIsLeftAlone) {
     const std::string huge =
         "[A]\r\nk=1\r\n" + std::string(platform::kMaxProfileBytes, ';') + "\r\n";
     files.files[kFile] = huge;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_EQ(store.ReadInt(kFile, L"A", L"k", 5), 5);
     EXPECT_EQ(files.lastMaxBytes, platform::kMaxProfileBytes);
     EXPECT_EQ(store.Snapshot(kFile)->ReadInt(L"A", L"k", 5), 5);
@@ -118,7 +118,7 @@ TEST(IniProfileStore, AFileAboveTheLimitReadsAsAbsentAndIsLeftAlone) {
 
 TEST(IniProfileStore, RefusesWhatCannotBeStoredAndEndsTextsAtNul) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"x\r\n[Common]\r\nVersionCheck=y"));
     EXPECT_FALSE(store.WriteString(L"", L"A", L"k", L"1"));
     EXPECT_EQ(files.replaces, 0);

@@ -1,10 +1,10 @@
-#include "common/ini_profile_store.h"
+#include "platform/ini_profile_store.h"
 
 #include <string_view>
 
-#include "common/ini_document.h"
+#include "platform/ini_document.h"
 
-namespace common {
+namespace platform {
 namespace {
 
 std::wstring_view AsCString(const std::wstring& text) {
@@ -73,4 +73,4 @@ std::unique_ptr<platform::ProfileSnapshot> IniProfileStore::Snapshot(const std::
     return std::make_unique<IniSnapshot>(Load(file));
 }
 
-}  // namespace common
+}  // namespace platform
