@@ -353,6 +353,10 @@ void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
         case WN_EXTERNAL_NAVIGATE:
             common::OpenUrlInBrowser(view.GetUrl());
             break;
+        case WN_WEB_PROCESS_ENDED:
+            // The game page is gone: load it again, as F5 does.
+            view.Refresh();
+            break;
         default:
             break;
     }

@@ -1,5 +1,7 @@
 #include "forms/form_login.h"
 
+#include <cstdio>
+
 #include "app/app_messages.h"
 #include "app/global_module.h"
 #include "common/host_urls.h"
@@ -8,6 +10,7 @@
 #include "common/start_trace.h"
 #include "common/text_ops.h"
 #include "forms/form_common.h"
+#include "forms/platform_page_url.h"
 #include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -159,9 +162,24 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_EXTERNAL_NAVIGATE:
             OnExternalNavigate();
             break;
+        case WN_WEB_PROCESS_ENDED:
+            OnWebProcessEnded();
+            break;
         default:
             break;
     }
+}
+
+void CFormLogin::OnWebProcessEnded() {
+    // While the game window is open the login is hidden; it reloads its start page when
+    // the game window closes.
+    if (!Windows().IsVisible(GetHwnd()))
+        return;
+    // The page is gone: the retry line, as for a page that failed, whose retry loads the
+    // start page in a new process; its commit brings the page back as at the start.
+    returnedFromGame = false;
+    ShowPage(true);
+    CGlobalModule::Instance().m_formBack.RevealCentered(retrying);
 }
 
 void CFormLogin::OnBeforeNavigate() {
@@ -173,17 +191,30 @@ void CFormLogin::OnBeforeNavigate() {
     module.m_serverId.clear();
     if (lastUrl.find(L"wd_entergame=1") == std::wstring::npos)
         return;
+    // The login view never loads an enter-game URL. Only the login page itself, the
+    // top-level document on the platform's hosts, enters the game: a frame or another
+    // host's page that carries the marker never does.
+    view.cancelNavigation = true;
+    if (!view.topLevelNavigation || !forms::IsPlatformPageUrl(lastUrl)) {
+        std::fputs("quentessal: an enter-game address from a frame or another host was refused\n",
+                   stderr);
+        return;
+    }
     const std::wstring serverId = common::GetQueryValue(L"wd_server", lastUrl);
     if (!serverId.empty())
         module.m_serverId = serverId;
-    // The login view never loads the game page; the game form does.
-    view.cancelNavigation = true;
     gameUrl = lastUrl;
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
 }
 
 void CFormLogin::OnExternalNavigate() {
     const std::wstring url = view.GetUrl();
+    // The enter-game address carries the player's id: it goes to the game window or
+    // nowhere, never to the outside browser.
+    if (url.find(L"wd_entergame=1") != std::wstring::npos) {
+        std::fputs("quentessal: a new window to an enter-game address was refused\n", stderr);
+        return;
+    }
     if (url.find(QqRedirectAddress()) != std::wstring::npos) {
         view.cancelNavigation = true;
         qqLoginUrl = url;

@@ -54,4 +54,5 @@ class CFormLogin : public CZRForm {
     void CreateControls();
     void OnBeforeNavigate();
     void OnExternalNavigate();
+    void OnWebProcessEnded();
 };

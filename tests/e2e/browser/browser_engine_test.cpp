@@ -242,7 +242,7 @@ TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
     Click(*form, "blank127");
     form->Eval("window.open('http://127.0.0.1:" + std::to_string(server->Port()) +
                "/pop127?via=open'); 1");
-    EXPECT_FALSE(form->view->newWindowPending);
+    EXPECT_TRUE(form->view->pendingNewWindows.empty());
     const auto before = NotesBeforeNext(*form);
     ASSERT_TRUE(before);
     EXPECT_EQ(*before, std::vector<Note>{});
@@ -298,6 +298,7 @@ class RecordingEvents final : public platform::WebViewEvents {
     bool OnShowContextMenu() override { return true; }
     void OnGetHostInfo(std::uint32_t&) override {}
     void OnGetExternal(void**) override {}
+    void OnWebProcessTerminated() override { seen.push_back("process-ended"); }
     bool Ended() const {
         return !seen.empty() && (seen.back() == "document" || seen.back().starts_with("error"));
     }

@@ -185,6 +185,20 @@ TEST_F(GameFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     EXPECT_EQ(OpenedUrls(), expected);
 }
 
+// The game page's web process ends: the page loads again, as F5 reloads it.
+TEST_F(GameFormTest, TheEndOfTheGamePagesProcessReloadsThePage) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    page.EndProcess();
+    ASSERT_FALSE(page.navigations.empty());
+    EXPECT_TRUE(page.navigations.back().reload);
+    ASSERT_TRUE(page.LoadPending());
+    EXPECT_EQ(page.DocumentUrl(), gameUrl);
+    EXPECT_TRUE(Window(game).alive);
+}
+
 TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageStays) {
     Start();
     CFormGame& game = EnterGame();

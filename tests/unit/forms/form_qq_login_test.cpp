@@ -171,11 +171,24 @@ TEST_F(QQLoginFormTest, TheTitleBarMovesThePopup) {
     EXPECT_EQ(Window(qq).systemMoves, 2);
 }
 
+// The pop-up's web process ends: the pop-up closes, and the login or game stays.
+TEST_F(QQLoginFormTest, TheEndOfThePopUpsProcessClosesIt) {
+    Start();
+    CFormQQLogin& popup = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(popup);
+    ASSERT_TRUE(page.LoadPending());
+    const platform::Hwnd hwnd = popup.GetHwnd();
+    page.EndProcess();
+    Pump();
+    EXPECT_FALSE(Window(hwnd).alive);
+}
+
 TEST_F(QQLoginFormTest, LinksThatAskForANewWindowOpenOutside) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
     headless::HeadlessWebPage& page = PageOf(qq);
     ASSERT_TRUE(page.LoadPending());
+    ClickInPage(page);  // the player clicks the link
     page.OpenWindow(L"http://localhost/qq/help.html");
     EXPECT_FALSE(page.LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/qq/help.html"});
