@@ -5,6 +5,7 @@
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "forms/form_common.h"
+#include "forms/page_title_text.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/skin_image.h"
@@ -27,6 +28,8 @@ constexpr int kAppIconId = 151;
 
 constexpr int kSettingsMenu = 149;
 constexpr int kCmdRefresh = 32774;
+// The title label's width in the title bar.
+constexpr int kTitleLabelWidth = 300;
 constexpr int kCmdCleanCache = 32778;
 constexpr int kCmdAutoRun = 32776;
 constexpr int kTrayMenu = 156;
@@ -99,6 +102,9 @@ void CFormGame::CreateControls() {
     AddControl(&icon);
     titleLabel.SetText(L"Velmora", false);
     titleLabel.SetTextColor(0x00FFFF, false);
+    // The label grows with its text up to its place in the title bar, and no further: a
+    // page's long title is shortened there instead of being drawn over the buttons.
+    titleLabel.SetAutoWidth(true, kTitleLabelWidth);
     AddControl(&titleLabel);
 }
 
@@ -158,7 +164,7 @@ void CFormGame::Layout() {
 
     icon.SetRect(Rect{5, 2, 5 + icon.ImageWidth(), icon.ImageHeight()});
     const int iconRight = icon.GetRect().right;
-    titleLabel.SetRect(Rect{iconRight + 10, 5, iconRight + 310, 25});
+    titleLabel.SetRect(Rect{iconRight + 10, 5, iconRight + 10 + kTitleLabelWidth, 25});
     view.MoveWin(0, t, w, h - t);
     view.ShowWin(sw::Show);
     windows.UpdateNow(hwnd);
@@ -348,7 +354,7 @@ void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
             break;
         case WN_TITLE_CHANGE:
             if (lparam != 0)
-                titleLabel.SetText(TitleTextFrom(lparam), true);
+                titleLabel.SetText(forms::ShownPageTitle(TitleTextFrom(lparam)), true);
             break;
         case WN_EXTERNAL_NAVIGATE:
             common::OpenUrlInBrowser(view.GetUrl());
