@@ -221,8 +221,18 @@ gboolean WebkitView::OnInitialLoad(gpointer data) {
 }
 
 void WebkitView::Refresh() {
-    if (web_ != nullptr)
-        webkit_web_view_reload(web_);
+    if (web_ == nullptr)
+        return;
+    const char* uri = webkit_web_view_get_uri(web_);
+    if (processEnded_ && uri != nullptr && *uri != '\0') {
+        // WebKit's reload loads nothing once the page's process has ended: the page's
+        // address again, in a new process, unannounced as a reload is.
+        processEnded_ = false;
+        announcedLoad_ = uri;
+        webkit_web_view_load_uri(web_, announcedLoad_.c_str());
+        return;
+    }
+    webkit_web_view_reload(web_);
 }
 
 void WebkitView::SetRegisterAsDropTarget(bool on) {
@@ -432,6 +442,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
             common::TraceMilestone("load-started");
+            self->processEnded_ = false;
             self->loadFailed_ = false;
             self->httpErrorPending_ = false;
             std::uint32_t flags = 0;
@@ -493,6 +504,7 @@ void WebkitView::OnWebProcessTerminated(WebKitWebView* web,
     std::fprintf(stderr, "quentessal: a page's web process ended (%s)\n",
                  reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash");
     link->view->loadFailed_ = true;
+    link->view->processEnded_ = true;
     link->view->events_.OnWebProcessTerminated();
 }
 

@@ -22,7 +22,8 @@
 //       download
 //   context-menu, authenticate                                          host answers,
 //       Silent
-//   web-process-terminated (crash, memory limit, killed)                 WebProcessTerminated
+//   web-process-terminated (crash, memory limit, killed)                 WebProcessTerminated;
+//       a Refresh then loads the page's address again (WebKit's reload would load nothing)
 // Events come from the main frame only (WebKit reports no sub-frame loads), so every
 // NavigateComplete2 / DocumentComplete names the view's top-level browser.
 //
@@ -136,6 +137,7 @@ class WebkitView final : public platform::WebView {
     bool loadFailed_ = false;
     bool httpErrorPending_ = false;  // NavigateError raised; the load's failure follows
     bool raisingNewWindow_ = false;  // NewWindow2 / NewWindow3 are being raised
+    bool processEnded_ = false;      // the page's web process ended; no load started since
     std::string announcedLoad_;      // a load announced inside Navigate, not to announce again
     std::wstring initialUrl_;
     guint initialLoad_ = 0;  // the idle source of LoadInitialPage, while pending
