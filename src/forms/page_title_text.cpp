@@ -1,5 +1,7 @@
 #include "forms/page_title_text.h"
 
+#include <cstdint>
+
 namespace forms {
 namespace {
 
@@ -17,8 +19,13 @@ bool IsHighSurrogate(wchar_t c) {
 
 // UTF-16 units of c: two for a character beyond the BMP where wchar_t holds whole
 // characters (Linux), one otherwise (a surrogate of a pair counts alone on Windows).
-std::size_t Utf16Units(wchar_t c) {
-    return static_cast<unsigned long>(c) > 0xFFFF ? 2 : 1;
+// (A template, so that the branch of the other wchar_t size is never compiled.)
+template <typename Char>
+std::size_t Utf16Units(Char c) {
+    if constexpr (sizeof(Char) > 2)
+        return static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+    else
+        return 1;
 }
 
 }  // namespace
