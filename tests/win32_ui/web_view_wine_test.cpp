@@ -85,6 +85,7 @@ TEST_F(WebViewWineTest, AFailedLoadIsAnnouncedThenRaisesTheError) {
 TEST_F(WebViewWineTest, AProgramLinkIsDivertedAndNeverLoaded) {
     const std::wstring program = kRefused + L"files/setup.exe?channel=2";
     const std::wstring after = kRefused + L"after.html";
+    view.m_outsideOpens.NoteGesture();  // the player's click that an outside open needs
     view.Navigate(program, std::string());
     view.Navigate(after, std::string());
     ASSERT_TRUE(WaitFor(WN_NAVIGATE_ERROR, after));

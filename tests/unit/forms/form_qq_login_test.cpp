@@ -93,6 +93,25 @@ TEST_F(QQLoginFormTest, ASignInOnTheAccountHostIsHandedToTheLoginViewOnce) {
     EXPECT_EQ(std::count(requests.begin(), requests.end(), signedIn), 1);
 }
 
+// A sign-in page whose click handler opens a window and then goes to the signed-in
+// address (with the player's account in it): the engine announces the page's navigation
+// first. The hand-over still happens, and only the new window's own page goes outside.
+TEST_F(QQLoginFormTest, ANewWindowOfTheSignInClickLeavesTheHandOverAlone) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending(L"QQ登录"));
+    const Hwnd window = qq.GetHwnd();
+    const std::wstring signedIn = HostUrl(build_config::kAccountHost, L"/login?go=x&user=7");
+    ClickInPage(page);
+    page.OpenWindow(L"http://localhost/qq/anything");
+    EXPECT_FALSE(page.Announce(signedIn));
+    Pump();
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{}) << "the account stays inside";
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(LoginPage().navigations.back().url, signedIn);
+}
+
 TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
