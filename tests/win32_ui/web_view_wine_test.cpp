@@ -79,6 +79,7 @@ TEST_F(WebViewWineTest, AFailedLoadIsAnnouncedThenRaisesTheError) {
     ASSERT_GE(recorder.seen.size(), 2u);
     EXPECT_EQ(recorder.seen[0].code, WN_BEFORE_NAVIGATE);
     EXPECT_EQ(recorder.seen[0].url, url);
+    EXPECT_TRUE(view.topLevelNavigation) << "the control's own browser, not a frame's";
     EXPECT_TRUE(view.GetHwnd() != nullptr);
 }
 
