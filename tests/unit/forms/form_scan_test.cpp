@@ -23,9 +23,12 @@ TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer
         Rect rect;
         std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
     } expected[] = {
-        {"background", &scan.background, Rect{-10, 0, 400, 280}, {228}},
+        {"background", &scan.background, Rect{-10, 0, 400, 280}, {picture::ScanBackground}},
         {"title label", &scan.titleLabel, Rect{15, 0, 15 + scan.titleLabel.GetTextWidth(), 30}, {}},
-        {"close", &scan.close, Rect{245, 0, 275, 30}, {229, 230, 231}},
+        {"close",
+         &scan.close,
+         Rect{245, 0, 275, 30},
+         {picture::ScanClose, picture::ScanCloseHover, picture::ScanClosePressed}},
     };
     ASSERT_EQ(scan.m_controls.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
