@@ -9,6 +9,8 @@
 #   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   tsan    ThreadSanitizer: the unit tests
 #   fuzz    libFuzzer targets of tests/fuzz, each for a bounded time
+# Each stage first checks that no include under src/ runs against the layering
+# (scripts/check-layering.sh).
 # Usage: scripts/test.sh [STAGE...]   (default: every stage, in that order)
 # Every stage runs even when an earlier one failed; the summary at the end gives each
 # stage's result and time, and the exit code is nonzero if any stage failed. A stage that
@@ -90,12 +92,15 @@ run_stage() {
     local ctest_cmd=(ctest --preset "$stage" -j "$jobs")
     [ "$stage" = tsan ] && ctest_cmd=("${tsan_wrapper[@]}" "${ctest_cmd[@]}")
     result[$stage]="passed"
+    # First, in a second: no include runs against the layering (scripts/check-layering.sh).
     if [ "$stage" = release ]; then
-        step "$stage" configure cmake --preset "$stage" &&
+        step "$stage" layering bash scripts/check-layering.sh &&
+            step "$stage" configure cmake --preset "$stage" &&
             step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
             step "$stage" package bash tests/package/deb_package_test.sh "build/$stage"
     else
-        step "$stage" configure cmake --preset "$stage" &&
+        step "$stage" layering bash scripts/check-layering.sh &&
+            step "$stage" configure cmake --preset "$stage" &&
             step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
             step "$stage" test "${ctest_cmd[@]}"
     fi
