@@ -357,7 +357,11 @@ TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStat
         ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
         ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
         WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
-        EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        // The error is told at the response; WebKit gives the view its committed address
+        // back when the refused load has ended, which a slow (sanitized) run sees later.
+        const auto uri = [&] { return std::string(webkit_web_view_get_uri(web)); };
+        PumpUntil([&] { return uri() == server->Url("/titled"); }, 5000);
+        EXPECT_EQ(uri(), server->Url("/titled"));
         EXPECT_GE(server->CountRequests(c.path), 1);
         // One error with the status, and neither a commit nor a document for that page
         // before the next page has loaded.
