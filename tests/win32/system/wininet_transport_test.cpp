@@ -17,7 +17,7 @@
 #include "platform/win32/win32_http_transport.h"
 #include "support/headless_platform.h"
 #include "unit/net/net_test_support.h"
-#include "windows/winsock_server.h"
+#include "win32/winsock_server.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/gtk/linux_resources.h"
 #include "skin/form_back.h"
-#include "skin_test_support.h"
+#include "unit/skin/skin_test_support.h"
 
 namespace {
 using namespace platform;

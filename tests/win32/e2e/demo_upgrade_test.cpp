@@ -22,7 +22,7 @@
 #include "platform/win_constants.h"
 #include "support/test_update_host.h"
 #include "unit/net/net_test_support.h"
-#include "windows/win32_test_platform.h"
+#include "win32/win32_test_platform.h"
 
 namespace {
 

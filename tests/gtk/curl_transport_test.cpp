@@ -13,11 +13,11 @@
 #include <string>
 #include <thread>
 
+#include "gtk/loopback_servers.h"
 #include "net/http_client.h"
 #include "net/request_queue.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "support/headless_platform.h"
-#include "unit/net/loopback_servers.h"
 #include "unit/net/net_test_support.h"
 
 namespace {
