@@ -72,14 +72,12 @@ check "the 128 px icon is the window icon" \
 cat >"$root/menu_start.sh" <<'SCRIPT'
 set -uo pipefail
 source tests/e2e/lib/login_pair.sh
+source tests/e2e/lib/closed_port.sh
 root="$1"; desktop="$2"
 export PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
-# Every host on a loopback port nothing listens on: whatever holds the build's ports (a
-# player's demo platform, say) never sees this client's requests.
-closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-for host in WEB ACCOUNT QQ_GATEWAY DOWNLOAD STATS; do
-    export "QUENTESSAL_${host}_HOST=localhost:$closed"
-done
+# Every host on a loopback port the script holds closed: whatever holds the build's ports
+# (a player's demo platform, say) never sees this client's requests.
+hold_closed_port
 gio launch "$desktop" >"$E2E_SCRATCH/gio.out" 2>&1
 shown=$(wait_for_pair 2)
 read -r id _ <<<"$(pair_on_screen | head -n1)"
@@ -88,6 +86,8 @@ exe=$(readlink "/proc/${pid:-0}/exe" 2>/dev/null || true)
 timeout 30 "$root/usr/bin/quentessal" >/dev/null 2>&1
 second=$?
 [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null
+kill "$closed_port_pid" 2>/dev/null
+wait "$closed_port_pid" 2>/dev/null
 echo "$shown|$exe|$second"
 SCRIPT
 result=$(tests/e2e/lib/with_xvfb.sh -- bash "$root/menu_start.sh" "$root" "$desktop" | tail -n1)

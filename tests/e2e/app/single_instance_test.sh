@@ -3,7 +3,8 @@
 # maps no window of its own, brings the running client's minimised login pair back on
 # screen and exits 0; the show-desktop path runs beside it; a client killed with SIGKILL
 # leaves nothing that stops the next start, and that one answers later starts in turn.
-# No demo platform runs, so the login page fails and the pair shows its retry line.
+# Every host is on a port the test holds closed, so the login page fails and the pair shows
+# its retry line, whatever listens on the build's ports.
 # Usage (under with_xvfb.sh): single_instance_test.sh <quentessal> <x_root_probe>
 set -euo pipefail
 client="$1"
@@ -18,6 +19,9 @@ stop_all() {
 trap stop_all EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/login_pair.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/closed_port.sh"
+hold_closed_port
+pids+=("$closed_port_pid")
 
 # --- the first client ----------------------------------------------------------------
 "$client" >"$E2E_SCRATCH/first.out" 2>&1 &

@@ -325,8 +325,13 @@ TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStat
 
         ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
         ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
+        // The error is raised while the failed load is still provisional (WebKit's URI is
+        // that page's until the load has failed; the core never reads it): the first page
+        // is back in place once the load has ended.
         WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
-        EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        const std::string first = server->Url("/titled");
+        EXPECT_TRUE(PumpUntil([&] { return webkit_web_view_get_uri(web) == first; }, 10000))
+            << "the view shows " << webkit_web_view_get_uri(web);
         EXPECT_GE(server->CountRequests(c.path), 1);
         // One error with the status, and neither a commit nor a document for that page
         // before the next page has loaded.
