@@ -10,7 +10,7 @@ set -euo pipefail
 client="$1"
 probe="$2"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 pids=()
 stop_all() {
     for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done

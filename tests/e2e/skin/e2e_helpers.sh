@@ -4,9 +4,7 @@
 fail=0
 mark_line=0
 
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # wait_for PATTERN [SECONDS]: until the log has a line matching PATTERN.
 wait_for() {

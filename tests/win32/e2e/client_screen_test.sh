@@ -26,7 +26,7 @@ source "$here/wine_e2e_lib.sh"
 wine_e2e_start "$prefix"
 ini="$wine_user_dir/AppData/Roaming/KestoMarwen游戏/vlmr/Tessal.ini"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/check.sh"
 # pixel FILE X Y: "r g b".
 pixel() {
     /usr/bin/convert-im6.q16 "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
