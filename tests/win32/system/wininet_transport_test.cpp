@@ -20,6 +20,7 @@
 #include "net/request_worker.h"
 #include "platform/win32/win32_http_transport.h"
 #include "support/headless_platform.h"
+#include "support/wait_for.h"
 #include "unit/net/net_test_support.h"
 #include "win32/winsock_server.h"
 
@@ -151,8 +152,7 @@ class WinInetTest : public ::testing::Test {
     // the test can stop the worker while the attempt waits inside WinINet.
     std::future<int> StartStuck(WinsockServer& server, HttpJob& job) {
         auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
-        while (server.Accepted() == 0)
-            std::this_thread::sleep_for(milliseconds(2));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return server.Accepted() > 0; }, kHangGuard));
         return result;
     }
 
@@ -313,8 +313,8 @@ TEST_F(WinInetTest, StopEndsABodyThatStalls) {
     });
     HttpJob job = Job(server.Url(L"/stall"), folder.File(L"stall.bin"));
     std::future<int> result = StartStuck(server, job);
-    while (recorder.Events(JOB_PHASE_PROGRESS).empty())
-        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !recorder.Events(JOB_PHASE_PROGRESS).empty(); },
+                                     kHangGuard));
     ASSERT_TRUE(watched.WaitForReadAfter(kHttpBlockSize));  // into the next InternetReadFile
     worker.Stop();
     ASSERT_EQ(result.wait_for(kHangGuard), std::future_status::ready);
