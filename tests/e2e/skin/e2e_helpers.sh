@@ -73,3 +73,16 @@ settle_on() {
   done
   echo "(the screen never showed $4 at $2,$3)"
 }
+
+# settle_off SHOT X Y "R G B" [SECONDS]: as settle_on, until the pixel shows anything but
+# that colour (a window, a menu come over it).
+settle_off() {
+  local tries=$(( ${5:-8} * 4 )) got
+  for _ in $(seq 1 "$tries"); do
+    shot "$1"
+    got=$(pixel "$1" "$2" "$3")
+    [[ -n $got && $got != "$4" ]] && return 0
+    sleep 0.25
+  done
+  echo "(the screen kept showing $4 at $2,$3)"
+}
