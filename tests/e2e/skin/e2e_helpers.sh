@@ -86,3 +86,15 @@ settle_off() {
   done
   echo "(the screen kept showing $4 at $2,$3)"
 }
+
+# settle_until SHOT SECONDS CONDITION: takes the screenshot SHOT again and again until
+# CONDITION (evaluated after each shot) holds, or the time is up.
+settle_until() {
+  local tries=$(( $2 * 4 ))
+  for _ in $(seq 1 "$tries"); do
+    shot "$1"
+    eval "$3" && return 0
+    sleep 0.25
+  done
+  echo "(the screen never came to: $3)"
+}
