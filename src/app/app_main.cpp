@@ -9,8 +9,10 @@
 #include "app/switches.h"
 #include "common/data_folder.h"
 #include "common/host_settings.h"
+#include "common/picture_ids.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "telemetry/usage_stats.h"
 
 using namespace platform;
@@ -46,7 +48,7 @@ bool RegisterAppWindowClass() {
     info.className = CGlobalModule::Instance().m_windowClass;
     info.proc = AppWindowProc;
     info.classStyle = kClassStyle;
-    info.iconId = IDI_APP_ICON;
+    info.iconId = picture::AppIcon;
     info.backgroundColorIndex = kColorWindowBrush;
     return Current().Windows().RegisterAppClass(info);
 }
@@ -121,8 +123,11 @@ void CreateLoginToolWindow(CZRForm& form) {
     form.Create(module.m_windowClass, module.m_title, nullptr);
     WindowSystem& windows = Current().Windows();
     const Hwnd hwnd = form.GetHwnd();
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0x7F30FF7F) | 0x000A0000);
-    windows.SetExStyle(hwnd, (windows.GetExStyle(hwnd) & ~0x00040101u) | 0x00000080);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kPopupFrameStyles) | kMinimisableStyles);
+    // A tool window: no taskbar button, no edge, no dialog frame.
+    constexpr std::uint32_t kNotToolExStyles =
+        wsx::AppWindow | wsx::WindowEdge | wsx::DlgModalFrame;
+    windows.SetExStyle(hwnd, (windows.GetExStyle(hwnd) & ~kNotToolExStyles) | wsx::ToolWindow);
 }
 
 void ShowFormOffscreen(CZRForm& form) {

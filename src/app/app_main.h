@@ -21,7 +21,6 @@ void CreateLoginToolWindow(CZRForm& form);
 void ShowFormOffscreen(CZRForm& form);
 bool RegisterAppWindowClass();
 
-// The string resources of the entry point.
+// The string resources of the entry point (its icon is picture::AppIcon).
 inline constexpr int IDS_WINDOW_TITLE = 103;
 inline constexpr int IDS_WINDOW_CLASS = 109;
-inline constexpr int IDI_APP_ICON = 151;

@@ -12,10 +12,6 @@ using namespace platform;
 
 namespace {
 
-WindowSystem& Windows() {
-    return Current().Windows();
-}
-
 // Allocation failure leaves the pointer null and skips the steps that need the form.
 template <class Form>
 std::unique_ptr<Form> NewForm() {

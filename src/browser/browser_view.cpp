@@ -6,12 +6,6 @@
 
 namespace {
 
-// The input messages a form's filter may hand to the view (WM_KEYFIRST..WM_KEYLAST and
-// WM_MOUSEFIRST..WM_MOUSELAST as the system counts them).
-constexpr std::uint32_t kKeyFirst = 0x0100;
-constexpr std::uint32_t kKeyLast = 0x0109;
-constexpr std::uint32_t kMouseFirst = 0x0200;
-constexpr std::uint32_t kMouseLast = 0x020E;
 constexpr std::uint32_t kMButtonDown = 0x0207;
 
 // The input that shows the player acting in the page: a button pressed, a key struck.
@@ -82,8 +76,9 @@ int CBrowserView::PreTranslateMessage(platform::Message* msg) {
     if (msg == nullptr || !m_web)
         return 0;
     NoteUserInput(*msg);
-    const bool input = (msg->message >= kKeyFirst && msg->message <= kKeyLast) ||
-                       (msg->message >= kMouseFirst && msg->message <= kMouseLast);
+    // The input messages a form's filter may hand to the view.
+    const bool input =
+        platform::IsKeyMessage(msg->message) || platform::IsMouseMessage(msg->message);
     if (!input || !m_web->TargetsView(*msg))
         return 0;
     return m_web->ForwardMessage(*msg) != 0 ? 1 : 0;

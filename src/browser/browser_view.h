@@ -51,7 +51,7 @@ class CBrowserView : private platform::WebViewEvents {
     void SetZoom(int percent);  // percent of the page's normal size, for its later pages too
     std::wstring GetUrl() const { return currentUrl; }
     void FocusDocument();
-    // For the forms' message filters: a keyboard (0x0100-0x0109) or mouse (0x0200-0x020E)
+    // For the forms' message filters: a keyboard (IsKeyMessage) or mouse (IsMouseMessage)
     // message aimed at the view goes to the engine's accelerator handling; nonzero when
     // the engine consumed it. Every other message answers 0.
     int PreTranslateMessage(platform::Message* msg);

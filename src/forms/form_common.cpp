@@ -9,7 +9,6 @@ namespace forms {
 
 namespace {
 constexpr platform::WParam kVkDelete = 0x2E;
-constexpr std::uint32_t kKeyLast = 0x0109;
 }  // namespace
 
 std::wstring PlatformLink(const wchar_t* path) {
@@ -21,7 +20,7 @@ std::wstring PlatformLink(const wchar_t* path) {
 
 bool IsPageEditingKey(const platform::Message& message) {
     using namespace platform;
-    if (message.message < wm::KeyDown || message.message > kKeyLast)
+    if (!IsKeyMessage(message.message))
         return false;
     if (message.message == wm::KeyUp)
         return true;

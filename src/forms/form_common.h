@@ -19,7 +19,7 @@ std::wstring PlatformLink(const wchar_t* path);
 // The key rule of the pages that take typing: every key-up, and key-downs (and the other
 // keyboard messages) of Tab, Enter and Delete, and of C, V, X and Z while Ctrl is held,
 // go to the page's accelerator handling first; other keys are left to normal dispatch.
-// True for a keyboard message (0x0100 to 0x0109) the rule hands to the page.
+// True for a keyboard message (IsKeyMessage) the rule hands to the page.
 bool IsPageEditingKey(const platform::Message& message);
 
 }  // namespace forms

@@ -4,26 +4,23 @@
 #include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "common/picture_ids.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr std::uint32_t kKeyFirst = 0x0100;
-constexpr std::uint32_t kKeyLast = 0x0109;
-constexpr std::uint32_t kMouseFirst = 0x0200;
-constexpr std::uint32_t kMouseLast = 0x020E;
 constexpr LParam kKeyRepeatBit = LParam{1} << 30;  // the key was already down
 
 // The tray icon: its identifier (the tray menu's id), the record's flags NIF_MESSAGE,
-// NIF_ICON and NIF_TIP, and the application icon.
+// NIF_ICON and NIF_TIP.
 constexpr std::uint32_t kTrayIconId = 156;
 constexpr std::uint32_t kTrayFlags = 0x1 | 0x2 | 0x4;
-constexpr int kAppIconId = 151;
 
 constexpr int kSettingsMenu = 149;
 constexpr int kCmdRefresh = 32774;
@@ -35,10 +32,6 @@ constexpr int kCmdTrayExit = 32782;
 constexpr std::uint32_t kMenuFlags = tpm::LeftAlign | tpm::RightButton | tpm::ReturnCmd;
 
 const wchar_t* const kAutoRunName = L"Velmora";
-
-WindowSystem& Windows() {
-    return Current().Windows();
-}
 
 void SetUpButton(CZRButton& button, int normal, int hover) {
     button.SetImages(normal, hover, hover);
@@ -59,7 +52,7 @@ bool CFormGame::CreateGame(const std::wstring& url) {
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     // No border, dialog frame, sizing frame or maximise box; a system menu and minimise box.
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
     CreateControls();
 
     view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
@@ -72,30 +65,30 @@ bool CFormGame::CreateGame(const std::wstring& url) {
 }
 
 void CFormGame::CreateControls() {
-    titleBar.m_alphaImage = LoadSkinImage(titleBar.m_image, 219);
+    titleBar.m_alphaImage = LoadSkinImage(titleBar.m_image, picture::GameTitleBar);
     AddControl(&titleBar);
-    SetUpButton(minimise, 207, 208);
+    SetUpButton(minimise, picture::GameMinimise, picture::GameMinimiseHover);
     AddControl(&minimise);
-    SetUpButton(close, 186, 187);
+    SetUpButton(close, picture::GameClose, picture::GameCloseHover);
     AddControl(&close);
-    SetUpButton(maximiseRestore, 205, 206);
-    LoadSkinImage(maximiseRestore.m_checkedNormalImage, 209);
-    LoadSkinImage(maximiseRestore.m_checkedHoverImage, 210);
-    LoadSkinImage(maximiseRestore.m_checkedPressedImage, 210);
+    SetUpButton(maximiseRestore, picture::GameRestore, picture::GameRestoreHover);
+    LoadSkinImage(maximiseRestore.m_checkedNormalImage, picture::GameMaximise);
+    LoadSkinImage(maximiseRestore.m_checkedHoverImage, picture::GameMaximiseHover);
+    LoadSkinImage(maximiseRestore.m_checkedPressedImage, picture::GameMaximiseHover);
     AddControl(&maximiseRestore);
-    SetUpButton(toTray, 184, 185);
+    SetUpButton(toTray, picture::GameToTray, picture::GameToTrayHover);
     AddControl(&toTray);
-    SetUpButton(settings, 217, 218);
+    SetUpButton(settings, picture::GameSettings, picture::GameSettingsHover);
     AddControl(&settings);
-    SetUpButton(forum, 202, 203);
+    SetUpButton(forum, picture::GameForum, picture::GameForumHover);
     AddControl(&forum);
-    SetUpButton(officialSite, 211, 212);
+    SetUpButton(officialSite, picture::GameOfficialSite, picture::GameOfficialSiteHover);
     AddControl(&officialSite);
-    SetUpButton(scanToPay, 213, 214);
+    SetUpButton(scanToPay, picture::GameScanToPay, picture::GameScanToPayHover);
     AddControl(&scanToPay);
-    SetUpButton(customerService, 215, 216);
+    SetUpButton(customerService, picture::GameCustomerService, picture::GameCustomerServiceHover);
     AddControl(&customerService);
-    icon.m_alphaImage = LoadSkinImage(icon.m_image, 204);
+    icon.m_alphaImage = LoadSkinImage(icon.m_image, picture::GameIcon);
     AddControl(&icon);
     titleLabel.SetText(L"Velmora", false);
     titleLabel.SetTextColor(0x00FFFF, false);
@@ -243,8 +236,8 @@ void CFormGame::CloseScanPopup() {
 void CFormGame::MinimiseToTray() {
     const Hwnd hwnd = GetHwnd();
     if (!trayIconShown) {
-        trayData =
-            TrayIconData{hwnd, kTrayIconId, kTrayFlags, UM_TRAY_NOTIFY, kAppIconId, L"Velmora"};
+        trayData = TrayIconData{hwnd,           kTrayIconId,      kTrayFlags,
+                                UM_TRAY_NOTIFY, picture::AppIcon, L"Velmora"};
         trayIconShown = Current().Ui().AddTrayIcon(
             trayData.window, trayData.id, trayData.callbackMessage, trayData.iconId, trayData.tip);
     }
@@ -392,9 +385,7 @@ bool CFormGame::TakeViewCommand(const Message& message) {
 int CFormGame::PreTranslate(const Message& message) {
     if (TakeViewCommand(message))
         return 1;
-    const bool input = (message.message >= kKeyFirst && message.message <= kKeyLast) ||
-                       (message.message >= kMouseFirst && message.message <= kMouseLast);
-    if (!input)
+    if (!IsKeyMessage(message.message) && !IsMouseMessage(message.message))
         return 0;
     Message copy = message;
     return view.PreTranslateMessage(&copy);

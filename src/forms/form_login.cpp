@@ -4,6 +4,7 @@
 #include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "common/picture_ids.h"
 #include "common/settings.h"
 #include "common/start_trace.h"
 #include "common/text_ops.h"
@@ -11,6 +12,7 @@
 #include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 #include "telemetry/usage_stats.h"
 
@@ -20,10 +22,6 @@ namespace {
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
 const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
-
-WindowSystem& Windows() {
-    return Current().Windows();
-}
 
 void SetUpButton(CZRButton& button, int normal, int hover, const Rect& rect) {
     button.SetImages(normal, hover, hover);
@@ -44,8 +42,8 @@ bool CFormLogin::CreateLogin(Hwnd owner) {
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0x7F30FF7F) | 0x000A0000);
-    std::uint32_t ex = (windows.GetExStyle(hwnd) & ~0x181u) | wsx::Layered;
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kPopupFrameStyles) | kMinimisableStyles);
+    std::uint32_t ex = (windows.GetExStyle(hwnd) & ~kDialogFrameExStyles) | wsx::Layered;
     if (module.m_topMost == 1)
         ex |= wsx::TopMost;
     windows.SetExStyle(hwnd, ex);
@@ -65,24 +63,27 @@ void CFormLogin::CreateControls() {
     view.FocusDocument();
 
     // A block of the key colour stretched over the whole form: the artwork shows through.
-    background.m_alphaImage = LoadSkinImage(background.m_image, 183);
+    background.m_alphaImage = LoadSkinImage(background.m_image, picture::LoginBackground);
     background.SetRect(Rect{0, 0, 1200, 800});
     background.m_skinned = false;  // a plain stretched copy
     background.m_margins = SkinMargins{5, 5, 5, 5};
     background.m_fillRect = true;
     AddControl(&background);
 
-    SetUpButton(minimise, 192, 193, Rect{993, 136, 1026, 170});
+    SetUpButton(minimise, picture::LoginMinimise, picture::LoginMinimiseHover,
+                Rect{993, 136, 1026, 170});
     AddControl(&minimise);
-    SetUpButton(close, 188, 189, Rect{1024, 135, 1069, 176});
+    SetUpButton(close, picture::LoginClose, picture::LoginCloseHover, Rect{1024, 135, 1069, 176});
     AddControl(&close);
-    SetUpButton(homePage, 194, 195, Rect{391, 182, 530, 237});
+    SetUpButton(homePage, picture::LoginHomePage, picture::LoginHomePageHover,
+                Rect{391, 182, 530, 237});
     AddControl(&homePage);
-    SetUpButton(topUp, 198, 199, Rect{530, 182, 640, 237});
+    SetUpButton(topUp, picture::LoginTopUp, picture::LoginTopUpHover, Rect{530, 182, 640, 237});
     AddControl(&topUp);
-    SetUpButton(customerService, 200, 201, Rect{928, 182, 1064, 237});
+    SetUpButton(customerService, picture::LoginCustomerService, picture::LoginCustomerServiceHover,
+                Rect{928, 182, 1064, 237});
     AddControl(&customerService);
-    SetUpButton(forum, 190, 191, Rect{805, 182, 928, 237});
+    SetUpButton(forum, picture::LoginForum, picture::LoginForumHover, Rect{805, 182, 928, 237});
     AddControl(&forum);
 
     statusLine.SetRect(Rect{567, 443, 887, 469});
@@ -235,7 +236,7 @@ bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
 }
 
 int CFormLogin::PreTranslate(const Message& message) {
-    if (message.message >= wm::KeyDown && message.message <= 0x0109) {
+    if (IsKeyMessage(message.message)) {
         if (!forms::IsPageEditingKey(message))
             return 0;
         Message copy = message;

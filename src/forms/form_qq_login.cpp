@@ -4,18 +4,16 @@
 #include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "common/picture_ids.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 
 using namespace platform;
 
 namespace {
-
-WindowSystem& Windows() {
-    return Current().Windows();
-}
 
 void SetUpImage(CZRImage& image, int id, const Rect& rect) {
     image.m_alphaImage = LoadSkinImage(image.m_image, id);
@@ -34,7 +32,7 @@ bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
     if (module.m_topMost == 1)
         windows.SetExStyle(hwnd, windows.GetExStyle(hwnd) | wsx::TopMost);
     CreateControls();
@@ -47,16 +45,16 @@ bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
 }
 
 void CFormQQLogin::CreateControls() {
-    SetUpImage(titleBar, 221, Rect{0, 0, 880, 27});
+    SetUpImage(titleBar, picture::QqLoginTitleBar, Rect{0, 0, 880, 27});
     AddControl(&titleBar);
-    SetUpImage(leftBorder, 222, Rect{0, 27, 3, 420});
+    SetUpImage(leftBorder, picture::QqLoginSideBorder, Rect{0, 27, 3, 420});
     AddControl(&leftBorder);
     // The view covers all of it but its rightmost 3 pixels.
-    SetUpImage(rightBorder, 222, Rect{697, 27, 880, 420});
+    SetUpImage(rightBorder, picture::QqLoginSideBorder, Rect{697, 27, 880, 420});
     AddControl(&rightBorder);
-    SetUpImage(bottomBorder, 223, Rect{0, 416, 880, 420});
+    SetUpImage(bottomBorder, picture::QqLoginBottomBorder, Rect{0, 416, 880, 420});
     AddControl(&bottomBorder);
-    close.SetImages(224, 225, 225);
+    close.SetImages(picture::QqLoginClose, picture::QqLoginCloseHover, picture::QqLoginCloseHover);
     close.m_cursor = CursorShape::Hand;
     AddControl(&close);
     titleLabel.SetText(L"账号安全登录", false);

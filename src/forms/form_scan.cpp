@@ -4,18 +4,14 @@
 #include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
+#include "common/picture_ids.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 
 using namespace platform;
-
-namespace {
-WindowSystem& Windows() {
-    return Current().Windows();
-}
-}  // namespace
 
 std::wstring ScanPayPageUrl() {
     const CGlobalModule& module = CGlobalModule::Instance();
@@ -30,7 +26,7 @@ bool CFormScan::CreateScan() {
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
     m_roundCorners = true;
     UpdateRegion();
     CreateControls();
@@ -44,14 +40,14 @@ bool CFormScan::CreateScan() {
 
 void CFormScan::CreateControls() {
     // A light grey strip stretched over the whole pop-up.
-    background.m_alphaImage = LoadSkinImage(background.m_image, 228);
+    background.m_alphaImage = LoadSkinImage(background.m_image, picture::ScanBackground);
     background.SetRect(Rect{-10, 0, 400, 280});
     AddControl(&background);
     titleLabel.SetText(L"扫码充值", false);
     titleLabel.SetBold(true, false);
     titleLabel.SetRect(Rect{15, 0, 150, 30});
     AddControl(&titleLabel);
-    close.SetImages(229, 230, 231);
+    close.SetImages(picture::ScanClose, picture::ScanCloseHover, picture::ScanClosePressed);
     close.SetRect(Rect{245, 0, 275, 30});
     close.m_cursor = CursorShape::Hand;
     AddControl(&close);

@@ -3,25 +3,17 @@
 #include <algorithm>
 
 #include "app/global_module.h"
+#include "common/picture_ids.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/text_renderer.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 
 using namespace platform;
 
 namespace {
-
-// The pictures: the window (title bar and panel), the bar's track and its fill, the cancel
-// button's states; the icon is the game window's.
-constexpr int kBackgroundPicture = 240;
-constexpr int kCancelNormal = 241;
-constexpr int kCancelHover = 242;
-constexpr int kCancelPressed = 243;
-constexpr int kTrackPicture = 244;
-constexpr int kFillPicture = 245;
-constexpr int kIconPicture = 204;
 
 constexpr Rect kTrackRect{20, 68, 380, 82};
 // The fill's rounded ends stay unscaled; a fill is never narrower than its two ends.
@@ -31,10 +23,6 @@ constexpr int kMinFillWidth = 14;
 constexpr ColorRef kTitleColour = 0x00FFFF;
 constexpr ColorRef kTextColour = Rgb(0xE9, 0xD9, 0xB0);
 constexpr ColorRef kFigureColour = Rgb(0xF2, 0xCD, 0x6E);
-
-WindowSystem& Windows() {
-    return Current().Windows();
-}
 
 void SetUpImage(CZRImage& image, int id, const Rect& rect) {
     image.m_alphaImage = LoadSkinImage(image.m_image, id);
@@ -95,16 +83,16 @@ bool CFormUpgradeProgress::CreateUpgradeProgress() {
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     // The game window's frame bits: borderless, with a system menu and a minimise box.
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0xFF3AFFFF) | 0x000A0000);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
     CreateControls();
     return true;
 }
 
 void CFormUpgradeProgress::CreateControls() {
-    SetUpImage(background, kBackgroundPicture,
+    SetUpImage(background, picture::UpgradeBackground,
                Rect{0, 0, kUpgradeProgressWidth, kUpgradeProgressHeight});
     AddControl(&background);
-    SetUpImage(icon, kIconPicture, Rect{5, 2, 30, 27});
+    SetUpImage(icon, picture::GameIcon, Rect{5, 2, 30, 27});
     AddControl(&icon);
     titleLabel.SetText(L"Velmora 更新", false);
     titleLabel.SetTextColor(kTitleColour, false);
@@ -112,9 +100,9 @@ void CFormUpgradeProgress::CreateControls() {
     AddControl(&titleLabel);
     SetUpLabel(versionLabel, Rect{20, 40, 380, 60}, kTextColour, dt::Left);
     AddControl(&versionLabel);
-    SetUpImage(track, kTrackPicture, kTrackRect);
+    SetUpImage(track, picture::UpgradeTrack, kTrackRect);
     AddControl(&track);
-    SetUpImage(fill, kFillPicture,
+    SetUpImage(fill, picture::UpgradeFill,
                Rect{kTrackRect.left, kTrackRect.top, kTrackRect.left, kTrackRect.bottom});
     fill.m_margins = kFillMargins;
     fill.SetVisible(false, false);
@@ -125,7 +113,8 @@ void CFormUpgradeProgress::CreateControls() {
     AddControl(&bytesLabel);
     SetUpLabel(speedLabel, Rect{20, 122, 280, 142}, kTextColour, dt::Left);
     AddControl(&speedLabel);
-    cancel.SetImages(kCancelNormal, kCancelHover, kCancelPressed);
+    cancel.SetImages(picture::UpgradeCancel, picture::UpgradeCancelHover,
+                     picture::UpgradeCancelPressed);
     cancel.SetRect(Rect{300, 120, 380, 148});
     cancel.m_cursor = CursorShape::Hand;
     AddControl(&cancel);

@@ -45,6 +45,10 @@ class Platform {
 
 // The installed platform. Calling it before Install is a programming error and aborts.
 Platform& Current();
+// The installed platform's window system, which the forms and the skin call most.
+inline WindowSystem& Windows() {
+    return Current().Windows();
+}
 // Installs p (or uninstalls with null). Not thread-safe: call it before other threads run.
 void Install(Platform* p);
 

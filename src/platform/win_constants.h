@@ -43,7 +43,20 @@ inline constexpr std::uint32_t MouseWheel = 0x020A;
 inline constexpr std::uint32_t MouseHover = 0x02A1;
 inline constexpr std::uint32_t MouseLeave = 0x02A3;
 inline constexpr std::uint32_t User = 0x0400;
+// The ranges of the keyboard messages (WM_KEYFIRST to WM_KEYLAST, WM_UNICHAR the last) and
+// of the mouse messages (WM_MOUSEFIRST to WM_MOUSELAST, WM_MOUSEHWHEEL the last).
+inline constexpr std::uint32_t KeyFirst = 0x0100;
+inline constexpr std::uint32_t KeyLast = 0x0109;
+inline constexpr std::uint32_t MouseFirst = 0x0200;
+inline constexpr std::uint32_t MouseLast = 0x020E;
 }  // namespace wm
+
+inline constexpr bool IsKeyMessage(std::uint32_t message) {
+    return message >= wm::KeyFirst && message <= wm::KeyLast;
+}
+inline constexpr bool IsMouseMessage(std::uint32_t message) {
+    return message >= wm::MouseFirst && message <= wm::MouseLast;
+}
 
 namespace sc {  // WM_SYSCOMMAND commands
 inline constexpr WParam Size = 0xF000;

@@ -3,9 +3,11 @@
 #include <system_error>
 #include <utility>
 
+#include "common/picture_ids.h"
 #include "common/start_trace.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/skin_blit.h"
 
 using platform::Hwnd;
@@ -13,21 +15,8 @@ using platform::LParam;
 using platform::LResult;
 using platform::Point;
 using platform::Rect;
+using platform::Windows;
 using platform::WParam;
-
-namespace {
-
-platform::WindowSystem& Windows() {
-    return platform::Current().Windows();
-}
-
-// Removes WS_POPUP, WS_CAPTION, WS_THICKFRAME, WS_MAXIMIZEBOX and bit 0x80.
-constexpr std::uint32_t kBackdropStyleMask = 0x7F30FF7F;
-constexpr std::uint32_t kBackdropStyleAdd = platform::ws::SysMenu | platform::ws::MinimizeBox;
-constexpr std::uint32_t kBackdropExStyleClear =
-    platform::wsx::DlgModalFrame | platform::wsx::ToolWindow | platform::wsx::WindowEdge;
-
-}  // namespace
 
 bool PremultiplyArtwork(CSkinImage& image) {
     if (image.BitsPerPixel() != 32)
@@ -76,9 +65,8 @@ void CFormBack::CompleteArtwork() {
 void CFormBack::CreateLayeredWindow() {
     Create(m_context.windowClass, m_context.title, nullptr);
     platform::WindowSystem& windows = Windows();
-    windows.SetStyle(m_wnd, (windows.GetStyle(m_wnd) & kBackdropStyleMask) | kBackdropStyleAdd);
-    std::uint32_t ex =
-        (windows.GetExStyle(m_wnd) & ~kBackdropExStyleClear) | platform::wsx::Layered;
+    windows.SetStyle(m_wnd, (windows.GetStyle(m_wnd) & ~kPopupFrameStyles) | kMinimisableStyles);
+    std::uint32_t ex = (windows.GetExStyle(m_wnd) & ~kDialogFrameExStyles) | platform::wsx::Layered;
     if (m_context.topMost == 1)
         ex |= platform::wsx::TopMost;
     windows.SetExStyle(m_wnd, ex);
@@ -88,7 +76,7 @@ platform::Surface CFormBack::ComposeArtwork(std::int32_t width, std::int32_t hei
     // A fresh bitmap is transparent black; without the artwork the window shows just that.
     platform::Surface content = platform::Surface::Logical(width, height, scale);
     CSkinImage artwork;
-    if (!DecodeScaledPng(artwork, kBackdropArtworkId, content.Scale()))
+    if (!DecodeScaledPng(artwork, picture::BackdropArtwork, content.Scale()))
         return content;
     PremultiplyArtwork(artwork);
     if (artwork.Width() == width && artwork.Height() == height &&

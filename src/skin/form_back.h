@@ -1,5 +1,5 @@
 // The window that carries the login screen's artwork: a 1200 x 800 picture with soft,
-// partly transparent edges (PNG resource 170), shown as a per-pixel-alpha layered window
+// partly transparent edges (picture::BackdropArtwork), shown as a per-pixel-alpha layered window
 // under the colour-keyed login window. Pressing the left button anywhere on it drags it,
 // and every move of it moves the login window to its client origin, so the pair moves as
 // one. Its content is set once, at creation; it does not paint on WM_PAINT. UI thread only.
@@ -20,8 +20,6 @@ struct BackdropContext {
     int topMost = 0;              // the "TopMost" setting: 1 keeps the pair above other windows
     CZRForm* follower = nullptr;  // the login form, moved along with the backdrop
 };
-
-inline constexpr int kBackdropArtworkId = 170;
 
 class CFormBack : public CZRForm {
   public:
@@ -54,8 +52,8 @@ class CFormBack : public CZRForm {
     // keepPosition, shows it where it is. A pending artwork is set first.
     void RevealCentered(bool keepPosition);
 
-    // The layered content of a width x height backdrop at a device scale: the artwork (PNG
-    // resource 170, of the 2x set at scale 2), premultiplied with rounding, over a
+    // The layered content of a width x height backdrop at a device scale: the artwork
+    // (picture::BackdropArtwork, of the 2x set at scale 2), premultiplied with rounding, over a
     // transparent bitmap; the bare bitmap without the artwork. Touches no window, so any
     // thread may call it.
     static platform::Surface ComposeArtwork(std::int32_t width, std::int32_t height, int scale);

@@ -1,5 +1,7 @@
 #include "skin/skin_blit.h"
 
+#include "skin/blit_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,10 +13,30 @@ using platform::Surface;
 
 namespace {
 
-// Source coordinate for destination offset i of extent dst, from a source extent src.
-std::int32_t MapCoordinate(std::int64_t i, std::int64_t src, std::int64_t dst) {
-    return static_cast<std::int32_t>(((2 * i + 1) * src) / (2 * dst));
-}
+// The source coordinates of destination offsets first, first + 1, ... of extent dst, from a
+// source extent src: ((2 i + 1) src) / (2 dst), stepped without a division per pixel.
+class CoordinateSteps {
+  public:
+    CoordinateSteps(std::int64_t first, std::int64_t src, std::int64_t dst)
+        : divisor_(2 * dst),
+          quotient_(((2 * first + 1) * src) / divisor_),
+          remainder_(((2 * first + 1) * src) % divisor_),
+          stepQuotient_((2 * src) / divisor_),
+          stepRemainder_((2 * src) % divisor_) {}
+
+    std::int32_t Current() const { return static_cast<std::int32_t>(quotient_); }
+    void Next() {
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
+        }
+    }
+
+  private:
+    std::int64_t divisor_, quotient_, remainder_, stepQuotient_, stepRemainder_;
+};
 
 // d255 of the two 16-bit lanes of v (bits 0-15 and 16-31), each at most 255 * 255:
 // ((t + (t >> 8)) >> 8) with t = x + 128 is exactly (x + 127) / 255 in that range.
@@ -61,30 +83,21 @@ std::uint32_t BlendConstant(std::uint32_t d, std::uint32_t s, std::uint8_t const
 
 namespace {
 
-void BlitRow(std::uint32_t* out, const std::uint32_t* in, const std::int32_t* columns,
-             std::int32_t count, const BlitParams& params) {
+// One row of the drawn area from the source pixels in, contiguous in destination order.
+void BlitRow(std::uint32_t* out, const std::uint32_t* in, std::int32_t count,
+             const BlitParams& params) {
     switch (params.op) {
         case BlitOp::Copy:
-            for (std::int32_t i = 0; i < count; ++i)
-                out[i] = in[columns[i]];
+            std::memcpy(out, in, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
             break;
         case BlitOp::Keyed:
-            for (std::int32_t i = 0; i < count; ++i) {
-                const std::uint32_t s = in[columns[i]];
-                if ((s & 0x00FFFFFF) != params.keyArgb)
-                    out[i] = s;
-            }
+            rows::Keyed(out, in, count, params.keyArgb);
             break;
         case BlitOp::Blend:
-            if (params.perPixelAlpha) {
-                for (std::int32_t i = 0; i < count; ++i) {
-                    out[i] = BlendOver(out[i], in[columns[i]], params.constantAlpha);
-                }
-            } else {
-                for (std::int32_t i = 0; i < count; ++i) {
-                    out[i] = BlendConstant(out[i], in[columns[i]], params.constantAlpha);
-                }
-            }
+            if (params.perPixelAlpha)
+                rows::BlendOver(out, in, count, params.constantAlpha);
+            else
+                rows::BlendConstant(out, in, count, params.constantAlpha);
             break;
     }
 }
@@ -113,32 +126,47 @@ bool Blit(DrawTarget& target, const Rect& logicalDst, const Surface& source, con
     if (area.IsEmpty())
         return true;
 
-    // Source column of every destination column of the drawn area, relative to the row.
+    // A stretched row is first gathered in destination order, from the source column of
+    // every destination column of the drawn area.
     const std::int32_t count = area.Width();
-    std::vector<std::int32_t> columns(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        columns[static_cast<std::size_t>(i)] =
-            src.left + MapCoordinate(area.left - dst.left + i, src.Width(), dst.Width());
-    }
     const bool oneToOne = src.Width() == dst.Width();
-
-    std::int32_t previousRow = -1;
-    for (std::int32_t y = area.top; y < area.bottom; ++y) {
-        const std::int32_t sy = src.top + MapCoordinate(y - dst.top, src.Height(), dst.Height());
-        std::uint32_t* out = surface.Row(y) + area.left;
-        if (params.op == BlitOp::Copy) {
-            // A stretched copy repeats source rows: copy the row just written.
-            if (sy == previousRow) {
-                std::memcpy(out, surface.Row(y - 1) + area.left, sizeof(std::uint32_t) * count);
-                continue;
-            }
-            previousRow = sy;
-            if (oneToOne) {
-                std::memcpy(out, source.Row(sy) + columns[0], sizeof(std::uint32_t) * count);
-                continue;
-            }
+    std::vector<std::int32_t> columns;
+    std::vector<std::uint32_t> gathered;
+    if (!oneToOne) {
+        columns.resize(static_cast<std::size_t>(count));
+        CoordinateSteps column(area.left - dst.left, src.Width(), dst.Width());
+        for (std::int32_t& c : columns) {
+            c = src.left + column.Current();
+            column.Next();
         }
-        BlitRow(out, source.Row(sy), columns.data(), count, params);
+        if (params.op != BlitOp::Copy)
+            gathered.resize(static_cast<std::size_t>(count));
+    }
+
+    CoordinateSteps row(area.top - dst.top, src.Height(), dst.Height());
+    std::int32_t previousRow = -1;
+    for (std::int32_t y = area.top; y < area.bottom; ++y, row.Next()) {
+        const std::int32_t sy = src.top + row.Current();
+        std::uint32_t* out = surface.Row(y) + area.left;
+        // A stretched copy repeats source rows: copy the row just written.
+        if (params.op == BlitOp::Copy && sy == previousRow) {
+            std::memcpy(out, surface.Row(y - 1) + area.left, sizeof(std::uint32_t) * count);
+            continue;
+        }
+        previousRow = sy;
+        const std::uint32_t* in = source.Row(sy);
+        if (oneToOne) {
+            in += src.left + (area.left - dst.left);
+        } else {
+            // A copy gathers straight into its row.
+            std::uint32_t* into = params.op == BlitOp::Copy ? out : gathered.data();
+            for (std::int32_t i = 0; i < count; ++i)
+                into[i] = in[columns[static_cast<std::size_t>(i)]];
+            if (params.op == BlitOp::Copy)
+                continue;
+            in = into;
+        }
+        BlitRow(out, in, count, params);
     }
     return true;
 }

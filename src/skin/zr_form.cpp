@@ -10,13 +10,10 @@ using platform::LParam;
 using platform::LResult;
 using platform::Point;
 using platform::Rect;
+using platform::Windows;
 using platform::WParam;
 
 namespace {
-
-platform::WindowSystem& Windows() {
-    return platform::Current().Windows();
-}
 
 // Client points of mouse messages: x the low word, y the high word, each unsigned.
 Point ClientPointOf(LParam lParam) {

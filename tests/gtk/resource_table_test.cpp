@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_ids.h"
 #include "platform/gtk/linux_resources.h"
 #include "skin/form_back.h"
 #include "unit/skin/skin_test_support.h"
@@ -18,19 +19,57 @@ struct Expected {
 
 // The pictures and sizes the forms rely on; "alpha" marks those with an alpha channel.
 const Expected kPictures[] = {
-    {170, 1200, 800, true}, {183, 29, 30, false},   {188, 45, 41, false},   {189, 45, 41, false},
-    {190, 123, 55, false},  {191, 123, 55, false},  {192, 33, 34, false},   {193, 33, 34, false},
-    {194, 139, 55, false},  {195, 139, 55, false},  {198, 110, 55, false},  {199, 110, 55, false},
-    {200, 136, 55, false},  {201, 136, 55, false},  {219, 1500, 27, false}, {204, 25, 25, false},
-    {186, 27, 27, false},   {187, 27, 27, false},   {205, 27, 27, false},   {206, 27, 27, false},
-    {209, 27, 27, false},   {210, 27, 27, false},   {207, 28, 27, false},   {208, 28, 27, false},
-    {184, 27, 27, false},   {185, 27, 27, false},   {217, 38, 18, false},   {218, 38, 18, false},
-    {202, 38, 18, false},   {203, 38, 18, false},   {211, 38, 18, false},   {212, 38, 18, false},
-    {213, 59, 18, false},   {214, 59, 18, false},   {215, 38, 18, false},   {216, 38, 18, false},
-    {221, 1500, 27, false}, {222, 3, 359, false},   {223, 469, 4, false},   {224, 27, 27, false},
-    {225, 27, 27, false},   {228, 440, 4, true},    {229, 30, 30, false},   {230, 30, 30, false},
-    {231, 30, 30, false},   {240, 400, 160, false}, {241, 80, 28, true},    {242, 80, 28, true},
-    {243, 80, 28, true},    {244, 360, 14, true},   {245, 360, 14, true},
+    {picture::BackdropArtwork, 1200, 800, true},
+    {picture::LoginBackground, 29, 30, false},
+    {picture::LoginClose, 45, 41, false},
+    {picture::LoginCloseHover, 45, 41, false},
+    {picture::LoginForum, 123, 55, false},
+    {picture::LoginForumHover, 123, 55, false},
+    {picture::LoginMinimise, 33, 34, false},
+    {picture::LoginMinimiseHover, 33, 34, false},
+    {picture::LoginHomePage, 139, 55, false},
+    {picture::LoginHomePageHover, 139, 55, false},
+    {picture::LoginTopUp, 110, 55, false},
+    {picture::LoginTopUpHover, 110, 55, false},
+    {picture::LoginCustomerService, 136, 55, false},
+    {picture::LoginCustomerServiceHover, 136, 55, false},
+    {picture::GameTitleBar, 1500, 27, false},
+    {picture::GameIcon, 25, 25, false},
+    {picture::GameClose, 27, 27, false},
+    {picture::GameCloseHover, 27, 27, false},
+    {picture::GameRestore, 27, 27, false},
+    {picture::GameRestoreHover, 27, 27, false},
+    {picture::GameMaximise, 27, 27, false},
+    {picture::GameMaximiseHover, 27, 27, false},
+    {picture::GameMinimise, 28, 27, false},
+    {picture::GameMinimiseHover, 28, 27, false},
+    {picture::GameToTray, 27, 27, false},
+    {picture::GameToTrayHover, 27, 27, false},
+    {picture::GameSettings, 38, 18, false},
+    {picture::GameSettingsHover, 38, 18, false},
+    {picture::GameForum, 38, 18, false},
+    {picture::GameForumHover, 38, 18, false},
+    {picture::GameOfficialSite, 38, 18, false},
+    {picture::GameOfficialSiteHover, 38, 18, false},
+    {picture::GameScanToPay, 59, 18, false},
+    {picture::GameScanToPayHover, 59, 18, false},
+    {picture::GameCustomerService, 38, 18, false},
+    {picture::GameCustomerServiceHover, 38, 18, false},
+    {picture::QqLoginTitleBar, 1500, 27, false},
+    {picture::QqLoginSideBorder, 3, 359, false},
+    {picture::QqLoginBottomBorder, 469, 4, false},
+    {picture::QqLoginClose, 27, 27, false},
+    {picture::QqLoginCloseHover, 27, 27, false},
+    {picture::ScanBackground, 440, 4, true},
+    {picture::ScanClose, 30, 30, false},
+    {picture::ScanCloseHover, 30, 30, false},
+    {picture::ScanClosePressed, 30, 30, false},
+    {picture::UpgradeBackground, 400, 160, false},
+    {picture::UpgradeCancel, 80, 28, true},
+    {picture::UpgradeCancelHover, 80, 28, true},
+    {picture::UpgradeCancelPressed, 80, 28, true},
+    {picture::UpgradeTrack, 360, 14, true},
+    {picture::UpgradeFill, 360, 14, true},
 };
 
 class ResourceTableTest : public skin_test::SkinTest {
@@ -63,18 +102,20 @@ TEST_F(ResourceTableTest, EverySkinPictureHasItsSizeAndAlphaKindInBothSets) {
             EXPECT_EQ(image.BitsPerPixel(), e.alpha ? 32 : 24);
         }
     }
-    EXPECT_EQ(table.FindPngAtScale(170, 1).data, table.FindPng(170).data);
-    EXPECT_FALSE(table.FindPngAtScale(170, 3).Found());
+    EXPECT_EQ(table.FindPngAtScale(picture::BackdropArtwork, 1).data,
+              table.FindPng(picture::BackdropArtwork).data);
+    EXPECT_FALSE(table.FindPngAtScale(picture::BackdropArtwork, 3).Found());
     EXPECT_FALSE(table.FindPng(171).Found());
-    EXPECT_FALSE(table.FindBitmap(183).Found());
+    EXPECT_FALSE(table.FindBitmap(picture::LoginBackground).Found());
 }
 
 // Dropping the pages of pictures read hands them back to the binary they are mapped from:
 // the pictures read afterwards are the same bytes, and they decode again.
 TEST_F(ResourceTableTest, PicturesReadAfterTheirPagesAreDroppedAreTheSame) {
     std::vector<std::vector<std::uint8_t>> before;
-    const std::vector<ResourceBytes> blobs{table.FindPng(170), table.FindPngAtScale(170, 2),
-                                           table.FindPng(219), table.FindIconPng(151)};
+    const std::vector<ResourceBytes> blobs{
+        table.FindPng(picture::BackdropArtwork), table.FindPngAtScale(picture::BackdropArtwork, 2),
+        table.FindPng(picture::GameTitleBar), table.FindIconPng(picture::AppIcon)};
     for (const ResourceBytes& b : blobs) {
         ASSERT_TRUE(b.Found());
         before.emplace_back(b.data, b.data + b.size);
@@ -84,14 +125,14 @@ TEST_F(ResourceTableTest, PicturesReadAfterTheirPagesAreDroppedAreTheSame) {
         EXPECT_EQ(std::vector<std::uint8_t>(blobs[i].data, blobs[i].data + blobs[i].size),
                   before[i]);
     CSkinImage image;
-    ASSERT_TRUE(Load(170, image, 2));
+    ASSERT_TRUE(Load(picture::BackdropArtwork, image, 2));
     EXPECT_EQ(image.Width(), 1200);
 }
 
 TEST_F(ResourceTableTest, TheLoginBackgroundIsTheKeyColourThroughout) {
     for (const int scale : {1, 2}) {
         CSkinImage key;
-        ASSERT_TRUE(Load(183, key, scale));
+        ASSERT_TRUE(Load(picture::LoginBackground, key, scale));
         for (int y = 0; y < key.Pixels().Height(); ++y) {
             for (int x = 0; x < key.Pixels().Width(); ++x)
                 ASSERT_EQ(key.Pixels().At(x, y), 0xFFFF80FFu) << scale;
@@ -101,7 +142,7 @@ TEST_F(ResourceTableTest, TheLoginBackgroundIsTheKeyColourThroughout) {
 
 TEST_F(ResourceTableTest, TheBackdropHasSoftEdgesAndAnOpaquePanel) {
     CSkinImage art;
-    ASSERT_TRUE(Load(170, art));
+    ASSERT_TRUE(Load(picture::BackdropArtwork, art));
     EXPECT_EQ(AlphaOf(art.Pixels().At(0, 0)), 0);
     EXPECT_EQ(AlphaOf(art.Pixels().At(1199, 799)), 0);
     EXPECT_EQ(AlphaOf(art.Pixels().At(600, 3)), 0);
@@ -122,17 +163,23 @@ TEST_F(ResourceTableTest, TheLoginButtonsMatchTheBackdropBeneathThemInBothSets) 
     for (const int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         CSkinImage art;
-        ASSERT_TRUE(Load(170, art, scale));
+        ASSERT_TRUE(Load(picture::BackdropArtwork, art, scale));
         const struct {
-            int id;
+            int id, hoverId;
             Point at;
-        } buttons[] = {{188, {1024, 135}}, {192, {993, 136}}, {194, {391, 182}},
-                       {198, {530, 182}},  {200, {928, 182}}, {190, {805, 182}}};
+        } buttons[] = {
+            {picture::LoginClose, picture::LoginCloseHover, {1024, 135}},
+            {picture::LoginMinimise, picture::LoginMinimiseHover, {993, 136}},
+            {picture::LoginHomePage, picture::LoginHomePageHover, {391, 182}},
+            {picture::LoginTopUp, picture::LoginTopUpHover, {530, 182}},
+            {picture::LoginCustomerService, picture::LoginCustomerServiceHover, {928, 182}},
+            {picture::LoginForum, picture::LoginForumHover, {805, 182}},
+        };
         for (const auto& b : buttons) {
             SCOPED_TRACE(b.id);
             CSkinImage normal, hover;
             ASSERT_TRUE(Load(b.id, normal, scale));
-            ASSERT_TRUE(Load(b.id + 1, hover, scale));
+            ASSERT_TRUE(Load(b.hoverId, hover, scale));
             const Surface& face = normal.Pixels();
             int different = 0;
             for (int y = 0; y < face.Height(); ++y) {
@@ -172,7 +219,7 @@ TEST_F(ResourceTableTest, StringsMenusAndIcon) {
     EXPECT_EQ(tray[0].items[1].text, L"退出");
     EXPECT_TRUE(table.LoadMenuPopups(150).empty());
 
-    const ResourceBytes icon = table.FindIconPng(151);
+    const ResourceBytes icon = table.FindIconPng(picture::AppIcon);
     ASSERT_TRUE(icon.Found());
     CSkinImage image;
     ASSERT_TRUE(DecodeSkinPicture(icon.data, icon.size, image));

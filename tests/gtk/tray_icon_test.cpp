@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_ids.h"
 #include "display_test_main.h"
 #include "gtk/message_loop.h"
 #include "platform/win_constants.h"
@@ -64,7 +65,9 @@ class TrayIcon : public ::testing::Test {
         displaytest::Platform().Windows().DestroyWin(owner_);
     }
     platform::ShellUi& ui() { return displaytest::Platform().Ui(); }
-    bool Add() { return ui().AddTrayIcon(owner_, kIconId, kCallback, 151, L"Velmora"); }
+    bool Add() {
+        return ui().AddTrayIcon(owner_, kIconId, kCallback, picture::AppIcon, L"Velmora");
+    }
 
     Hwnd owner_ = nullptr;
 };

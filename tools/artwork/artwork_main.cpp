@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "artwork.h"
+#include "common/picture_ids.h"
 
 int main(int argc, char** argv) {
     std::string outDir, cjkPath, latinPath;
@@ -52,7 +53,9 @@ int main(int argc, char** argv) {
         count = pictures.size();
     }
     art::SetPixelScale(1);
-    ok = art::PaintAppIcon(128).WritePng(outDir + "/icon/151.png", true) && ok;
+    ok = art::PaintAppIcon(128).WritePng(
+             outDir + "/icon/" + std::to_string(picture::AppIcon) + ".png", true) &&
+         ok;
     std::printf("artwork: %zu pictures at 1x and 2x and the icon written to %s\n", count,
                 outDir.c_str());
     return ok ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "artwork.h"
+#include "common/picture_ids.h"
 #include "palette.h"
 #include "shapes.h"
 
@@ -28,13 +29,16 @@ struct ButtonSpot {
     int icon;             // tabs: 0 house, 1 coin, 2 scroll, 3 headset
 };
 const ButtonSpot kTabs[] = {
-    {194, 195, 391, 182, 530, 237, "官网首页", 0},
-    {198, 199, 530, 182, 640, 237, "充值中心", 1},
-    {190, 191, 805, 182, 928, 237, "游戏论坛", 2},
-    {200, 201, 928, 182, 1064, 237, "客服中心", 3},
+    {picture::LoginHomePage, picture::LoginHomePageHover, 391, 182, 530, 237, "官网首页", 0},
+    {picture::LoginTopUp, picture::LoginTopUpHover, 530, 182, 640, 237, "充值中心", 1},
+    {picture::LoginForum, picture::LoginForumHover, 805, 182, 928, 237, "游戏论坛", 2},
+    {picture::LoginCustomerService, picture::LoginCustomerServiceHover, 928, 182, 1064, 237,
+     "客服中心", 3},
 };
-constexpr ButtonSpot kMinimise{192, 193, 993, 136, 1026, 170, nullptr, 0};
-constexpr ButtonSpot kClose{188, 189, 1024, 135, 1069, 176, nullptr, 0};
+constexpr ButtonSpot kMinimise{
+    picture::LoginMinimise, picture::LoginMinimiseHover, 993, 136, 1026, 170, nullptr, 0};
+constexpr ButtonSpot kClose{
+    picture::LoginClose, picture::LoginCloseHover, 1024, 135, 1069, 176, nullptr, 0};
 
 // ---- the scene ---------------------------------------------------------------------
 
@@ -649,7 +653,7 @@ void PaintLoginScreen(const Fonts& fonts, PictureSet& out) {
         out[b.normalId] = Picture{finished.Crop(b.l, b.t, b.r - b.l, b.b - b.t), false};
         out[b.hoverId] = Picture{hovered.Crop(b.l, b.t, b.r - b.l, b.b - b.t), false};
     }
-    out[170] = Picture{std::move(finished), true};
+    out[picture::BackdropArtwork] = Picture{std::move(finished), true};
 }
 
 }  // namespace art

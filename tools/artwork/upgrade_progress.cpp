@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "artwork.h"
+#include "common/picture_ids.h"
 #include "palette.h"
 #include "shapes.h"
 
@@ -105,11 +106,13 @@ Canvas CancelButton(int state, const Font& cjk) {
 }  // namespace
 
 void PaintUpgradeProgress(const Fonts& fonts, PictureSet& out) {
-    out[240] = Picture{Background(), false};
+    out[picture::UpgradeBackground] = Picture{Background(), false};
+    const int cancel[] = {picture::UpgradeCancel, picture::UpgradeCancelHover,
+                          picture::UpgradeCancelPressed};
     for (int state = 0; state < 3; ++state)
-        out[241 + state] = Picture{CancelButton(state, fonts.cjk), true};
-    out[244] = Picture{Track(), true};
-    out[245] = Picture{Fill(), true};
+        out[cancel[state]] = Picture{CancelButton(state, fonts.cjk), true};
+    out[picture::UpgradeTrack] = Picture{Track(), true};
+    out[picture::UpgradeFill] = Picture{Fill(), true};
 }
 
 }  // namespace art

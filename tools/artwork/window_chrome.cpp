@@ -8,6 +8,7 @@
 #include <string>
 
 #include "artwork.h"
+#include "common/picture_ids.h"
 #include "palette.h"
 #include "shapes.h"
 
@@ -167,18 +168,18 @@ void PaintWindowChrome(const Fonts& fonts, PictureSet& out) {
     // The login form's background: the key colour only, so the whole form is see-through.
     Canvas key(29, 30);
     key.Fill(Hex(0xFF80FF));
-    out[183] = Picture{key, false};
+    out[picture::LoginBackground] = Picture{key, false};
 
     // The game window.
-    out[219] = Picture{TitleBar(GameTitleRow), false};
+    out[picture::GameTitleBar] = Picture{TitleBar(GameTitleRow), false};
     const struct {
         int normal, hover, width;
         Symbol symbol;
-    } buttons[] = {{186, 187, 27, Symbol::Close},
-                   {205, 206, 27, Symbol::Restore},
-                   {209, 210, 27, Symbol::Maximise},
-                   {207, 208, 28, Symbol::Minimise},
-                   {184, 185, 27, Symbol::ToTray}};
+    } buttons[] = {{picture::GameClose, picture::GameCloseHover, 27, Symbol::Close},
+                   {picture::GameRestore, picture::GameRestoreHover, 27, Symbol::Restore},
+                   {picture::GameMaximise, picture::GameMaximiseHover, 27, Symbol::Maximise},
+                   {picture::GameMinimise, picture::GameMinimiseHover, 28, Symbol::Minimise},
+                   {picture::GameToTray, picture::GameToTrayHover, 27, Symbol::ToTray}};
     for (const auto& b : buttons) {
         out[b.normal] = Picture{WindowButton(b.width, 27, 1, GameTitleRow, b.symbol, false), false};
         out[b.hover] = Picture{WindowButton(b.width, 27, 1, GameTitleRow, b.symbol, true), false};
@@ -187,11 +188,13 @@ void PaintWindowChrome(const Fonts& fonts, PictureSet& out) {
         int normal, hover, width;
         const char* caption;
         bool gold, arrow;
-    } links[] = {{217, 218, 38, "设置", false, true},
-                 {202, 203, 38, "论坛", false, false},
-                 {211, 212, 38, "官网", false, false},
-                 {213, 214, 59, "扫码充值", true, false},
-                 {215, 216, 38, "客服", false, false}};
+    } links[] = {
+        {picture::GameSettings, picture::GameSettingsHover, 38, "设置", false, true},
+        {picture::GameForum, picture::GameForumHover, 38, "论坛", false, false},
+        {picture::GameOfficialSite, picture::GameOfficialSiteHover, 38, "官网", false, false},
+        {picture::GameScanToPay, picture::GameScanToPayHover, 59, "扫码充值", true, false},
+        {picture::GameCustomerService, picture::GameCustomerServiceHover, 38, "客服", false,
+         false}};
     for (const auto& l : links) {
         out[l.normal] = Picture{
             LinkButton(l.width, 18, 5, l.caption, false, l.gold, l.arrow, fonts.cjk), false};
@@ -200,30 +203,32 @@ void PaintWindowChrome(const Fonts& fonts, PictureSet& out) {
     }
     Canvas icon = Strip(25, 25, 2, GameTitleRow);
     DrawEmblem(icon, 12.5f, 12.0f, 23.0f);
-    out[204] = Picture{icon, false};
+    out[picture::GameIcon] = Picture{icon, false};
 
     // The QQ login window: title bar, 3-pixel frame edges, close button.
-    out[221] = Picture{TitleBar(QqTitleRow), false};
+    out[picture::QqLoginTitleBar] = Picture{TitleBar(QqTitleRow), false};
     Canvas edge(3, 359);
     edge.Shade(0, 0, 3, 359, [](float, float y) {
         return Ramp({{0.0f, Hex(0x17325E)}, {359.0f, Hex(0x0B1A36)}}, y);
     });
-    out[222] = Picture{edge, false};
+    out[picture::QqLoginSideBorder] = Picture{edge, false};
     Canvas bottom(469, 4);
     bottom.Shade(0, 0, 469, 4, [](float, float y) {
         return Ramp({{0.5f, Hex(0x0E2142)}, {3.5f, Hex(0x06101F)}}, y);
     });
-    out[223] = Picture{bottom, false};
-    out[224] = Picture{WindowButton(27, 27, 0, QqTitleRow, Symbol::Close, false), false};
-    out[225] = Picture{WindowButton(27, 27, 0, QqTitleRow, Symbol::Close, true), false};
+    out[picture::QqLoginBottomBorder] = Picture{bottom, false};
+    out[picture::QqLoginClose] =
+        Picture{WindowButton(27, 27, 0, QqTitleRow, Symbol::Close, false), false};
+    out[picture::QqLoginCloseHover] =
+        Picture{WindowButton(27, 27, 0, QqTitleRow, Symbol::Close, true), false};
 
     // The scan-to-pay pop-up: a light grey background with an alpha channel, close button.
     Canvas grey(440, 4);
     grey.Fill(Hex(kScanGrey));
-    out[228] = Picture{grey, true};
-    out[229] = Picture{ScanCloseButton(0), false};
-    out[230] = Picture{ScanCloseButton(1), false};
-    out[231] = Picture{ScanCloseButton(2), false};
+    out[picture::ScanBackground] = Picture{grey, true};
+    out[picture::ScanClose] = Picture{ScanCloseButton(0), false};
+    out[picture::ScanCloseHover] = Picture{ScanCloseButton(1), false};
+    out[picture::ScanClosePressed] = Picture{ScanCloseButton(2), false};
 }
 
 }  // namespace art

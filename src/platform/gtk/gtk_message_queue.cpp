@@ -15,8 +15,7 @@ bool SameMessage(const Message& a, const Message& b) {
 }
 
 bool IsInputMessage(std::uint32_t message) {
-    return (message >= wm::KeyDown && message <= 0x0109) ||
-           (message >= wm::MouseMove && message <= 0x020E) || message == wm::MouseHover ||
+    return IsKeyMessage(message) || IsMouseMessage(message) || message == wm::MouseHover ||
            message == wm::MouseLeave;
 }
 

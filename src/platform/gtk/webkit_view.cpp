@@ -295,8 +295,7 @@ bool WebkitView::TargetsView(const platform::Message& msg) {
 }
 
 platform::LResult WebkitView::ForwardMessage(const platform::Message& msg) {
-    const bool key = msg.message >= platform::wm::KeyDown && msg.message <= 0x0109;
-    if (!key || !TargetsView(msg))
+    if (!platform::IsKeyMessage(msg.message) || !TargetsView(msg))
         return 0;
     // The page takes the key now; consumed means WebKit has it, so nothing is lost when the
     // filter stops the message here.

@@ -1,15 +1,18 @@
 // The cost of a full repaint of a login-sized form (1200 x 800: the key-colour background
 // as a stretched nine-grid, six buttons blended at constant alpha 254, a status label)
 // with the skin's blits, against a memcpy of the same number of bytes, median of --runs
-// each. Prints both times and their ratio beside the goal: at most 3x, as the
-// background is one stretched pass over the frame and the buttons and label cover little of it.
+// each, in interleaved pairs (which goes first alternates, so a drift of the machine's load
+// favours neither). Prints the median ratio beside the goal, the spread over the pairs and
+// the machine's load: at most 1.5x, as the background is one stretched pass over the frame
+// and the buttons and label cover little of it.
 //
-//   quentessal-skin-paint-bench [--runs N (200)]
+//   quentessal-skin-paint-bench [--runs N (200)] [--pairs P (9)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,13 +63,28 @@ double MedianMicroseconds(int runs, F f) {
     return times[times.size() / 2];
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The 1-minute load average, or -1 where the system has no /proc/loadavg.
+double LoadAverage() {
+    double one = -1;
+    std::ifstream("/proc/loadavg") >> one;
+    return one;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = 200;
+    int pairs = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::string(argv[i]) == "--pairs")
+            pairs = std::max(1, std::atoi(argv[i + 1]));
     }
     headless::HeadlessPlatform hp;
     WindowClassInfo info;
@@ -107,21 +125,50 @@ int main(int argc, char** argv) {
     const Hwnd hwnd = form.GetHwnd();
     for (int i = 0; i < 10; ++i)
         hp.windows.RedrawNow(hwnd, nullptr);
-    const double paint = MedianMicroseconds(runs, [&] { hp.windows.RedrawNow(hwnd, nullptr); });
+    const auto paint = [&] {
+        return MedianMicroseconds(runs, [&] { hp.windows.RedrawNow(hwnd, nullptr); });
+    };
 
     const std::size_t bytes = 1200u * 800u * 4u;
     std::vector<unsigned char> from(bytes, 1), to(bytes, 0);
     for (int i = 0; i < 10; ++i)
         std::memcpy(to.data(), from.data(), bytes);
-    const double copy = MedianMicroseconds(runs, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        // Keep the copy from being optimised away.
-        from[to[bytes / 2] % bytes] ^= 1;
-    });
+    const auto copy = [&] {
+        return MedianMicroseconds(runs, [&] {
+            std::memcpy(to.data(), from.data(), bytes);
+            // Keep the copy from being optimised away.
+            from[to[bytes / 2] % bytes] ^= 1;
+        });
+    };
+
+    std::vector<double> paints, copies, ratios, loads{LoadAverage()};
+    for (int pair = 0; pair < pairs; ++pair) {
+        double p = 0, c = 0;
+        if (pair % 2 == 0) {
+            p = paint();
+            c = copy();
+        } else {
+            c = copy();
+            p = paint();
+        }
+        paints.push_back(p);
+        copies.push_back(c);
+        ratios.push_back(p / c);
+        loads.push_back(LoadAverage());
+    }
 
     std::printf("full repaint of a 1200 x 800 form (background, six buttons, a label): %.1f us\n",
-                paint);
-    std::printf("memcpy of the same %zu bytes: %.1f us\n", bytes, copy);
-    bench::PrintGoal("full repaint / memcpy", paint / copy, "<=", 3, "x");
+                Median(paints));
+    std::printf("memcpy of the same %zu bytes: %.1f us\n", bytes, Median(copies));
+    std::printf(
+        "repaint / memcpy over %d interleaved pairs of %d runs: median %.3fx, "
+        "min %.3fx, max %.3fx\n",
+        pairs, runs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+        *std::max_element(ratios.begin(), ratios.end()));
+    std::printf(
+        "machine load (1-min /proc/loadavg) during the runs: start %.2f, median %.2f, "
+        "end %.2f\n",
+        loads.front(), Median(loads), loads.back());
+    bench::PrintGoal("full repaint / memcpy", Median(ratios), "<=", 1.5, "x");
     return 0;
 }

@@ -686,7 +686,7 @@ TEST_F(BrowserEngineTest, TypingFillsAFormThatEnterSubmits) {
         using namespace platform;
         if (msg.message == wm::LButtonDown)
             windows.PlaceWindow(backdrop, nullptr, 850, 0, 0, 0, swp::NoSize | swp::NoZOrder);
-        if (msg.message < wm::KeyDown || msg.message > 0x0109)
+        if (!IsKeyMessage(msg.message))
             return false;
         const WParam key = msg.wParam;
         const bool edit = key == vk::Tab || key == vk::Return || key == 0x2E;

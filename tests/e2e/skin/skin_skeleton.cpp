@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <map>
 
+#include "common/picture_ids.h"
 #include "platform/gtk/gtk_platform.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/win_constants.h"
 #include "skin/form_back.h"
+#include "skin/form_styles.h"
 #include "skin/skin_image.h"
 #include "skin/zr_button.h"
 #include "skin/zr_image.h"
@@ -28,7 +30,6 @@ namespace {
 const wchar_t* const kClassName = L"QuenTessal";
 constexpr std::uint32_t kDesktopArgb = 0xFF3A5A40;  // what lies beneath: RGB(58, 90, 64)
 constexpr std::uint32_t kClassStyle = 0x000B;       // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
-constexpr int kBackgroundId = 183;
 
 void Log(const char* format, ...) {
     va_list args;
@@ -46,11 +47,13 @@ class SkeletonForm : public CZRForm {
         if (!Create(kClassName, L"Velmora", owner))
             return false;
         WindowSystem& windows = Current().Windows();
-        windows.SetStyle(m_wnd, (windows.GetStyle(m_wnd) & 0x7F30FF7F) | 0x000A0000);
-        windows.SetExStyle(m_wnd, (windows.GetExStyle(m_wnd) & ~0x181u) | wsx::Layered);
+        windows.SetStyle(m_wnd,
+                         (windows.GetStyle(m_wnd) & ~kPopupFrameStyles) | kMinimisableStyles);
+        windows.SetExStyle(m_wnd,
+                           (windows.GetExStyle(m_wnd) & ~kDialogFrameExStyles) | wsx::Layered);
         windows.SetLayeredAttributes(m_wnd, kSkinKeyColor, 0, lwa::ColorKey);
 
-        m_background.m_alphaImage = LoadSkinImage(m_background.m_image, kBackgroundId);
+        m_background.m_alphaImage = LoadSkinImage(m_background.m_image, picture::LoginBackground);
         m_background.m_skinned = false;
         m_background.m_margins = SkinMargins{5, 5, 5, 5};
         m_background.SetRect(Rect{0, 0, 1200, 800});
@@ -62,12 +65,15 @@ class SkeletonForm : public CZRForm {
             Rect rect;
         };
         const ButtonSpec buttons[] = {
-            {&m_minimise, 192, 193, Rect{993, 136, 1026, 170}},
-            {&m_close, 188, 189, Rect{1024, 135, 1069, 176}},
-            {&m_home, 194, 195, Rect{391, 182, 530, 237}},
-            {&m_topUp, 198, 199, Rect{530, 182, 640, 237}},
-            {&m_service, 200, 201, Rect{928, 182, 1064, 237}},
-            {&m_forum, 190, 191, Rect{805, 182, 928, 237}},
+            {&m_minimise, picture::LoginMinimise, picture::LoginMinimiseHover,
+             Rect{993, 136, 1026, 170}},
+            {&m_close, picture::LoginClose, picture::LoginCloseHover, Rect{1024, 135, 1069, 176}},
+            {&m_home, picture::LoginHomePage, picture::LoginHomePageHover,
+             Rect{391, 182, 530, 237}},
+            {&m_topUp, picture::LoginTopUp, picture::LoginTopUpHover, Rect{530, 182, 640, 237}},
+            {&m_service, picture::LoginCustomerService, picture::LoginCustomerServiceHover,
+             Rect{928, 182, 1064, 237}},
+            {&m_forum, picture::LoginForum, picture::LoginForumHover, Rect{805, 182, 928, 237}},
         };
         for (const ButtonSpec& b : buttons) {
             b.button->SetImages(b.normal, b.hover, b.hover);
@@ -246,7 +252,7 @@ void LogExpected(const char* what, Point screen, std::uint32_t argb) {
 // Points the script samples: soft edges of the artwork where the form is transparent,
 // opaque artwork seen through the key colour, and the form's own button pixels.
 void LogExpectations() {
-    const ResourceBytes png = Current().Res().FindPng(kBackdropArtworkId);
+    const ResourceBytes png = Current().Res().FindPng(picture::BackdropArtwork);
     CSkinImage art;
     if (!png.Found() || !DecodeSkinPicture(png.data, png.size, art)) {
         Log("no artwork");
@@ -304,7 +310,7 @@ void Build() {
     info.className = kClassName;
     info.proc = ClassProc;
     info.classStyle = kClassStyle;
-    info.iconId = 151;
+    info.iconId = picture::AppIcon;
     info.backgroundColorIndex = 6;
     windows.RegisterAppClass(info);
     const Rect work = windows.GetWorkArea();

@@ -329,7 +329,7 @@ void Build() {
 
 bool IsLoggedInput(std::uint32_t m) {
     return (m >= wm::KeyDown && m <= wm::Char) ||
-           (m >= wm::LButtonDown && m <= 0x020E && m != wm::MouseMove);
+           (m >= wm::LButtonDown && m <= wm::MouseLast && m != wm::MouseMove);
 }
 
 }  // namespace

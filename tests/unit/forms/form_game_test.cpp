@@ -30,17 +30,46 @@ Rect FromRight(int w, int left, int top, int right, int bottom) {
 // Every control of the game window laid out for a client width w.
 std::vector<ExpectedControl> GameLayout(CFormGame& g, int w) {
     return {
-        {"title bar", &g.titleBar, Rect{0, 0, w, 27}, {219}},
-        {"minimise", &g.minimise, FromRight(w, 82, 1, 54, 28), {207, 208, 208}},
-        {"close", &g.close, FromRight(w, 27, 1, 0, 28), {186, 187, 187}},
-        {"maximise / restore", &g.maximiseRestore, FromRight(w, 54, 1, 27, 28), {205, 206, 206}},
-        {"to tray", &g.toTray, FromRight(w, 109, 1, 82, 28), {184, 185, 185}},
-        {"settings", &g.settings, FromRight(w, 167, 5, 129, 23), {217, 218, 218}},
-        {"forum", &g.forum, FromRight(w, 253, 5, 215, 23), {202, 203, 203}},
-        {"official site", &g.officialSite, FromRight(w, 296, 5, 258, 23), {211, 212, 212}},
-        {"scan-to-pay", &g.scanToPay, FromRight(w, 360, 5, 301, 23), {213, 214, 214}},
-        {"customer service", &g.customerService, FromRight(w, 210, 5, 172, 23), {215, 216, 216}},
-        {"icon", &g.icon, Rect{5, 2, 30, 25}, {204}},
+        {"title bar", &g.titleBar, Rect{0, 0, w, 27}, {picture::GameTitleBar}},
+        {"minimise",
+         &g.minimise,
+         FromRight(w, 82, 1, 54, 28),
+         {picture::GameMinimise, picture::GameMinimiseHover, picture::GameMinimiseHover}},
+        {"close",
+         &g.close,
+         FromRight(w, 27, 1, 0, 28),
+         {picture::GameClose, picture::GameCloseHover, picture::GameCloseHover}},
+        {"maximise / restore",
+         &g.maximiseRestore,
+         FromRight(w, 54, 1, 27, 28),
+         {picture::GameRestore, picture::GameRestoreHover, picture::GameRestoreHover}},
+        {"to tray",
+         &g.toTray,
+         FromRight(w, 109, 1, 82, 28),
+         {picture::GameToTray, picture::GameToTrayHover, picture::GameToTrayHover}},
+        {"settings",
+         &g.settings,
+         FromRight(w, 167, 5, 129, 23),
+         {picture::GameSettings, picture::GameSettingsHover, picture::GameSettingsHover}},
+        {"forum",
+         &g.forum,
+         FromRight(w, 253, 5, 215, 23),
+         {picture::GameForum, picture::GameForumHover, picture::GameForumHover}},
+        {"official site",
+         &g.officialSite,
+         FromRight(w, 296, 5, 258, 23),
+         {picture::GameOfficialSite, picture::GameOfficialSiteHover,
+          picture::GameOfficialSiteHover}},
+        {"scan-to-pay",
+         &g.scanToPay,
+         FromRight(w, 360, 5, 301, 23),
+         {picture::GameScanToPay, picture::GameScanToPayHover, picture::GameScanToPayHover}},
+        {"customer service",
+         &g.customerService,
+         FromRight(w, 210, 5, 172, 23),
+         {picture::GameCustomerService, picture::GameCustomerServiceHover,
+          picture::GameCustomerServiceHover}},
+        {"icon", &g.icon, Rect{5, 2, 30, 25}, {picture::GameIcon}},
         // The label's right edge follows its text once painted.
         {"title label", &g.titleLabel, Rect{40, 5, 40 + g.titleLabel.GetTextWidth(), 25}, {}},
     };
@@ -65,9 +94,10 @@ TEST_F(GameFormTest, OpensMaximisedWithTheTitleBarLaidOutAndLoadsTheEnterGameUrl
     EXPECT_EQ(window.style & (ws::SysMenu | ws::MinimizeBox), ws::SysMenu | ws::MinimizeBox);
     EXPECT_TRUE(game.maximised);
     ExpectLayout(game, 1920, 1040);
-    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedNormalImage, 209));
-    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedHoverImage, 210));
-    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedPressedImage, 210));
+    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedNormalImage, picture::GameMaximise));
+    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedHoverImage, picture::GameMaximiseHover));
+    EXPECT_TRUE(
+        HoldsPicture(game.maximiseRestore.m_checkedPressedImage, picture::GameMaximiseHover));
     EXPECT_EQ(game.titleLabel.GetText(), L"Velmora");
     EXPECT_EQ(game.titleLabel.m_textColor, 0x00FFFFu);
     EXPECT_TRUE(game.view.blockNewWindows);
@@ -357,7 +387,7 @@ TEST_F(GameFormTest, ToTrayHidesBehindTheIconAndClosesTheScanPopup) {
     EXPECT_EQ(add.owner, game.GetHwnd());
     EXPECT_EQ(add.id, 156u);
     EXPECT_EQ(add.callbackMessage, UM_TRAY_NOTIFY);
-    EXPECT_EQ(add.iconId, 151);
+    EXPECT_EQ(add.iconId, picture::AppIcon);
     EXPECT_EQ(add.tip, L"Velmora");
     EXPECT_TRUE(game.trayIconShown);
     EXPECT_FALSE(Window(game).visible);

@@ -18,11 +18,14 @@ TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
     const std::vector<ExpectedControl> expected = {
-        {"title bar", &qq.titleBar, Rect{0, 0, 880, 27}, {221}},
-        {"left border", &qq.leftBorder, Rect{0, 27, 3, 420}, {222}},
-        {"right border", &qq.rightBorder, Rect{697, 27, 880, 420}, {222}},
-        {"bottom border", &qq.bottomBorder, Rect{0, 416, 880, 420}, {223}},
-        {"close", &qq.close, Rect{853, 0, 880, 27}, {224, 225, 225}},
+        {"title bar", &qq.titleBar, Rect{0, 0, 880, 27}, {picture::QqLoginTitleBar}},
+        {"left border", &qq.leftBorder, Rect{0, 27, 3, 420}, {picture::QqLoginSideBorder}},
+        {"right border", &qq.rightBorder, Rect{697, 27, 880, 420}, {picture::QqLoginSideBorder}},
+        {"bottom border", &qq.bottomBorder, Rect{0, 416, 880, 420}, {picture::QqLoginBottomBorder}},
+        {"close",
+         &qq.close,
+         Rect{853, 0, 880, 27},
+         {picture::QqLoginClose, picture::QqLoginCloseHover, picture::QqLoginCloseHover}},
         // The label's right edge follows its text once painted.
         {"title label", &qq.titleLabel, Rect{5, 2, 5 + qq.titleLabel.GetTextWidth(), 22}, {}},
     };

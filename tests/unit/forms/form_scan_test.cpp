@@ -18,9 +18,12 @@ TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer
     Start();
     CFormScan& scan = OpenScan(Point{600, 10});
     const std::vector<ExpectedControl> expected = {
-        {"background", &scan.background, Rect{-10, 0, 400, 280}, {228}},
+        {"background", &scan.background, Rect{-10, 0, 400, 280}, {picture::ScanBackground}},
         {"title label", &scan.titleLabel, Rect{15, 0, 15 + scan.titleLabel.GetTextWidth(), 30}, {}},
-        {"close", &scan.close, Rect{245, 0, 275, 30}, {229, 230, 231}},
+        {"close",
+         &scan.close,
+         Rect{245, 0, 275, 30},
+         {picture::ScanClose, picture::ScanCloseHover, picture::ScanClosePressed}},
     };
     ASSERT_NO_FATAL_FAILURE(ExpectControls(scan.m_controls, expected));
     EXPECT_EQ(scan.titleLabel.GetText(), L"扫码充值");

@@ -46,16 +46,19 @@ TEST_F(UpgradeProgressFormTest, OpensCentredWithItsControlsWhenTheDownloadBegins
     ASSERT_TRUE(module->m_formUpgrade);
     CFormUpgradeProgress& form = Form();
     const std::vector<ExpectedControl> expected = {
-        {"background", &form.background, Rect{0, 0, 400, 160}, {240}},
-        {"icon", &form.icon, Rect{5, 2, 30, 27}, {204}},
+        {"background", &form.background, Rect{0, 0, 400, 160}, {picture::UpgradeBackground}},
+        {"icon", &form.icon, Rect{5, 2, 30, 27}, {picture::GameIcon}},
         {"title label", &form.titleLabel, Rect{40, 5, 40 + form.titleLabel.GetTextWidth(), 25}, {}},
         {"version label", &form.versionLabel, Rect{20, 40, 380, 60}, {}},
-        {"track", &form.track, Rect{20, 68, 380, 82}, {244}},
-        {"fill", &form.fill, Rect{20, 68, 20, 82}, {245}},
+        {"track", &form.track, Rect{20, 68, 380, 82}, {picture::UpgradeTrack}},
+        {"fill", &form.fill, Rect{20, 68, 20, 82}, {picture::UpgradeFill}},
         {"percent label", &form.percentLabel, Rect{20, 90, 100, 110}, {}},
         {"bytes label", &form.bytesLabel, Rect{100, 90, 380, 110}, {}},
         {"speed label", &form.speedLabel, Rect{20, 122, 280, 142}, {}},
-        {"cancel", &form.cancel, Rect{300, 120, 380, 148}, {241, 242, 243}},
+        {"cancel",
+         &form.cancel,
+         Rect{300, 120, 380, 148},
+         {picture::UpgradeCancel, picture::UpgradeCancelHover, picture::UpgradeCancelPressed}},
     };
     ASSERT_NO_FATAL_FAILURE(ExpectControls(form.m_controls, expected));
     EXPECT_EQ(form.fill.m_margins, (SkinMargins{7, 0, 7, 0})) << "its rounded ends stay";

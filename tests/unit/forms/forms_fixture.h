@@ -10,6 +10,7 @@
 
 #include "app/global_module.h"
 #include "app_fixture.h"
+#include "common/picture_ids.h"
 #include "skin/skin_image.h"
 
 // Whether image holds the picture with this resource id (its size and its colour).

@@ -3,6 +3,7 @@
 // and the loader and the backdrop pick the set of the screen's scale. Pixel-exact.
 #include <vector>
 
+#include "common/picture_ids.h"
 #include "skin/form_back.h"
 #include "skin/skin_blit.h"
 #include "skin_test_support.h"
@@ -197,8 +198,8 @@ TEST_F(ScaledBackdropTest, TheArtworkOfThe2xSetIsTheContentAtTheDevicePixels) {
     std::vector<std::uint8_t> rgba(8 * 4 * 4, 0);
     rgba[0] = 200, rgba[3] = 255;                                      // device (0, 0)
     rgba[(1 * 8 + 1) * 4 + 1] = 255, rgba[(1 * 8 + 1) * 4 + 3] = 128;  // device (1, 1)
-    hp.resources.pngs[170] = skin_test::EncodePng(1, 1, 4, {1, 1, 1, 255});
-    hp.resources.pngs2x[170] = skin_test::EncodePng(8, 4, 4, rgba);
+    hp.resources.pngs[picture::BackdropArtwork] = skin_test::EncodePng(1, 1, 4, {1, 1, 1, 255});
+    hp.resources.pngs2x[picture::BackdropArtwork] = skin_test::EncodePng(8, 4, 4, rgba);
     const Surface& c = Compose();
     ASSERT_EQ(c.Scale(), 2);
     ASSERT_EQ(c.Width(), 8);
@@ -210,7 +211,8 @@ TEST_F(ScaledBackdropTest, TheArtworkOfThe2xSetIsTheContentAtTheDevicePixels) {
 }
 
 TEST_F(ScaledBackdropTest, A1xArtworkIsStretchedToTheDevicePixels) {
-    hp.resources.pngs[170] = skin_test::EncodePng(2, 1, 4, {255, 0, 0, 255, /**/ 0, 0, 255, 255});
+    hp.resources.pngs[picture::BackdropArtwork] =
+        skin_test::EncodePng(2, 1, 4, {255, 0, 0, 255, /**/ 0, 0, 255, 255});
     const Surface& c = Compose();
     ASSERT_EQ(c.Scale(), 2);
     ASSERT_EQ(c.Width(), 8);

@@ -1,6 +1,7 @@
 // The image control's drawing modes and the login screen's backdrop window.
 #include <vector>
 
+#include "common/picture_ids.h"
 #include "skin/form_back.h"
 #include "skin/zr_image.h"
 #include "skin_test_support.h"
@@ -45,10 +46,10 @@ TEST_F(ImageTest, TheLoginBackgroundStretchesTheKeyColourOverTheWholeForm) {
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 29 * 30; ++i)
         rgb.insert(rgb.end(), {255, 128, 255});
-    hp.resources.pngs[183] = skin_test::EncodePng(29, 30, 3, rgb);
+    hp.resources.pngs[picture::LoginBackground] = skin_test::EncodePng(29, 30, 3, rgb);
 
     CZRImage background;
-    background.m_alphaImage = LoadSkinImage(background.m_image, 183);
+    background.m_alphaImage = LoadSkinImage(background.m_image, picture::LoginBackground);
     background.m_skinned = false;
     background.m_margins = SkinMargins{5, 5, 5, 5};
     background.SetRect(Rect{0, 0, 100, 80});
@@ -104,7 +105,7 @@ class BackdropTest : public SkinTest {
     void SetUp() override {
         hp.windows.SetWorkArea(Rect{0, 0, 1920, 1040});
         // 4 x 2 artwork: the two rounding cases, an opaque and a clear pixel.
-        hp.resources.pngs[170] = skin_test::EncodePng(
+        hp.resources.pngs[picture::BackdropArtwork] = skin_test::EncodePng(
             4, 2, 4,
             {255, 0, 0, 128, /**/ 1, 0, 0, 128, /**/ 10, 20, 30, 255, /**/ 50, 60, 70, 0,
              0,   0, 0, 255, /**/ 0, 0, 0, 255, /**/ 0,  0,  0,  255, /**/ 0,  0,  0,  255});
@@ -144,7 +145,7 @@ TEST_F(BackdropTest, CreationMakesALayeredWindowWithTheRoundedArtwork) {
     EXPECT_EQ(Window(login).owner, back.GetHwnd());
 
     CSkinImage loaded;  // the same picture through the loader rounds down
-    LoadSkinImage(loaded, 170);
+    LoadSkinImage(loaded, picture::BackdropArtwork);
     EXPECT_EQ(loaded.Pixels().At(1, 0), PackArgb(128, 0, 0, 0));
 }
 
@@ -239,7 +240,7 @@ TEST_F(BackdropTest, AnArtworkOfTheFormsSizeIsTheContent) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(6 * 3 * 4), 0);
     rgba[0] = 255;  // the first pixel: red 255, alpha 128
     rgba[3] = 128;
-    hp.resources.pngs[170] = skin_test::EncodePng(6, 3, 4, rgba);
+    hp.resources.pngs[picture::BackdropArtwork] = skin_test::EncodePng(6, 3, 4, rgba);
     const Surface c = CFormBack::ComposeArtwork(6, 3, 1);
     ASSERT_EQ(c.Width(), 6);
     ASSERT_EQ(c.Height(), 3);

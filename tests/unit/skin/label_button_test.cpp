@@ -196,14 +196,18 @@ constexpr std::uint32_t kPressed = 0xFFFF0000;
 constexpr std::uint32_t kDisabled = 0xFF808080;
 constexpr std::uint32_t kCheckedNormal = 0xFF00FFFF;
 constexpr std::uint32_t kCheckedHover = 0xFFFFFF00;
+// The test's own pictures, of those colours.
+constexpr int kNormalPicture = 188;
+constexpr int kHoverPicture = 189;
+constexpr int kPressedPicture = 190;
 
 class ButtonTest : public ControlsTest {
   protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        hp.resources.pngs[188] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kNormal));
-        hp.resources.pngs[189] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kHover));
-        hp.resources.pngs[190] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kPressed));
+        hp.resources.pngs[kNormalPicture] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kNormal));
+        hp.resources.pngs[kHoverPicture] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kHover));
+        hp.resources.pngs[kPressedPicture] = skin_test::EncodePng(4, 4, 4, Fill(4, 4, kPressed));
         button.SetRect(Rect{20, 20, 60, 50});
         // Usable margins: every state picture is drawn as a nine-grid at constant alpha
         // 255, so the pixels show the picture exactly.
@@ -226,7 +230,7 @@ TEST_F(ButtonTest, ConstructionAndSetImages) {
     EXPECT_EQ(button.m_format, dt::Center);
     EXPECT_FALSE(button.m_autoWidth);
     EXPECT_EQ(button.ImageWidth(), 0);
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     EXPECT_TRUE(button.m_alphaImages);
     EXPECT_EQ(button.m_currentImage, &button.m_normalImage);
     EXPECT_EQ(button.ImageWidth(), 4);
@@ -238,7 +242,7 @@ TEST_F(ButtonTest, ConstructionAndSetImages) {
 }
 
 TEST_F(ButtonTest, TheMouseDrivesNormalHoverPressedReleasedAndBack) {
-    button.SetImages(188, 189, 190);
+    button.SetImages(kNormalPicture, kHoverPicture, kPressedPicture);
     form.AddControl(&button);
     PaintAll();
     EXPECT_EQ(Shown(), kNormal);
@@ -262,7 +266,7 @@ TEST_F(ButtonTest, TheMouseDrivesNormalHoverPressedReleasedAndBack) {
 }
 
 TEST_F(ButtonTest, SetStateRepaintsOnlyWhenThePictureChanges) {
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     form.AddControl(&button);
     const int paints = Paints();
     button.SetState(1, true);
@@ -275,7 +279,7 @@ TEST_F(ButtonTest, SetStateRepaintsOnlyWhenThePictureChanges) {
 }
 
 TEST_F(ButtonTest, WithoutAHoverPictureTheNormalOneStays) {
-    button.SetImages(188, 777, 777);  // no such pictures
+    button.SetImages(kNormalPicture, 777, 777);  // no such pictures
     button.m_checkedNormalImage = SolidImage(4, 4, kCheckedNormal);
     form.AddControl(&button);
     MouseAt(form, wm::MouseMove, 30, 30);
@@ -295,7 +299,7 @@ TEST_F(ButtonTest, WithoutAHoverPictureTheNormalOneStays) {
 }
 
 TEST_F(ButtonTest, TheCheckedSetHasItsOwnPicturesAndColours) {
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     button.m_checkedNormalImage = SolidImage(4, 4, kCheckedNormal);
     button.m_checkedHoverImage = SolidImage(4, 4, kCheckedHover);
     button.SetText(L"x", false);
@@ -313,7 +317,7 @@ TEST_F(ButtonTest, TheCheckedSetHasItsOwnPicturesAndColours) {
 }
 
 TEST_F(ButtonTest, DisablingShowsTheDisabledPictureOrTheNormalOne) {
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     form.AddControl(&button);
     button.SetState(1, false);
     button.SetEnabled(false, true);
@@ -336,7 +340,7 @@ TEST_F(ButtonTest, DisablingShowsTheDisabledPictureOrTheNormalOne) {
 
 TEST_F(ButtonTest, AWholePictureIsBlendedAtConstantAlpha254) {
     // 4 x 4 picture over the key colour, margins unusable: stretched over the rectangle.
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     button.m_margins = SkinMargins{};
     CZRButton onKey;
     onKey.m_normalImage = SolidImage(1, 1, PackArgb(255, 255, 128, 255), false);
@@ -387,7 +391,7 @@ TEST_F(ButtonTest, PicturePlacementRules) {
 }
 
 TEST_F(ButtonTest, ButtonTextIsCentredAndShortenedKeepingItsTail) {
-    button.SetImages(188, 189, 189);
+    button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     button.SetFontSize(10, 0, false);  // cells 5 x 10
     button.m_textInset = SkinMargins{2, 4, 2, 4};
     form.AddControl(&button);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/picture_ids.h"
 #include "platform/win32/win32_resources.h"
 
 namespace {
@@ -22,7 +23,8 @@ std::string ReadSourceFile(const std::string& relative) {
 
 TEST(Win32Resources, PicturesAreTheLinuxBuildsFiles) {
     win32backend::Win32Resources res;
-    for (const int id : {170, 183, 231}) {
+    for (const int id :
+         {picture::BackdropArtwork, picture::LoginBackground, picture::ScanClosePressed}) {
         SCOPED_TRACE(id);
         const platform::ResourceBytes png = res.FindPng(id);
         ASSERT_TRUE(png.Found());
@@ -31,12 +33,12 @@ TEST(Win32Resources, PicturesAreTheLinuxBuildsFiles) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(png.data), png.size), file);
     }
     EXPECT_FALSE(res.FindPng(171).Found());
-    EXPECT_FALSE(res.FindBitmap(170).Found()) << "no bitmap resources";
+    EXPECT_FALSE(res.FindBitmap(picture::BackdropArtwork).Found()) << "no bitmap resources";
 }
 
 TEST(Win32Resources, The2xSetIsThereAsPng2x) {
     win32backend::Win32Resources res;
-    for (const int id : {170, 188, 245}) {
+    for (const int id : {picture::BackdropArtwork, picture::LoginClose, picture::UpgradeFill}) {
         SCOPED_TRACE(id);
         const platform::ResourceBytes png = res.FindPngAtScale(id, 2);
         ASSERT_TRUE(png.Found());
@@ -44,9 +46,10 @@ TEST(Win32Resources, The2xSetIsThereAsPng2x) {
         ASSERT_FALSE(file.empty());
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(png.data), png.size), file);
     }
-    EXPECT_EQ(res.FindPngAtScale(170, 1).data, res.FindPng(170).data);
+    EXPECT_EQ(res.FindPngAtScale(picture::BackdropArtwork, 1).data,
+              res.FindPng(picture::BackdropArtwork).data);
     EXPECT_FALSE(res.FindPngAtScale(171, 2).Found());
-    EXPECT_FALSE(res.FindPngAtScale(170, 3).Found());
+    EXPECT_FALSE(res.FindPngAtScale(picture::BackdropArtwork, 3).Found());
 }
 
 TEST(Win32Resources, StringTableWithTheCallersCapacity) {

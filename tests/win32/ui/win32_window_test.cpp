@@ -9,6 +9,7 @@
 
 #include "platform/win32/win32_handles.h"
 #include "platform/win_constants.h"
+#include "skin/form_styles.h"
 #include "skin/zr_form.h"
 #include "win32_ui_test_platform.h"
 
@@ -136,7 +137,7 @@ TEST_F(Win32WindowTest, StylesAndLayeredAttributesPassThrough) {
     const Hwnd hwnd = MakeWindow();
     WindowSystem& windows = platform.windows;
     // The login window's styles: as the core sets them, so Windows has them.
-    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & 0x7F30FF7F) | 0x000A0000);
+    windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kPopupFrameStyles) | kMinimisableStyles);
     windows.SetExStyle(hwnd, wsx::Layered | wsx::ToolWindow);
     const auto style = static_cast<std::uint32_t>(GetWindowLongW(ToHwnd(hwnd), GWL_STYLE));
     EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX), 0u);
