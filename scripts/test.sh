@@ -10,6 +10,8 @@
 #   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   tsan    ThreadSanitizer: the unit tests
 #   fuzz    libFuzzer targets of tests/fuzz, each for a bounded time
+# Each stage first checks that no include under src/ runs against the layering
+# (scripts/check-layering.sh).
 # Usage: scripts/test.sh [STAGE...]   (default: every stage, in that order)
 # Every stage runs even when an earlier one failed; the summary at the end gives each
 # stage's result and time, and the exit code is nonzero if any stage failed. A stage that
@@ -103,7 +105,9 @@ run_stage() {
     local workflow=(cmake --workflow --preset "$stage")
     [ "$stage" = tsan ] && workflow=("${tsan_wrapper[@]}" "${workflow[@]}")
     result[$stage]="passed"
-    if step "$stage" workflow "${workflow[@]}" && [ "$stage" = release ]; then
+    # First, in a second: no include runs against the layering (scripts/check-layering.sh).
+    if step "$stage" layering bash scripts/check-layering.sh &&
+        step "$stage" workflow "${workflow[@]}" && [ "$stage" = release ]; then
         step "$stage" package bash tests/package/deb_package_test.sh "build/$stage"
     fi
     seconds[$stage]=$(($(now) - start))

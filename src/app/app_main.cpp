@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/app_messages.h"
 #include "app/app_window_proc.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
@@ -10,6 +9,7 @@
 #include "common/data_folder.h"
 #include "common/host_settings.h"
 #include "common/picture_ids.h"
+#include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"

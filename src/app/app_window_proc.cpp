@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "app/app_messages.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
+#include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 // Allocation failure leaves the pointer null and skips the steps that need the form.
 template <class Form>
-std::unique_ptr<Form> NewForm() {
-    return std::unique_ptr<Form>(new (std::nothrow) Form());
+std::unique_ptr<Form> NewForm(FormHost& host) {
+    return std::unique_ptr<Form>(new (std::nothrow) Form(host));
 }
 
 // The game form, maximised over the work area, with the URL the login page entered by;
@@ -26,7 +26,7 @@ void OpenGameForm(CGlobalModule& module) {
     if (module.m_formGame && module.m_formGame->GetHwnd() != nullptr)
         module.m_formGame->Close();
     module.RetireForm(std::move(module.m_formGame));
-    module.m_formGame = NewForm<CFormGame>();
+    module.m_formGame = NewForm<CFormGame>(module);
     if (!module.m_formGame)
         return;
     CFormGame& game = *module.m_formGame;
@@ -46,7 +46,7 @@ void OpenQQLoginForm(CGlobalModule& module) {
     if (module.m_formQQLogin && module.m_formQQLogin->GetHwnd() != nullptr)
         Windows().SendToWindow(module.m_formQQLogin->GetHwnd(), UM_CLOSE_QQ_LOGIN, 0, 0);
     module.RetireForm(std::move(module.m_formQQLogin));
-    module.m_formQQLogin = NewForm<CFormQQLogin>();
+    module.m_formQQLogin = NewForm<CFormQQLogin>(module);
     if (!module.m_formQQLogin)
         return;
     CFormQQLogin& qq = *module.m_formQQLogin;
@@ -62,7 +62,7 @@ void OpenScanForm(CGlobalModule& module) {
             Windows().SendToWindow(module.m_formScan->GetHwnd(), UM_CLOSE_SCAN, 0, 0);
         module.RetireForm(std::move(module.m_formScan));
     }
-    module.m_formScan = NewForm<CFormScan>();
+    module.m_formScan = NewForm<CFormScan>(module);
     if (!module.m_formScan)
         return;
     CFormScan& scan = *module.m_formScan;
@@ -84,7 +84,7 @@ void ShowUpgradeProgress(CGlobalModule& module) {
         return;
     if (!module.m_formUpgrade || module.m_formUpgrade->GetHwnd() == nullptr) {
         module.RetireForm(std::move(module.m_formUpgrade));
-        module.m_formUpgrade = NewForm<CFormUpgradeProgress>();
+        module.m_formUpgrade = NewForm<CFormUpgradeProgress>(module);
         if (!module.m_formUpgrade)
             return;
         CFormUpgradeProgress& form = *module.m_formUpgrade;

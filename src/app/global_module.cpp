@@ -4,14 +4,16 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/app_messages.h"
 #include "app/switches.h"
 #include "common/host_urls.h"
 #include "common/local_time.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
+#include "forms/app_messages.h"
+#include "net/request_posters.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "telemetry/usage_stats.h"
 
 using common::FormatLocalTime;
 using common::ReadIniInt;
@@ -133,6 +135,36 @@ void CGlobalModule::SetActiveReported() {
     WriteIniString(L"Common", L"ActiveCount", L"1", L"");
 }
 
+void CGlobalModule::ReportActive() {
+    telemetry::SendActiveReport(m_clientInfo, *this, GetReportSource());
+    if (!IsActiveReported())
+        SetActiveReported();
+}
+
+void CGlobalModule::StartUpdateCheck() {
+    ::StartUpdateCheck(*this);
+}
+
+void CGlobalModule::LoadInLoginView(const std::wstring& url) {
+    m_formLogin.view.Navigate(url, std::string());
+}
+
+void CGlobalModule::CloseScanForm() {
+    if (m_formScan && m_formScan->GetHwnd() != nullptr)
+        platform::Current().Windows().PostToWindow(m_formScan->GetHwnd(), UM_CLOSE_SCAN, 0, 0);
+}
+
+bool CGlobalModule::CancelUpgrade() {
+    return m_upgradeProgress.Cancel();
+}
+
+void CGlobalModule::ShowLoginPair() {
+    platform::WindowSystem& windows = platform::Current().Windows();
+    windows.ShowWin(m_formBack.GetHwnd(), platform::sw::Show);
+    windows.ShowWin(m_formLogin.GetHwnd(), platform::sw::Show);
+    windows.SetForeground(m_formLogin.GetHwnd());
+}
+
 void CGlobalModule::PostUpgradeProgress() {
     platform::Current().Windows().PostToWindow(m_formLogin.GetHwnd(), UM_UPGRADE_PROGRESS, 0, 0);
 }
@@ -162,7 +194,7 @@ int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
     if (m_formScan)
         m_formScan->view.NoteUserInput(*msg);
     if (m_formGame)
-        m_formGame->view.NoteUserInput(*msg);
+        m_formGame->View().NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
     // The foreground form first: the QQ pop-up, then the login window, then the game.

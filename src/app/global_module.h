@@ -1,7 +1,8 @@
 // The application's one piece of shared state: the permanent forms, the settings-derived
 // values and the start page URL built from them once per process, and the UI thread's
 // message filter. Exactly one exists, built before the message loop and destroyed after it;
-// CGlobalModule::Instance() reaches it from everywhere.
+// the application's own code reaches it through CGlobalModule::Instance(), and the forms
+// only as the FormHost it hands them.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/message_filter.h"
 #include "common/client_version.h"
 #include "forms/form_game.h"
+#include "forms/form_host.h"
 #include "forms/form_login.h"
 #include "forms/form_qq_login.h"
 #include "forms/form_scan.h"
@@ -22,7 +24,7 @@
 #include "telemetry/client_info.h"
 #include "telemetry/usage_report_url.h"
 
-class CGlobalModule : public CMessageFilter, public UpdateHost {
+class CGlobalModule : public CMessageFilter, public UpdateHost, public FormHost {
   public:
     CGlobalModule();
     ~CGlobalModule() override;
@@ -46,13 +48,28 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     void PostUpgradeProgress() override;
     void PostUpgradeEnded() override;
 
+    // What the forms use.
+    const std::wstring& WindowClass() const override { return m_windowClass; }
+    const std::wstring& Title() const override { return m_title; }
+    bool TopMost() const override { return m_topMost == 1; }
+    CFormBack& Backdrop() override { return m_formBack; }
+    const std::wstring& StartUrl() const override { return m_startUrl; }
+    const std::wstring& UserId() const override { return m_userId; }
+    const std::wstring& ServerId() const override { return m_serverId; }
+    void SetUserId(const std::wstring& userId) override { m_userId = userId; }
+    void SetServerId(const std::wstring& serverId) override { m_serverId = serverId; }
+    std::wstring BuildPayUrl() const override;
+    void ReportActive() override;
+    void StartUpdateCheck() override;
+    void LoadInLoginView(const std::wstring& url) override;
+    void CloseScanForm() override;
+    bool CancelUpgrade() override;
+    void ShowLoginPair() override;
+
     int GetRunCount();
     std::wstring GetStartUrl() const { return m_startUrl; }
     std::wstring GetRefer() const { return m_refer; }
     std::wstring GetUid() const { return m_uid; }
-    std::wstring GetUserId() const { return m_userId; }
-    std::wstring GetServerId() const { return m_serverId; }
-    std::wstring BuildPayUrl() const;
     // The channel and source the statistics report.
     telemetry::ReportSource GetReportSource() const { return {m_refer, m_uid}; }
     bool IsActiveReported() const;
@@ -70,7 +87,7 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::wstring m_title;
     std::wstring m_windowClass;
     CFormBack m_formBack;
-    CFormLogin m_formLogin;
+    CFormLogin m_formLogin{*this};
     // The transient forms, made by the window procedure; null while none is current.
     std::unique_ptr<CFormQQLogin> m_formQQLogin;
     std::unique_ptr<CFormScan> m_formScan;
@@ -80,11 +97,17 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     // The installer download's progress; declared before the queue, so it outlives the
     // jobs that point to it.
     UpgradeProgress m_upgradeProgress;
-    // Made after the settings are read and not started until the first request; null when
-    // it cannot be allocated (the posters then post nothing).
-    std::unique_ptr<RequestQueue> m_requestQueue;
     // The statistics identity, gathered when the first report is prepared.
     telemetry::ClientInfo m_clientInfo;
+    int m_topMost = 0;
+
+  private:
+    void InitSettings();
+
+    // Made after the settings are read and not started until the first request; null when
+    // it cannot be allocated (the posters then post nothing). Declared after the upgrade
+    // progress, which outlives the jobs that point to it.
+    std::unique_ptr<RequestQueue> m_requestQueue;
     // The update INI's version text, written when the update check finishes and read when
     // the installer download that it queued finishes.
     std::wstring m_newestVersion;
@@ -93,13 +116,9 @@ class CGlobalModule : public CMessageFilter, public UpdateHost {
     std::wstring m_versionDownloadUrl;
     std::wstring m_refer;
     std::wstring m_uid;
-    int m_topMost = 0;
     std::wstring m_userId;
     std::wstring m_serverId;
     int m_runCount = 0;
-
-  private:
-    void InitSettings();
 
     std::vector<std::unique_ptr<CZRForm>> m_retiredForms;
 };

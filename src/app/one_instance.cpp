@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
 #include "app/global_module.h"
 #include "app/switches.h"
+#include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 

@@ -1,7 +1,7 @@
 #include "common/hash_text.h"
 
-#include "common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace common {
 
@@ -9,7 +9,7 @@ bool WideToAnsi(const wchar_t* text, std::string& out) {
     if (text == nullptr)
         return false;
     if (!platform::Current().Machine().ToAnsiCodePage(text, out))
-        out = WideToUtf8(text);
+        out = platform::WideToUtf8(text);
     return true;
 }
 

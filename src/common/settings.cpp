@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "common/data_folder.h"
-#include "common/ini_document.h"
+#include "platform/ini_document.h"
 #include "platform/platform.h"
 
 namespace common {
@@ -21,7 +21,8 @@ std::wstring ReadIniString(std::wstring section, std::wstring key, std::wstring 
                            std::wstring file) {
     file = Resolve(std::move(file));
     if (file.empty()) {  // the default, with the rules a read applies to it
-        return IniDocument::Parse({}).ReadString(section, key, defaultValue, kValueCapacity);
+        return platform::IniDocument::Parse({}).ReadString(section, key, defaultValue,
+                                                           kValueCapacity);
     }
     return platform::Current().Profiles().ReadString(file, section, key, defaultValue,
                                                      kValueCapacity);

@@ -1,6 +1,6 @@
 // The three operations through which every setting is read and written. Each takes its
 // texts by value; an empty file means the settings file (GetSettingsIniPath). They go to the
-// platform's private-profile functions (the real ones on Windows, common/ini_document.h
+// platform's private-profile functions (the real ones on Windows, platform/ini_document.h
 // elsewhere) without caching: every read sees the file as stored, every write goes to disk.
 // Callable from any thread. When no settings file can be named (the application-data folder
 // is unknown), reads give their default and writes do nothing.

@@ -4,8 +4,8 @@
 
 #include "common/path_separator.h"
 #include "common/process_caches.h"
-#include "common/text_encoding.h"
 #include "platform/platform.h"
+#include "platform/text_encoding.h"
 
 namespace common {
 
@@ -14,7 +14,7 @@ std::wstring GetTempFolder() {
     std::lock_guard<std::mutex> lock(caches.folderMutex);
     if (caches.tempFolder.empty()) {
         const std::wstring folder = platform::Current().Process().TempFolder();
-        if (Utf16Length(folder) > 259)
+        if (platform::Utf16Length(folder) > 259)
             return {};
         caches.tempFolder = AppendBackslash(folder);
     }

@@ -1,15 +1,12 @@
 #include "common/url_cache.h"
 
 #include "platform/platform.h"
+#include "platform/url_cache.h"
 
 namespace common {
 
-bool IsCacheEntryToDelete(const std::wstring& url) {
-    return url.find(L"Cookie") == std::wstring::npos && url.find(L"Visited") == std::wstring::npos;
-}
-
 void CleanUrlCache() {
-    platform::Current().Cache().CleanUrlCacheEntries(&IsCacheEntryToDelete);
+    platform::Current().Cache().CleanUrlCacheEntries(&platform::IsCacheEntryToDelete);
 }
 
 }  // namespace common

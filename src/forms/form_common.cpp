@@ -1,7 +1,7 @@
 #include "forms/form_common.h"
 
-#include "app/global_module.h"
 #include "common/host_urls.h"
+#include "forms/form_host.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -11,10 +11,9 @@ namespace {
 constexpr platform::WParam kVkDelete = 0x2E;
 }  // namespace
 
-std::wstring PlatformLink(const wchar_t* path) {
-    const CGlobalModule& module = CGlobalModule::Instance();
+std::wstring PlatformLink(const FormHost& host, const wchar_t* path) {
     return HostUrl(build_config::kWebHost, std::wstring(path) + L"?gid=1091&sid=" +
-                                               module.m_serverId + L"&uid=" + module.m_userId +
+                                               host.ServerId() + L"&uid=" + host.UserId() +
                                                L"&role_id=");
 }
 

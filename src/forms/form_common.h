@@ -7,6 +7,8 @@
 
 #include "platform/types.h"
 
+class FormHost;
+
 namespace forms {
 
 // WM_SYSCOMMAND: move the window with the mouse (SC_MOVE + 1, not the caption drag 0xF012).
@@ -14,7 +16,7 @@ inline constexpr platform::WParam kMoveByMouse = 0xF011;
 
 // A platform web host page with the player's ids in its query:
 // path + "?gid=1091&sid=<server id>&uid=<user id>&role_id=".
-std::wstring PlatformLink(const wchar_t* path);
+std::wstring PlatformLink(const FormHost& host, const wchar_t* path);
 
 // The key rule of the pages that take typing: every key-up, and key-downs (and the other
 // keyboard messages) of Tab, Enter and Delete, and of C, V, X and Z while Ctrl is held,

@@ -1,11 +1,12 @@
 #include "forms/form_game.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
+#include "forms/form_host.h"
+#include "forms/page_url.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
@@ -46,8 +47,7 @@ void PlaceLeftOf(CZRButton& button, int right, int top) {
 }  // namespace
 
 bool CFormGame::CreateGame(const std::wstring& url) {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -211,9 +211,9 @@ bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
     } else if (control == &settings) {
         ShowSettingsMenu();
     } else if (control == &customerService) {
-        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_kf.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(m_host, L"/action/redirect_kf.php"));
     } else if (control == &forum) {
-        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_bbs.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(m_host, L"/action/redirect_bbs.php"));
     } else if (control == &officialSite) {
         common::OpenUrlInBrowser(HostUrl(build_config::kWebHost, L"/vlmr/"));
     } else if (control == &scanToPay) {
@@ -228,9 +228,7 @@ bool CFormGame::AskExit() {
 }
 
 void CFormGame::CloseScanPopup() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (module.m_formScan && module.m_formScan->GetHwnd() != nullptr)
-        Windows().PostToWindow(module.m_formScan->GetHwnd(), UM_CLOSE_SCAN, 0, 0);
+    m_host.CloseScanForm();
 }
 
 void CFormGame::MinimiseToTray() {
@@ -336,7 +334,7 @@ void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
         case WN_BEFORE_NAVIGATE:
             // The page asks to go back to the login: the window procedure takes over when
             // the window is gone.
-            if (view.GetUrl().find(L"wd_returnlogin=1") != std::wstring::npos)
+            if (forms::ReadPageUrl(view.GetUrl()).returnToLogin)
                 Close();
             break;
         case WN_TITLE_CHANGE:

@@ -13,6 +13,7 @@
 
 #include "browser/browser_view.h"
 #include "forms/cache_cleaning_thread.h"
+#include "forms/form_host.h"
 #include "forms/game_view_keys.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
@@ -31,7 +32,7 @@ struct TrayIconData {
 
 class CFormGame : public CZRForm {
   public:
-    CFormGame() = default;
+    explicit CFormGame(FormHost& host) : m_host(host) {}
 
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
@@ -63,6 +64,38 @@ class CFormGame : public CZRForm {
     void SetAutoRun(bool on);
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
 
+    // Its controls and state, for the tests.
+    CZRImage& TitleBar() { return titleBar; }
+    CZRButton& CloseButton() { return close; }
+    CZRButton& MinimiseButton() { return minimise; }
+    CZRButton& MaximiseRestoreButton() { return maximiseRestore; }
+    CZRButton& ToTrayButton() { return toTray; }
+    CZRButton& SettingsButton() { return settings; }
+    CZRButton& ForumButton() { return forum; }
+    CZRButton& OfficialSiteButton() { return officialSite; }
+    CZRButton& ScanToPayButton() { return scanToPay; }
+    CZRButton& CustomerServiceButton() { return customerService; }
+    CZRImage& Icon() { return icon; }
+    CZRLabel& TitleLabel() { return titleLabel; }
+    CBrowserView& View() { return view; }
+    bool IsTrayIconShown() const { return trayIconShown; }
+    bool IsMaximised() const { return maximised; }
+    CCacheCleaningThread& CacheCleaning() { return cleanThread; }
+
+  private:
+    void CreateControls();
+    bool IsTitleArea(const CZRBaseControl* control) const;
+    void ToggleMaximised();
+    // The maximise / restore button shows the symbol of what a click would do.
+    void ShowNextSizeSymbol();
+    void OnTrayNotify(platform::LParam mouseMessage);
+    void OnCacheCleaned();
+    void CloseScanPopup();
+    // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
+    bool TakeViewCommand(const platform::Message& message);
+
+    platform::WParam m_takenKey = 0;  // its key-up is not the page's either
+
     CZRImage titleBar;
     CZRButton close;
     CZRButton minimise;
@@ -83,17 +116,5 @@ class CFormGame : public CZRForm {
     // The page's zoom, as the settings keep it for every game window.
     CGameZoom zoom;
 
-  private:
-    void CreateControls();
-    bool IsTitleArea(const CZRBaseControl* control) const;
-    void ToggleMaximised();
-    // The maximise / restore button shows the symbol of what a click would do.
-    void ShowNextSizeSymbol();
-    void OnTrayNotify(platform::LParam mouseMessage);
-    void OnCacheCleaned();
-    void CloseScanPopup();
-    // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
-    bool TakeViewCommand(const platform::Message& message);
-
-    platform::WParam m_takenKey = 0;  // its key-up is not the page's either
+    FormHost& m_host;
 };

@@ -1,20 +1,18 @@
 #include "forms/form_login.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
 #include "common/settings.h"
-#include "common/start_trace.h"
-#include "common/text_ops.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
-#include "net/request_posters.h"
+#include "forms/form_host.h"
+#include "forms/page_url.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
-#include "telemetry/usage_stats.h"
 
 using namespace platform;
 
@@ -37,14 +35,13 @@ std::wstring QqRedirectAddress() {
 }  // namespace
 
 bool CFormLogin::CreateLogin(Hwnd owner) {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, owner))
+    if (!Create(m_host.WindowClass(), m_host.Title(), owner))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kPopupFrameStyles) | kMinimisableStyles);
     std::uint32_t ex = (windows.GetExStyle(hwnd) & ~kDialogFrameExStyles) | wsx::Layered;
-    if (module.m_topMost == 1)
+    if (m_host.TopMost())
         ex |= wsx::TopMost;
     windows.SetExStyle(hwnd, ex);
     windows.SetLayeredAttributes(hwnd, kSkinKeyColor, 0, lwa::ColorKey);
@@ -59,7 +56,7 @@ void CFormLogin::CreateControls() {
     view.Create(GetHwnd(), Rect{-100, -100, -50, -50}, L"about:blank");
     view.m_notify.AddHandler(this, &CFormLogin::OnWebNotify);
     view.blockNewWindows = true;
-    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+    view.Navigate(m_host.StartUrl(), std::string());
     view.FocusDocument();
 
     // A block of the key colour stretched over the whole form: the artwork shows through.
@@ -95,11 +92,10 @@ void CFormLogin::CreateControls() {
 }
 
 void CFormLogin::ShowPage(bool error) {
-    CGlobalModule& module = CGlobalModule::Instance();
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     std::uint32_t ex = (windows.GetExStyle(hwnd) & ~wsx::AppWindow) | wsx::ToolWindow;
-    if (module.m_topMost == 1)
+    if (m_host.TopMost())
         ex |= wsx::TopMost;
     windows.SetExStyle(hwnd, ex);
     if (error) {
@@ -121,77 +117,71 @@ void CFormLogin::ShowPage(bool error) {
         x = (work.right - client.Width()) / 2;
         y = (work.bottom - client.Height()) / 2;
     }
-    windows.PlaceWindow(hwnd, module.m_topMost == 1 ? kHwndTopMost : kHwndTop, x, y, 0, 0, flags);
+    windows.PlaceWindow(hwnd, m_host.TopMost() ? kHwndTopMost : kHwndTop, x, y, 0, 0, flags);
     windows.ShowWin(hwnd, sw::ShowNormal);
 }
 
 void CFormLogin::ReloadStartPage() {
     returnedFromGame = true;
-    view.Navigate(CGlobalModule::Instance().m_startUrl, std::string());
+    view.Navigate(m_host.StartUrl(), std::string());
 }
 
 void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
-    CGlobalModule& module = CGlobalModule::Instance();
     switch (code) {
         case WN_DOCUMENT_COMPLETE:
-            telemetry::SendActiveReport(module.m_clientInfo, module, module.GetReportSource());
-            if (!module.IsActiveReported())
-                module.SetActiveReported();
+            m_host.ReportActive();
             break;
         case WN_NAVIGATE_ERROR:
             if (returnedFromGame)
                 break;
             common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
             ShowPage(true);
-            module.m_formBack.RevealCentered(retrying);
-            common::TraceMilestone("pair-shown");
+            m_host.Backdrop().RevealCentered(retrying);
+            platform::TraceMilestone("pair-shown");
             break;
         case WN_BEFORE_NAVIGATE:
-            OnBeforeNavigate();
+            if (OnBeforeNavigate(view.GetUrl()))
+                view.cancelNavigation = true;
             break;
         case WN_NAVIGATE_COMPLETE:
             if (returnedFromGame)
                 break;
             ShowPage(false);
-            module.m_formBack.RevealCentered(retrying);
-            common::TraceMilestone("pair-shown");
-            StartUpdateCheck(module);
+            m_host.Backdrop().RevealCentered(retrying);
+            platform::TraceMilestone("pair-shown");
+            m_host.StartUpdateCheck();
             break;
         case WN_EXTERNAL_NAVIGATE:
-            OnExternalNavigate();
+            if (OnExternalNavigate(view.GetUrl()))
+                view.cancelNavigation = true;
             break;
         default:
             break;
     }
 }
 
-void CFormLogin::OnBeforeNavigate() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    lastUrl = view.GetUrl();
-    const std::wstring userId = common::GetQueryValue(L"wd_username", lastUrl);
-    if (!userId.empty())
-        module.m_userId = userId;
-    module.m_serverId.clear();
-    if (lastUrl.find(L"wd_entergame=1") == std::wstring::npos)
-        return;
-    const std::wstring serverId = common::GetQueryValue(L"wd_server", lastUrl);
-    if (!serverId.empty())
-        module.m_serverId = serverId;
+bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
+    const forms::PageUrlReading page = forms::ReadPageUrl(url);
+    if (!page.userId.empty())
+        m_host.SetUserId(page.userId);
+    // The server counts only on the enter-game URL.
+    m_host.SetServerId(page.enterGame ? page.serverId : std::wstring());
+    if (!page.enterGame)
+        return false;
     // The login view never loads the game page; the game form does.
-    view.cancelNavigation = true;
-    gameUrl = lastUrl;
+    gameUrl = url;
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
+    return true;
 }
 
-void CFormLogin::OnExternalNavigate() {
-    const std::wstring url = view.GetUrl();
+bool CFormLogin::OnExternalNavigate(const std::wstring& url) {
     if (url.find(QqRedirectAddress()) != std::wstring::npos) {
-        view.cancelNavigation = true;
         qqLoginUrl = url;
         Windows().PostToWindow(GetHwnd(), UM_OPEN_QQ_LOGIN, 0, 0);
-        return;
+        return true;
     }
     common::OpenUrlInBrowser(url);
+    return false;
 }
 
 bool CFormLogin::OnLButtonDown(WParam keyFlags, const Point& point) {
@@ -210,9 +200,8 @@ bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
     if (control == nullptr)
         return true;
     control->OnLButtonUp(keyFlags, point);
-    CGlobalModule& module = CGlobalModule::Instance();
     if (control == &minimise) {
-        Windows().ShowWin(module.m_formBack.GetHwnd(), sw::Minimize);
+        Windows().ShowWin(m_host.Backdrop().GetHwnd(), sw::Minimize);
     } else if (control == &close) {
         if (ConfirmExit())
             Close();
@@ -220,17 +209,17 @@ bool CFormLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
         if (statusLine.GetText().find(L"异常") == std::wstring::npos)
             return true;
         retrying = true;
-        view.Navigate(module.m_startUrl, std::string());
+        view.Navigate(m_host.StartUrl(), std::string());
         statusLine.SetText(kCheckingText, true);
         statusLine.m_cursor = CursorShape::Arrow;
     } else if (control == &homePage) {
         common::OpenUrlInBrowser(HostUrl(build_config::kWebHost, L"/vlmr/"));
     } else if (control == &topUp) {
-        common::OpenUrlInBrowser(module.BuildPayUrl());
+        common::OpenUrlInBrowser(m_host.BuildPayUrl());
     } else if (control == &customerService) {
-        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_kf.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(m_host, L"/action/redirect_kf.php"));
     } else if (control == &forum) {
-        common::OpenUrlInBrowser(forms::PlatformLink(L"/action/redirect_bbs.php"));
+        common::OpenUrlInBrowser(forms::PlatformLink(m_host, L"/action/redirect_bbs.php"));
     }
     return true;
 }
@@ -245,8 +234,8 @@ int CFormLogin::PreTranslate(const Message& message) {
     if (message.message == wm::LButtonDown || message.message == wm::RButtonDown) {
         WindowSystem& windows = Windows();
         const Point origin = windows.ClientToScreenPoint(GetHwnd(), Point{0, 0});
-        windows.PlaceWindow(CGlobalModule::Instance().m_formBack.GetHwnd(), nullptr, origin.x,
-                            origin.y, 0, 0, swp::NoSize | swp::NoZOrder);
+        windows.PlaceWindow(m_host.Backdrop().GetHwnd(), nullptr, origin.x, origin.y, 0, 0,
+                            swp::NoSize | swp::NoZOrder);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -16,6 +17,8 @@
 
 class CFormLogin : public CZRForm {
   public:
+    explicit CFormLogin(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
@@ -42,16 +45,27 @@ class CFormLogin : public CZRForm {
     CZRButton forum;
     CBrowserView view;
     CZRLabel statusLine;
-    bool retrying = false;
-    std::wstring gameUrl;
-    bool returnedFromGame = false;
-    std::wstring lastUrl;
-    std::wstring qqLoginUrl;
+
+    // Whether the start page is being loaded again after the retry line was clicked.
+    bool IsRetrying() const { return retrying; }
+    // Whether the start page was reloaded after the game window closed.
+    bool ReturnedFromGame() const { return returnedFromGame; }
 
   private:
     // "This will leave the game; continue?" with Yes and No, No preselected.
     bool ConfirmExit();
     void CreateControls();
-    void OnBeforeNavigate();
-    void OnExternalNavigate();
+    // The page navigates to url: reads the player's ids from it and, for the enter-game
+    // link, keeps it for the game form and asks for that form. True: the view cancels.
+    bool OnBeforeNavigate(const std::wstring& url);
+    // A navigation outside the page's own site: the QQ-login gateway opens the QQ-login
+    // form (true: the view cancels); any other address opens in the user's browser.
+    bool OnExternalNavigate(const std::wstring& url);
+
+    FormHost& m_host;
+    bool retrying = false;
+    bool returnedFromGame = false;
+    // The last enter-game and QQ-login URLs, for the window procedure that opens their form.
+    std::wstring gameUrl;
+    std::wstring qqLoginUrl;
 };

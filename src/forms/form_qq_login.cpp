@@ -1,11 +1,11 @@
 #include "forms/form_qq_login.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
+#include "forms/page_url.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
@@ -27,13 +27,12 @@ std::wstring AccountLoginAddress() {
 }
 
 bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     windows.SetStyle(hwnd, (windows.GetStyle(hwnd) & ~kSystemFrameStyles) | kMinimisableStyles);
-    if (module.m_topMost == 1)
+    if (m_host.TopMost())
         windows.SetExStyle(hwnd, windows.GetExStyle(hwnd) | wsx::TopMost);
     CreateControls();
 
@@ -68,7 +67,7 @@ void CFormQQLogin::ShowCentred() {
     const Rect work = windows.GetWorkArea();
     const int width = m_rect.Width();
     const int height = m_rect.Height();
-    const Hwnd after = CGlobalModule::Instance().m_topMost == 1 ? kHwndTopMost : kHwndTop;
+    const Hwnd after = m_host.TopMost() ? kHwndTopMost : kHwndTop;
     windows.PlaceWindow(hwnd, after, (work.right - width) / 2, (work.bottom - height) / 2, width,
                         height, swp::ShowWindow);
     Layout();
@@ -94,9 +93,9 @@ void CFormQQLogin::OnWebNotify(unsigned code, WParam, LParam) {
         if (url.find(AccountLoginAddress()) != std::wstring::npos) {
             // The login view loads the signed-in address, once: this view does not.
             view.cancelNavigation = true;
-            CGlobalModule::Instance().m_formLogin.view.Navigate(url, std::string());
+            m_host.LoadInLoginView(url);
             Close();
-        } else if (url.find(L"wd_returnlogin=1") != std::wstring::npos) {
+        } else if (forms::ReadPageUrl(url).returnToLogin) {
             Close();
         }
     } else if (code == WN_EXTERNAL_NAVIGATE) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -16,6 +17,8 @@
 
 class CFormQQLogin : public CZRForm {
   public:
+    explicit CFormQQLogin(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
@@ -40,6 +43,8 @@ class CFormQQLogin : public CZRForm {
 
   private:
     void CreateControls();
+
+    FormHost& m_host;
 };
 
 // The account host's login address that ends a QQ sign-in: "http://" + account host +

@@ -1,10 +1,9 @@
 #include "forms/form_scan.h"
 
-#include "app/app_messages.h"
-#include "app/global_module.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
+#include "forms/app_messages.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -13,16 +12,13 @@
 
 using namespace platform;
 
-std::wstring ScanPayPageUrl() {
-    const CGlobalModule& module = CGlobalModule::Instance();
-    return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" +
-                                               module.GetServerId() + L"&uid=" +
-                                               module.GetUserId());
+std::wstring ScanPayPageUrl(const FormHost& host) {
+    return HostUrl(build_config::kWebHost, L"/pay/wd-qrcode.html?gid=1091&sid=" + host.ServerId() +
+                                               L"&uid=" + host.UserId());
 }
 
 bool CFormScan::CreateScan() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -34,7 +30,7 @@ bool CFormScan::CreateScan() {
     view.Create(hwnd, Rect{308, 170, 910, 547}, L"about:blank");
     view.m_notify.AddHandler(this, &CFormScan::OnWebNotify);
     view.blockNewWindows = true;
-    view.Navigate(ScanPayPageUrl(), std::string());
+    view.Navigate(ScanPayPageUrl(m_host), std::string());
     return true;
 }
 

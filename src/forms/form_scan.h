@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/browser_view.h"
+#include "forms/form_host.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -14,6 +15,8 @@
 
 class CFormScan : public CZRForm {
   public:
+    explicit CFormScan(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
@@ -35,7 +38,9 @@ class CFormScan : public CZRForm {
 
   private:
     void CreateControls();
+
+    FormHost& m_host;
 };
 
 // The QR-code top-up page for the player's server and user id (empty while unknown).
-std::wstring ScanPayPageUrl();
+std::wstring ScanPayPageUrl(const FormHost& host);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/global_module.h"
 #include "common/picture_ids.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
@@ -77,8 +76,7 @@ std::wstring SpeedText(std::uint64_t bytesPerSecond) {
 }
 
 bool CFormUpgradeProgress::CreateUpgradeProgress() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!Create(module.m_windowClass, module.m_title, nullptr))
+    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -133,18 +131,14 @@ void CFormUpgradeProgress::ShowReading(const UpgradeReading& reading) {
     fill.SetRect(Rect{kTrackRect.left, kTrackRect.top, kTrackRect.left + width, kTrackRect.bottom});
     fill.SetVisible(width > 0, false);
     track.Invalidate();
-    Windows().SetTitle(GetHwnd(), CGlobalModule::Instance().m_title + L" 更新 " + percentText);
+    Windows().SetTitle(GetHwnd(), m_host.Title() + L" 更新 " + percentText);
 }
 
 void CFormUpgradeProgress::CancelDownload() {
-    CGlobalModule& module = CGlobalModule::Instance();
-    if (!module.m_upgradeProgress.Cancel())
+    if (!m_host.CancelUpgrade())
         return;
     Close();
-    WindowSystem& windows = Windows();
-    windows.ShowWin(module.m_formBack.GetHwnd(), sw::Show);
-    windows.ShowWin(module.m_formLogin.GetHwnd(), sw::Show);
-    windows.SetForeground(module.m_formLogin.GetHwnd());
+    m_host.ShowLoginPair();
 }
 
 bool CFormUpgradeProgress::OnLButtonDown(WParam keyFlags, const Point& point) {

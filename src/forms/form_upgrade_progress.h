@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "forms/form_host.h"
 #include "net/upgrade_progress.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
@@ -22,6 +23,8 @@ inline constexpr int kUpgradeProgressHeight = 160;
 
 class CFormUpgradeProgress : public CZRForm {
   public:
+    explicit CFormUpgradeProgress(FormHost& host) : m_host(host) {}
+
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
@@ -49,6 +52,8 @@ class CFormUpgradeProgress : public CZRForm {
 
   private:
     void CreateControls();
+
+    FormHost& m_host;
 };
 
 // "512 B", "20 KB", "1.5 MB", "2.25 GB": 1024-based, cut (not rounded) to what fits.

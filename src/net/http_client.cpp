@@ -7,7 +7,6 @@
 
 #include "common/guid_text.h"
 #include "common/path_separator.h"
-#include "net/request_queue.h"
 #include "platform/platform.h"
 
 namespace {
@@ -177,5 +176,5 @@ int PerformRequest(RequestWorker& worker, HttpJob& job) {
     if (http == nullptr)
         return HTTP_CONNECT_FAILED;
     RunningAttempt running(worker, *http);
-    return Attempt(worker, job, *http, worker.m_queue->Clock()).Run(url);
+    return Attempt(worker, job, *http, worker.Clock()).Run(url);
 }

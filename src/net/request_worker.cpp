@@ -1,5 +1,9 @@
 #include "net/request_worker.h"
 
+#include "net/request_queue.h"
+
+RequestWorker::RequestWorker(RequestQueue& queue) : m_queue(&queue), m_clock(queue.Clock()) {}
+
 void RequestWorker::Stop() {
     m_holder.RequestStop();
     {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "net/auto_reset_event.h"
+#include "net/net_clock.h"
 #include "net/thread_holder.h"
 #include "platform/http_transport.h"
 
@@ -12,7 +13,7 @@ class RequestQueue;
 
 class RequestWorker {
   public:
-    explicit RequestWorker(RequestQueue& queue) : m_queue(&queue) {}
+    explicit RequestWorker(RequestQueue& queue);
     RequestWorker(const RequestWorker&) = delete;
     RequestWorker& operator=(const RequestWorker&) = delete;
 
@@ -22,12 +23,15 @@ class RequestWorker {
     // The worker's thread: the attempt it runs now (null when none). An attempt set while
     // the stop flag is set is aborted at once.
     void SetCurrentAttempt(platform::HttpAttempt* attempt);
+    // The queue's clock, on which the attempts' deadlines are measured.
+    NetClock& Clock() { return m_clock; }
 
     CThreadHolder m_holder;  // its stop flag is the one every stop check reads
     RequestQueue* m_queue;
     AutoResetEvent m_wakeEvent;
 
   private:
+    NetClock& m_clock;
     std::mutex m_attemptLock;  // guards m_attempt against a concurrent Stop
     platform::HttpAttempt* m_attempt = nullptr;
 };

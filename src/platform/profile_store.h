@@ -1,6 +1,6 @@
 // Private-profile (INI) files: GetPrivateProfileStringW, GetPrivateProfileIntW and
 // WritePrivateProfileStringW. Windows calls them; Linux and the headless platform use the
-// core's reader and writer (common/ini_document.h), which keep their rules.
+// core's reader and writer (platform/ini_document.h), which keep their rules.
 // Threads: any thread; no caching, every call goes to the file.
 #pragma once
 

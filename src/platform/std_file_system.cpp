@@ -1,6 +1,6 @@
 #include "platform/std_file_system.h"
 
-#include "common/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <array>
 #include <atomic>
@@ -22,13 +22,13 @@ std::wstring WidePath(const fs::path& path) {
 }
 #else
 fs::path NativePath(const std::wstring& path) {
-    const std::string utf8 = common::WideToUtf8(path);
+    const std::string utf8 = platform::WideToUtf8(path);
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::wstring WidePath(const fs::path& path) {
     const std::u8string utf8 = path.u8string();
-    return common::Utf8ToWide(std::string(utf8.begin(), utf8.end()));
+    return platform::Utf8ToWide(std::string(utf8.begin(), utf8.end()));
 }
 #endif
 

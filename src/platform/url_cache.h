@@ -14,4 +14,11 @@ class UrlCache {
     virtual void CleanUrlCacheEntries(bool (*shouldDelete)(const std::wstring& url)) = 0;
 };
 
+// The entries a cache clean deletes: those whose source URL contains neither "Cookie" nor
+// "Visited" (case-sensitive), so cookie and history entries stay and every other cached
+// file goes.
+inline bool IsCacheEntryToDelete(const std::wstring& url) {
+    return url.find(L"Cookie") == std::wstring::npos && url.find(L"Visited") == std::wstring::npos;
+}
+
 }  // namespace platform

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "common/picture_ids.h"
-#include "common/start_trace.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_blit.h"
@@ -59,7 +59,7 @@ void CFormBack::CompleteArtwork() {
         return;
     const platform::Surface content = m_pendingArtwork.get();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
-    common::TraceMilestone("artwork-set");
+    platform::TraceMilestone("artwork-set");
 }
 
 void CFormBack::CreateLayeredWindow() {
@@ -101,7 +101,7 @@ void CFormBack::UpdateArtwork() {
         ComposeArtwork(m_rect.Width(), m_rect.Height(), Windows().DeviceScale(m_wnd));
     MoveToScreenOrigin();
     Windows().UpdateLayeredContent(m_wnd, content, 255);
-    common::TraceMilestone("artwork-set");
+    platform::TraceMilestone("artwork-set");
 }
 
 void CFormBack::MoveToScreenOrigin() {

@@ -45,32 +45,27 @@ class CZRLabel : public CZRBaseControl {
     virtual void SetBold(bool bold, bool repaint);                      // 33
     virtual void SetKeepTail(int count);                                // 34
 
+    // What the label holds, for its tests.
+    std::int32_t FontHeight() const { return m_fontHeight; }
+    platform::ColorRef TextColor() const { return m_textColor; }
+    bool OpaqueBack() const { return m_opaqueBack; }
+    std::uint32_t Format() const { return m_format; }
+    bool AutoWidth() const { return m_autoWidth; }
+    std::int32_t Weight() const { return m_weight; }
+    bool Hovered() const { return m_hovered; }
+
+  protected:
+    // The fields the button's own painting and colour modes use too.
     std::wstring m_text;
-    std::int32_t m_fontHeight = 12;  // positive: the cell height in pixels
-    std::wstring m_fontFace = L"宋体";
-    std::int32_t m_underline = 0;
-    platform::ColorRef m_textColor = 0;
-    platform::ColorRef m_backColor = 0;
-    bool m_opaqueBack = false;
-    std::optional<platform::FontSpec> m_font;  // the created font; none: the device's font
-    bool m_fontDirty = false;
     std::uint32_t m_format = 0;  // DrawText flags; 0 is left aligned
     bool m_autoWidth = true;
-    std::int32_t m_maxWidth = 0;  // bound of the automatic width; 0: none
-    std::int32_t m_cachedWidth = -1;
-    std::int32_t m_weight = 0;  // 0 normal, 700 bold
     std::int32_t m_keepTail = 0;
     bool m_hoverFx = false;
     bool m_checkedColorMode = false;
-    bool m_hovered = false;
-    std::int32_t m_hoverUnderline = 0;
-    std::int32_t m_normalUnderline = 0;
     platform::ColorRef m_checkedColor = 0;
     platform::ColorRef m_hoverColor = 0;
     platform::ColorRef m_normalColor = 0;
-    platform::ColorRef m_disabledColor = platform::Rgb(170, 170, 170);
 
-  protected:
     // Creates the font from the fields when they changed since it was last created.
     void EnsureFont();
     platform::FontSpec CurrentFont() const { return m_font ? *m_font : kDeviceDefaultFont; }
@@ -89,4 +84,21 @@ class CZRLabel : public CZRBaseControl {
                   int h, bool opaque) const;
     void MarkAutoWidth();
     void RepaintIf(bool repaint);
+
+  private:
+    std::int32_t m_fontHeight = 12;  // positive: the cell height in pixels
+    std::wstring m_fontFace = L"宋体";
+    std::int32_t m_underline = 0;
+    platform::ColorRef m_textColor = 0;
+    platform::ColorRef m_backColor = 0;
+    bool m_opaqueBack = false;
+    std::optional<platform::FontSpec> m_font;  // the created font; none: the device's font
+    bool m_fontDirty = false;
+    std::int32_t m_maxWidth = 0;  // bound of the automatic width; 0: none
+    std::int32_t m_cachedWidth = -1;
+    std::int32_t m_weight = 0;  // 0 normal, 700 bold
+    bool m_hovered = false;
+    std::int32_t m_hoverUnderline = 0;
+    std::int32_t m_normalUnderline = 0;
+    platform::ColorRef m_disabledColor = platform::Rgb(170, 170, 170);
 };

@@ -1,4 +1,4 @@
-// libFuzzer target for the settings-file parser and writer (common/ini_document.h).
+// libFuzzer target for the settings-file parser and writer (platform/ini_document.h).
 // The input is a file's bytes, optionally followed by a "\x1F"-separated tail of texts
 // (section, key, value) for one write. Checked properties:
 // - parsing never fails and gives back exactly the bytes it parsed;
@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/ini_document.h"
-#include "common/text_encoding.h"
+#include "platform/ini_document.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::wstring NextText(std::string_view& tail) {
     const std::size_t end = tail.find('\x1F');
     const std::string_view piece = tail.substr(0, end);
     tail.remove_prefix(end == std::string_view::npos ? tail.size() : end + 1);
-    return common::Utf8ToWide(piece);
+    return platform::Utf8ToWide(piece);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t split = input.find("\x1F\x1F");
     const std::string_view file = input.substr(0, split);
 
-    common::IniDocument doc = common::IniDocument::Parse(file);
+    platform::IniDocument doc = platform::IniDocument::Parse(file);
     const std::string original = doc.Serialize();
     Check(original == file);
 
@@ -69,13 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A read gives what it gives for the value alone on a line of its own section (blanks
     // around it trimmed first, since a line break at its ends would end that line).
     const std::wstring read = doc.ReadString(section, key, L"\x01", 260);
-    const std::string alone = "[s]\r\nk=" + common::WideToUtf8(TrimBlanks(value));
-    Check(read == common::IniDocument::Parse(alone).ReadString(L"s", L"k", L"\x01", 260));
+    const std::string alone = "[s]\r\nk=" + platform::WideToUtf8(TrimBlanks(value));
+    Check(read == platform::IniDocument::Parse(alone).ReadString(L"s", L"k", L"\x01", 260));
     const std::string written = doc.Serialize();
-    const common::IniDocument reparsed = common::IniDocument::Parse(written);
+    const platform::IniDocument reparsed = platform::IniDocument::Parse(written);
     Check(reparsed.ReadString(section, key, L"\x01", 260) == read);
     Check(reparsed.ReadInt(section, key, 7) == doc.ReadInt(section, key, 7));
     Check(reparsed.Serialize() == written);
-    Check(common::Utf16Length(read) <= 259);
+    Check(platform::Utf16Length(read) <= 259);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "net/update_host.h"
 #include "net/upgrade_progress.h"
 #include "platform/platform.h"

@@ -1,7 +1,6 @@
 // The Linux platform: one object per process, made by main() on the UI thread.
 #pragma once
 
-#include "common/ini_profile_store.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "platform/gtk/gtk_shell_ui.h"
 #include "platform/gtk/gtk_window_system.h"
@@ -10,6 +9,7 @@
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/pango_text_renderer.h"
 #include "platform/gtk/webkit_web_engine.h"
+#include "platform/ini_profile_store.h"
 #include "platform/platform.h"
 #include "platform/std_file_system.h"
 
@@ -70,7 +70,7 @@ class GtkPlatform final : public platform::Platform {
     LinuxMachineFacts machine_;
     LinuxUrlCache urlCache_;
     platform::StdFileSystem files_;
-    common::IniProfileStore profiles_{files_};
+    platform::IniProfileStore profiles_{files_};
     LinuxResources resources_;
 };
 

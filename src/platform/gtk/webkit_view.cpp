@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_edit_keys.h"
 #include "platform/gtk/webkit_web_engine.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 
 namespace gtkbackend {
@@ -143,7 +143,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(toplevel_, "destroy", G_CALLBACK(OnParentDestroyed), link_);
     Layout();
     engine_.AddLiveView(this);
-    common::TraceMilestone("view-created");
+    platform::TraceMilestone("view-created");
 }
 
 WebkitView::~WebkitView() {
@@ -184,7 +184,7 @@ bool WebkitView::Navigate(const std::wstring& url, const std::string& body) {
         g_source_remove(initialLoad_);  // superseded before it started
     initialLoad_ = 0;
     const std::string uri = ToUtf8(url);
-    common::TraceMilestone("load-requested", uri.c_str());
+    platform::TraceMilestone("load-requested", uri.c_str());
     webkit_web_view_load_uri(web_, uri.c_str());
     return true;
 }
@@ -408,7 +408,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     WebkitView* self = link->view;
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
-            common::TraceMilestone("load-started");
+            platform::TraceMilestone("load-started");
             self->loadFailed_ = false;
             self->httpErrorPending_ = false;
             std::uint32_t flags = 0;
@@ -418,12 +418,12 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
             break;
         }
         case WEBKIT_LOAD_COMMITTED:
-            common::TraceMilestone("committed", webkit_web_view_get_uri(web));
+            platform::TraceMilestone("committed", webkit_web_view_get_uri(web));
             self->events_.OnNavigateComplete2(self->TopBrowser(),
                                               Wide(webkit_web_view_get_uri(web)));
             break;
         case WEBKIT_LOAD_FINISHED:
-            common::TraceMilestone("finished", webkit_web_view_get_uri(web));
+            platform::TraceMilestone("finished", webkit_web_view_get_uri(web));
             if (!self->loadFailed_)
                 self->events_.OnDocumentComplete(self->TopBrowser(),
                                                  Wide(webkit_web_view_get_uri(web)));

@@ -7,11 +7,11 @@
 #include <mutex>
 #include <utility>
 
-#include "common/start_trace.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 
 namespace gtkbackend {
 
@@ -50,7 +50,7 @@ WebKitWebContext* WebkitWebEngine::Context() {
     // A pop-up needs a click, as in a browser; the view diverts those that come.
     webkit_settings_set_javascript_can_open_windows_automatically(settings_, FALSE);
     webkit_settings_set_enable_developer_extras(settings_, FALSE);
-    common::TraceMilestone("web-context");
+    platform::TraceMilestone("web-context");
     if (contextMade_)
         std::exchange(contextMade_, nullptr)();
     return context_;

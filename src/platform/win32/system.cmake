@@ -24,8 +24,9 @@ add_library(quentessal_win32_system STATIC
   ${CMAKE_CURRENT_LIST_DIR}/win32_system_facts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/win32_url_cache.cpp
   ${CMAKE_BINARY_DIR}/generated/win32_update_publisher.cpp)
-target_link_libraries(quentessal_win32_system PUBLIC quentessal_core
-  wininet wintrust crypt32 version iphlpapi shell32 ole32 oleaut32 uuid advapi32)
+target_link_libraries(quentessal_win32_system PRIVATE quentessal_platform_std
+  INTERFACE quentessal_core
+  PUBLIC wininet wintrust crypt32 version iphlpapi shell32 ole32 oleaut32 uuid advapi32)
 
 # The demo signing certificates: made once per build folder with openssl, never committed.
 # "demo" is the demo publisher's; "other" belongs to another publisher, for the tests that

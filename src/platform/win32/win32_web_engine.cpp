@@ -3,7 +3,6 @@
 #include <ocidl.h>
 #include <oleidl.h>
 
-#include "common/url_cache.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_web_view.h"
@@ -107,7 +106,7 @@ std::unique_ptr<platform::WebView> Win32WebEngine::CreateView(platform::Hwnd par
 }
 
 void Win32WebEngine::ClearCache() {
-    urlCache_.CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+    urlCache_.CleanUrlCacheEntries(&platform::IsCacheEntryToDelete);
 }
 
 void Win32WebEngine::CloseLater(IOleObject* ole, HWND host, DWORD cookie) {

@@ -577,7 +577,7 @@ TEST_F(BrowserEngineTest, CleaningTheUrlCacheFromItsThreadWaitsForWebKitAndKeeps
     std::atomic<bool> cleaned = false;
     std::atomic<bool> answered = false;
     std::thread cleaner([&] {
-        Platform().Cache().CleanUrlCacheEntries(&common::IsCacheEntryToDelete);
+        Platform().Cache().CleanUrlCacheEntries(&platform::IsCacheEntryToDelete);
         cleaned = true;
         answered = Platform().WebKit().ClearCacheAndWait();
     });

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_messages.h"
 #include "common/data_folder.h"
+#include "forms/app_messages.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "platform/gtk/curl_http_transport.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
 #include "app/app_window_proc.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -71,7 +71,7 @@ TEST_F(WindowProcTest, ReturningFromTheGameShowsBothWindowsFocusesTheLoginAndRel
     EXPECT_EQ(platform.windows.GetForeground(), Login().GetHwnd());
     ASSERT_EQ(LoginPage().navigations.size(), loads + 1);
     EXPECT_EQ(LoginPage().navigations.back().url, module->GetStartUrl());
-    EXPECT_TRUE(Login().returnedFromGame);
+    EXPECT_TRUE(Login().ReturnedFromGame());
     // The login stays above its backdrop.
     const std::vector<Hwnd> z = platform.windows.ZOrder();
     const auto at = [&](Hwnd h) { return std::find(z.begin(), z.end(), h) - z.begin(); };

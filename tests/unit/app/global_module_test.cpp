@@ -16,11 +16,11 @@ using GlobalModuleTest = AppTest;
 
 TEST_F(GlobalModuleTest, FirstRunWithoutSettingsStampsInstallTimeAndCountsTheRun) {
     CGlobalModule module;
-    EXPECT_EQ(module.m_refer, L"Zazodovir");
-    EXPECT_EQ(module.m_uid, L"vlmr");
+    EXPECT_EQ(module.GetRefer(), L"Zazodovir");
+    EXPECT_EQ(module.GetUid(), L"vlmr");
     EXPECT_EQ(module.m_topMost, 0);
-    EXPECT_EQ(module.m_versionCheckUrl, DefaultVersionCheckUrl());
-    EXPECT_EQ(module.m_versionDownloadUrl, DefaultVersionDownloadUrl());
+    EXPECT_EQ(module.VersionCheckUrl(), DefaultVersionCheckUrl());
+    EXPECT_EQ(module.VersionDownloadUrl(), DefaultVersionDownloadUrl());
     EXPECT_EQ(module.GetStartUrl(),
               DefaultStartPageUrl() +
                   L"?referer=Zazodovir&frm=vlmr&version=3000&installtime=20251217&runcount=1"
@@ -93,8 +93,8 @@ TEST_F(GlobalModuleTest, TopMostComesFromTheSettings) {
 
 TEST_F(GlobalModuleTest, PayUrlCarriesServerThenUser) {
     CGlobalModule module;
-    module.m_serverId = L"s7";
-    module.m_userId = L"u9";
+    module.SetServerId(L"s7");
+    module.SetUserId(L"u9");
     EXPECT_EQ(module.BuildPayUrl(),
               HostUrl(build_config::kWebHost,
                       L"/action/redirect_pay.php?gid=1091&sid=s7&uid=u9&role_id="));

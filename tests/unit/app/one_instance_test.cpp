@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
 #include "app_fixture.h"
 #include "common/process_caches.h"
+#include "forms/app_messages.h"
 #include "platform/win_constants.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "net/update_host.h"
 #include "platform/win_constants.h"

@@ -1,16 +1,16 @@
 // The private-profile rules of IniDocument, without files.
-#include "common/ini_document.h"
+#include "platform/ini_document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/text_encoding.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
-using common::IniDocument;
+using platform::IniDocument;
 
 constexpr std::size_t kCapacity = 260;
 
@@ -117,7 +117,7 @@ TEST(IniDocumentRead, FollowsTheProfileRules) {
     };
     for (const ReadCase& c : cases) {
         EXPECT_EQ(doc.ReadString(c.section, c.key, c.defaultValue, kCapacity), c.expected)
-            << "[" << common::WideToUtf8(c.section) << "] " << common::WideToUtf8(c.key);
+            << "[" << platform::WideToUtf8(c.section) << "] " << platform::WideToUtf8(c.key);
     }
 }
 
@@ -126,8 +126,8 @@ TEST(IniDocumentRead, CutsToTheBufferInUtf16UnitsNeverInsideAPair) {
     const std::wstring z258(258, L'z');
     const std::string text =
         "[A]\r\nlong=" + std::string(300, 'x') + "\r\nquoted=\"" + std::string(259, 'y') +
-        "\"\r\npair=" + common::WideToUtf8(z258 + emoji + L"tail") +
-        "\r\nfits=" + common::WideToUtf8(std::wstring(257, L'z') + emoji + L"tail") + "\r\n";
+        "\"\r\npair=" + platform::WideToUtf8(z258 + emoji + L"tail") +
+        "\r\nfits=" + platform::WideToUtf8(std::wstring(257, L'z') + emoji + L"tail") + "\r\n";
     const IniDocument doc = IniDocument::Parse(text);
 
     EXPECT_EQ(doc.ReadString(L"A", L"long", L"", kCapacity), std::wstring(259, L'x'));
@@ -139,11 +139,11 @@ TEST(IniDocumentRead, CutsToTheBufferInUtf16UnitsNeverInsideAPair) {
     // The pair would take units 259 and 260: it is left out whole.
     const std::wstring pair = doc.ReadString(L"A", L"pair", L"", kCapacity);
     EXPECT_EQ(pair, z258);
-    EXPECT_EQ(common::Utf16Length(pair), 258u);
+    EXPECT_EQ(platform::Utf16Length(pair), 258u);
     // Units 258 and 259: it fits.
     const std::wstring fits = doc.ReadString(L"A", L"fits", L"", kCapacity);
     EXPECT_EQ(fits, std::wstring(257, L'z') + emoji);
-    EXPECT_EQ(common::Utf16Length(fits), 259u);
+    EXPECT_EQ(platform::Utf16Length(fits), 259u);
     // The default is cut in the same way.
     EXPECT_EQ(doc.ReadString(L"A", L"missing", std::wstring(400, L'd'), kCapacity),
               std::wstring(259, L'd'));
@@ -284,7 +284,7 @@ TEST(IniDocumentWrite, RefusesWhatCannotBeReadBack) {
     };
     for (const auto& args : refused) {
         IniDocument doc = IniDocument::Parse(before);
-        EXPECT_FALSE(doc.WriteString(args[0], args[1], args[2])) << common::WideToUtf8(args[1]);
+        EXPECT_FALSE(doc.WriteString(args[0], args[1], args[2])) << platform::WideToUtf8(args[1]);
         EXPECT_EQ(doc.Serialize(), before);
     }
 }

@@ -1,5 +1,5 @@
 // IniProfileStore's use of the file system: what it reads, when it replaces, what it refuses.
-#include "common/ini_profile_store.h"
+#include "platform/ini_profile_store.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ const std::wstring kFile = L"settings.ini";
 
 TEST(IniProfileStore, ReadsTheFileEveryTime) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_EQ(store.ReadString(kFile, L"A", L"k", L"def", 260), L"def");
     files.files[kFile] = "[A]\r\nk=1\r\n";
     EXPECT_EQ(store.ReadString(kFile, L"A", L"k", L"def", 260), L"1");
@@ -56,7 +56,7 @@ TEST(IniProfileStore, ReadsTheFileEveryTime) {
 
 TEST(IniProfileStore, WritesTheWholeFileAtOnce) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_TRUE(store.WriteString(kFile, L"A", L"k", L"1"));
     EXPECT_EQ(files.files[kFile], "[A]\r\nk=1\r\n");
     EXPECT_EQ(files.replaces, 1);
@@ -74,7 +74,7 @@ TEST(IniProfileStore, NeverReplacesAFileItCannotRead) {
     FakeFiles files;
     files.files[kFile] = "[A]\r\nprecious=1\r\n";
     files.readFails = true;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"1"));
     EXPECT_EQ(files.replaces, 0);
     EXPECT_EQ(files.files[kFile], "[A]\r\nprecious=1\r\n");
@@ -82,7 +82,7 @@ TEST(IniProfileStore, NeverReplacesAFileItCannotRead) {
 
 TEST(IniProfileStore, RefusesWhatCannotBeStoredAndEndsTextsAtNul) {
     FakeFiles files;
-    common::IniProfileStore store(files);
+    platform::IniProfileStore store(files);
     EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"x\r\n[Common]\r\nVersionCheck=y"));
     EXPECT_FALSE(store.WriteString(L"", L"A", L"k", L"1"));
     EXPECT_EQ(files.replaces, 0);

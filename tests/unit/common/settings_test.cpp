@@ -14,8 +14,8 @@
 
 #include "common/data_folder.h"
 #include "common/path_separator.h"
-#include "common/text_encoding.h"
 #include "platform/std_file_system.h"
+#include "platform/text_encoding.h"
 #include "support/headless_platform.h"
 
 namespace {
@@ -165,9 +165,10 @@ TEST_F(SettingsTest, ValuesAreCutAt259Utf16Units) {
     EXPECT_EQ(pair, std::wstring(258, L'z'));  // the pair would end past unit 259
     const std::wstring fits = ReadIniString(L"Error", L"Fits", L"");
     EXPECT_EQ(fits, std::wstring(257, L'z') + emoji);
-    EXPECT_EQ(Utf16Length(fits), 259u);
+    EXPECT_EQ(platform::Utf16Length(fits), 259u);
     // The file keeps the whole values.
-    EXPECT_NE(ReadBytes(GetSettingsIniPath()).find(WideToUtf8(emoji + L"tail")), std::string::npos);
+    EXPECT_NE(ReadBytes(GetSettingsIniPath()).find(platform::WideToUtf8(emoji + L"tail")),
+              std::string::npos);
 }
 
 TEST_F(SettingsTest, BrokenFilesGiveDefaultsAndLoseNothing) {

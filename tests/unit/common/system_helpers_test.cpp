@@ -18,6 +18,7 @@
 #include "common/temp_folder.h"
 #include "common/text_ops.h"
 #include "common/url_cache.h"
+#include "platform/url_cache.h"
 #include "support/headless_platform.h"
 
 namespace {
@@ -129,10 +130,10 @@ TEST_F(SystemHelpersTest, OpenUrlInBrowserOpensOnlyWebUrlsAsOneParameter) {
 }
 
 TEST_F(SystemHelpersTest, CleanUrlCacheKeepsCookiesAndHistory) {
-    EXPECT_FALSE(IsCacheEntryToDelete(L"Cookie:u@localhost/"));
-    EXPECT_FALSE(IsCacheEntryToDelete(L"Visited: u@http://localhost/vlmr/"));
-    EXPECT_TRUE(IsCacheEntryToDelete(L"http://localhost/img/logo.png"));
-    EXPECT_TRUE(IsCacheEntryToDelete(L"cookie:u@localhost/"));  // case-sensitive
+    EXPECT_FALSE(platform::IsCacheEntryToDelete(L"Cookie:u@localhost/"));
+    EXPECT_FALSE(platform::IsCacheEntryToDelete(L"Visited: u@http://localhost/vlmr/"));
+    EXPECT_TRUE(platform::IsCacheEntryToDelete(L"http://localhost/img/logo.png"));
+    EXPECT_TRUE(platform::IsCacheEntryToDelete(L"cookie:u@localhost/"));  // case-sensitive
 
     platform_.system.urlCache = {L"Cookie:u@localhost/", L"http://localhost/a.png",
                                  L"Visited: u@http://localhost/", L"http://localhost/b.js"};

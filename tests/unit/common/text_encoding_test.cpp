@@ -1,5 +1,5 @@
 // UTF-16 unit counting and cutting, and the UTF-8 / UTF-16 conversions at the edges.
-#include "common/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace common;
+using namespace platform;
 
 const std::wstring kEmoji = L"\U0001F600";                      // outside the BMP
 const std::wstring kLoneHigh(1, static_cast<wchar_t>(0xD83D));  // half a pair

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
 #include "common/host_urls.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -30,56 +30,56 @@ Rect FromRight(int w, int left, int top, int right, int bottom) {
 // Every control of the game window laid out for a client width w.
 std::vector<ExpectedControl> GameLayout(CFormGame& g, int w) {
     return {
-        {"title bar", &g.titleBar, Rect{0, 0, w, 27}, {picture::GameTitleBar}},
+        {"title bar", &g.TitleBar(), Rect{0, 0, w, 27}, {picture::GameTitleBar}},
         {"minimise",
-         &g.minimise,
+         &g.MinimiseButton(),
          FromRight(w, 82, 1, 54, 28),
          {picture::GameMinimise, picture::GameMinimiseHover, picture::GameMinimiseHover}},
         {"close",
-         &g.close,
+         &g.CloseButton(),
          FromRight(w, 27, 1, 0, 28),
          {picture::GameClose, picture::GameCloseHover, picture::GameCloseHover}},
         {"maximise / restore",
-         &g.maximiseRestore,
+         &g.MaximiseRestoreButton(),
          FromRight(w, 54, 1, 27, 28),
          {picture::GameRestore, picture::GameRestoreHover, picture::GameRestoreHover}},
         {"to tray",
-         &g.toTray,
+         &g.ToTrayButton(),
          FromRight(w, 109, 1, 82, 28),
          {picture::GameToTray, picture::GameToTrayHover, picture::GameToTrayHover}},
         {"settings",
-         &g.settings,
+         &g.SettingsButton(),
          FromRight(w, 167, 5, 129, 23),
          {picture::GameSettings, picture::GameSettingsHover, picture::GameSettingsHover}},
         {"forum",
-         &g.forum,
+         &g.ForumButton(),
          FromRight(w, 253, 5, 215, 23),
          {picture::GameForum, picture::GameForumHover, picture::GameForumHover}},
         {"official site",
-         &g.officialSite,
+         &g.OfficialSiteButton(),
          FromRight(w, 296, 5, 258, 23),
          {picture::GameOfficialSite, picture::GameOfficialSiteHover,
           picture::GameOfficialSiteHover}},
         {"scan-to-pay",
-         &g.scanToPay,
+         &g.ScanToPayButton(),
          FromRight(w, 360, 5, 301, 23),
          {picture::GameScanToPay, picture::GameScanToPayHover, picture::GameScanToPayHover}},
         {"customer service",
-         &g.customerService,
+         &g.CustomerServiceButton(),
          FromRight(w, 210, 5, 172, 23),
          {picture::GameCustomerService, picture::GameCustomerServiceHover,
           picture::GameCustomerServiceHover}},
-        {"icon", &g.icon, Rect{5, 2, 30, 25}, {picture::GameIcon}},
+        {"icon", &g.Icon(), Rect{5, 2, 30, 25}, {picture::GameIcon}},
         // The label's right edge follows its text once painted.
-        {"title label", &g.titleLabel, Rect{40, 5, 40 + g.titleLabel.GetTextWidth(), 25}, {}},
+        {"title label", &g.TitleLabel(), Rect{40, 5, 40 + g.TitleLabel().GetTextWidth(), 25}, {}},
     };
 }
 
 void ExpectLayout(CFormGame& game, int w, int h) {
     const std::vector<ExpectedControl> expected = GameLayout(game, w);
     ASSERT_NO_FATAL_FAILURE(ExpectControls(game.m_controls, expected));
-    EXPECT_EQ(game.view.GetViewRect(), (Rect{0, 27, w, h}));
-    EXPECT_TRUE(game.view.IsViewVisible());
+    EXPECT_EQ(game.View().GetViewRect(), (Rect{0, 27, w, h}));
+    EXPECT_TRUE(game.View().IsViewVisible());
 }
 
 TEST_F(GameFormTest, OpensMaximisedWithTheTitleBarLaidOutAndLoadsTheEnterGameUrl) {
@@ -92,15 +92,17 @@ TEST_F(GameFormTest, OpensMaximisedWithTheTitleBarLaidOutAndLoadsTheEnterGameUrl
     EXPECT_EQ(window.title, L"Velmora");
     EXPECT_EQ(window.style & (ws::Caption | ws::ThickFrame | ws::MaximizeBox), 0u);
     EXPECT_EQ(window.style & (ws::SysMenu | ws::MinimizeBox), ws::SysMenu | ws::MinimizeBox);
-    EXPECT_TRUE(game.maximised);
+    EXPECT_TRUE(game.IsMaximised());
     ExpectLayout(game, 1920, 1040);
-    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedNormalImage, picture::GameMaximise));
-    EXPECT_TRUE(HoldsPicture(game.maximiseRestore.m_checkedHoverImage, picture::GameMaximiseHover));
     EXPECT_TRUE(
-        HoldsPicture(game.maximiseRestore.m_checkedPressedImage, picture::GameMaximiseHover));
-    EXPECT_EQ(game.titleLabel.GetText(), L"Velmora");
-    EXPECT_EQ(game.titleLabel.m_textColor, 0x00FFFFu);
-    EXPECT_TRUE(game.view.blockNewWindows);
+        HoldsPicture(game.MaximiseRestoreButton().m_checkedNormalImage, picture::GameMaximise));
+    EXPECT_TRUE(
+        HoldsPicture(game.MaximiseRestoreButton().m_checkedHoverImage, picture::GameMaximiseHover));
+    EXPECT_TRUE(HoldsPicture(game.MaximiseRestoreButton().m_checkedPressedImage,
+                             picture::GameMaximiseHover));
+    EXPECT_EQ(game.TitleLabel().GetText(), L"Velmora");
+    EXPECT_EQ(game.TitleLabel().TextColor(), 0x00FFFFu);
+    EXPECT_TRUE(game.View().blockNewWindows);
     headless::HeadlessWebPage& page = PageOf(game);
     ASSERT_FALSE(page.navigations.empty());
     EXPECT_EQ(page.navigations.back().url, gameUrl);
@@ -111,8 +113,8 @@ TEST_F(GameFormTest, OpensMaximisedWithTheTitleBarLaidOutAndLoadsTheEnterGameUrl
 TEST_F(GameFormTest, RestoreCentresTheWindowAndLaysItOutAgain) {
     Start();
     CFormGame& game = EnterGame();
-    Click(game, game.maximiseRestore);
-    EXPECT_FALSE(game.maximised);
+    Click(game, game.MaximiseRestoreButton());
+    EXPECT_FALSE(game.IsMaximised());
     EXPECT_EQ(Window(game).bounds, (Rect{335, 170, 335 + 1250, 170 + 700}));
     ExpectLayout(game, 1250, 700);
 }
@@ -120,17 +122,17 @@ TEST_F(GameFormTest, RestoreCentresTheWindowAndLaysItOutAgain) {
 TEST_F(GameFormTest, TheTitleBarMovesTheWindowOnlyWhileItIsNotMaximised) {
     Start();
     CFormGame& game = EnterGame();
-    for (CZRBaseControl* title : {static_cast<CZRBaseControl*>(&game.titleBar),
-                                  static_cast<CZRBaseControl*>(&game.titleLabel)}) {
+    for (CZRBaseControl* title : {static_cast<CZRBaseControl*>(&game.TitleBar()),
+                                  static_cast<CZRBaseControl*>(&game.TitleLabel())}) {
         Mouse(game, wm::LButtonDown, *title);
     }
     EXPECT_EQ(Window(game).systemMoves, 0) << "maximised: the title bar does not move it";
     EXPECT_EQ(Window(game).bounds.left, 0);
     game.Restore();
-    Mouse(game, wm::LButtonDown, game.titleBar);
-    Mouse(game, wm::LButtonDown, game.titleLabel);
+    Mouse(game, wm::LButtonDown, game.TitleBar());
+    Mouse(game, wm::LButtonDown, game.TitleLabel());
     EXPECT_EQ(Window(game).systemMoves, 2);
-    Click(game, game.forum);
+    Click(game, game.ForumButton());
     EXPECT_EQ(Window(game).systemMoves, 2) << "a button does not move it";
 }
 
@@ -141,50 +143,50 @@ TEST_F(GameFormTest, DoubleClickAndTheMaximiseButtonShowTheSameSymbolForTheSameS
     // the picture comes from that set (hover or normal, wherever the pointer is).
     const auto expectSymbol = [&](const char* step) {
         SCOPED_TRACE(step);
-        CZRButton& b = game.maximiseRestore;
-        EXPECT_EQ(b.m_checked, !game.maximised);
+        CZRButton& b = game.MaximiseRestoreButton();
+        EXPECT_EQ(b.m_checked, !game.IsMaximised());
         const std::vector<const CSkinImage*> set =
-            game.maximised
+            game.IsMaximised()
                 ? std::vector<const CSkinImage*>{&b.m_normalImage, &b.m_hoverImage}
                 : std::vector<const CSkinImage*>{&b.m_checkedNormalImage, &b.m_checkedHoverImage};
         EXPECT_NE(std::find(set.begin(), set.end(), b.m_currentImage), set.end());
-        EXPECT_EQ(Window(game).bounds.Width(), game.maximised ? 1920 : 1250);
+        EXPECT_EQ(Window(game).bounds.Width(), game.IsMaximised() ? 1920 : 1250);
     };
     expectSymbol("opened");
     platform.windows.SendToWindow(game.GetHwnd(), wm::LButtonDblClk, mk::LButton,
                                   MakeLParam(600, 10));
-    EXPECT_FALSE(game.maximised);
+    EXPECT_FALSE(game.IsMaximised());
     expectSymbol("double-click on the title bar");
-    Click(game, game.maximiseRestore);
-    EXPECT_TRUE(game.maximised);
+    Click(game, game.MaximiseRestoreButton());
+    EXPECT_TRUE(game.IsMaximised());
     expectSymbol("button");
-    Mouse(game, wm::LButtonDblClk, game.titleLabel);
-    EXPECT_FALSE(game.maximised);
+    Mouse(game, wm::LButtonDblClk, game.TitleLabel());
+    EXPECT_FALSE(game.IsMaximised());
     expectSymbol("double-click on the title label");
-    Mouse(game, wm::LButtonDblClk, game.titleLabel);
-    EXPECT_TRUE(game.maximised);
+    Mouse(game, wm::LButtonDblClk, game.TitleLabel());
+    EXPECT_TRUE(game.IsMaximised());
     expectSymbol("double-click again");
-    Mouse(game, wm::LButtonDblClk, game.forum);
-    EXPECT_TRUE(game.maximised) << "a double-click on a button changes nothing";
+    Mouse(game, wm::LButtonDblClk, game.ForumButton());
+    EXPECT_TRUE(game.IsMaximised()) << "a double-click on a button changes nothing";
 }
 
 TEST_F(GameFormTest, TheTitleLabelFollowsThePageTitle) {
     Start();
     CFormGame& game = EnterGame();
     ASSERT_TRUE(PageOf(game).LoadPending(L"九州·第12服"));
-    EXPECT_EQ(game.titleLabel.GetText(), L"九州·第12服");
+    EXPECT_EQ(game.TitleLabel().GetText(), L"九州·第12服");
     PageOf(game).ChangeTitle(L"战斗中");
-    EXPECT_EQ(game.titleLabel.GetText(), L"战斗中");
+    EXPECT_EQ(game.TitleLabel().GetText(), L"战斗中");
 }
 
 TEST_F(GameFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     Start();
     CFormGame& game = EnterGame();
-    EXPECT_EQ(module->m_userId, L"bob");
-    EXPECT_EQ(module->m_serverId, L"12");
-    Click(game, game.officialSite);
-    Click(game, game.customerService);
-    Click(game, game.forum);
+    EXPECT_EQ(module->UserId(), L"bob");
+    EXPECT_EQ(module->ServerId(), L"12");
+    Click(game, game.OfficialSiteButton());
+    Click(game, game.CustomerServiceButton());
+    Click(game, game.ForumButton());
     const std::wstring query = L"?gid=1091&sid=12&uid=bob&role_id=";
     const std::vector<std::wstring> expected{
         HostUrl(build_config::kWebHost, L"/vlmr/"),
@@ -214,7 +216,7 @@ TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageSt
 TEST_F(GameFormTest, MinimiseButtonMinimisesTheWindow) {
     Start();
     CFormGame& game = EnterGame();
-    Click(game, game.minimise);
+    Click(game, game.MinimiseButton());
     EXPECT_TRUE(Window(game).minimized);
 }
 
@@ -225,7 +227,7 @@ TEST_F(GameFormTest, CloseAsksAndOnYesClosesTheScanPopupAndTheWindow) {
     const Hwnd window = game.GetHwnd();
     const Hwnd scanWindow = scan.GetHwnd();
     platform.ui.messageBoxAnswers = {mb::IdNo};
-    Click(game, game.close);
+    Click(game, game.CloseButton());
     ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
     EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
     EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
@@ -235,7 +237,7 @@ TEST_F(GameFormTest, CloseAsksAndOnYesClosesTheScanPopupAndTheWindow) {
     EXPECT_TRUE(Window(scanWindow).alive);
 
     platform.ui.messageBoxAnswers = {mb::IdYes};
-    Click(game, game.close);
+    Click(game, game.CloseButton());
     EXPECT_FALSE(Window(window).alive);
     EXPECT_EQ(module->m_formGame, nullptr);
     Pump();
@@ -263,14 +265,15 @@ TEST_F(GameFormTest, SettingsMenuTicksStartWithTheOsExactlyWhenTheRunValueExists
     Start();
     CFormGame& game = EnterGame();
     const Point corner = platform.windows.ClientToScreenPoint(
-        game.GetHwnd(), Point{game.settings.GetRect().left, game.settings.GetRect().bottom});
+        game.GetHwnd(),
+        Point{game.SettingsButton().GetRect().left, game.SettingsButton().GetRect().bottom});
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "value exists" : "no value");
         platform.system.autoRunValues.clear();
         if (exists)
             platform.system.autoRunValues[L"Velmora"] = L"\"/elsewhere/quentessal\" /autorun";
         platform.ui.menus.clear();
-        Click(game, game.settings);
+        Click(game, game.SettingsButton());
         ASSERT_EQ(platform.ui.menus.size(), 1u);
         const headless::MenuCall& menu = platform.ui.menus[0];
         EXPECT_EQ(menu.menuId, 149);
@@ -289,13 +292,13 @@ TEST_F(GameFormTest, StartWithTheOsWritesTheQuotedPathAndTheSwitchThenDeletesIt)
     for (const wchar_t* path : paths) {
         platform.system.executablePath = path;
         platform.ui.menuAnswers = {kCmdAutoRun};
-        Click(game, game.settings);
+        Click(game, game.SettingsButton());
         ASSERT_EQ(platform.system.autoRunValues.count(L"Velmora"), 1u);
         EXPECT_EQ(platform.system.autoRunValues[L"Velmora"],
                   L"\"" + std::wstring(path) + L"\" /autorun");
         EXPECT_TRUE(game.IsAutoRunEnabled());
         platform.ui.menuAnswers = {kCmdAutoRun};
-        Click(game, game.settings);
+        Click(game, game.SettingsButton());
         EXPECT_TRUE(platform.system.autoRunValues.empty()) << "ticked: the click turns it off";
         EXPECT_FALSE(game.IsAutoRunEnabled());
     }
@@ -308,7 +311,7 @@ TEST_F(GameFormTest, RefreshReloadsTheGamePage) {
     ASSERT_TRUE(page.LoadPending());
     const std::size_t before = page.navigations.size();
     platform.ui.menuAnswers = {kCmdRefresh};
-    Click(game, game.settings);
+    Click(game, game.SettingsButton());
     ASSERT_EQ(page.navigations.size(), before + 1);
     EXPECT_TRUE(page.navigations.back().reload);
 }
@@ -350,11 +353,11 @@ TEST_F(CacheCleaningTest, CleaningEndsWithTheMessageAndASecondRequestMeanwhileIs
     Start();
     CFormGame& game = EnterGame();
     platform.ui.menuAnswers = {kCmdCleanCache};
-    Click(game, game.settings);
+    Click(game, game.SettingsButton());
     entered.get_future().wait();  // the thread is in the cleaning
-    EXPECT_TRUE(game.cleanThread.IsSet());
+    EXPECT_TRUE(game.CacheCleaning().IsSet());
     platform.ui.menuAnswers = {kCmdCleanCache};
-    Click(game, game.settings);  // ignored: one is running
+    Click(game, game.SettingsButton());  // ignored: one is running
     EXPECT_TRUE(platform.ui.messageBoxes.empty());
 
     Pump();  // pending paints first: the wait below is for the thread's post
@@ -367,7 +370,7 @@ TEST_F(CacheCleaningTest, CleaningEndsWithTheMessageAndASecondRequestMeanwhileIs
     EXPECT_EQ(platform.ui.messageBoxes[0].text, L"缓存清理完毕！");
     EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
     EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::Ok);
-    EXPECT_FALSE(game.cleanThread.IsSet());
+    EXPECT_FALSE(game.CacheCleaning().IsSet());
     EXPECT_EQ(platform.system.urlCacheCleanings, 1);
     EXPECT_EQ(platform.system.urlCache,
               (std::vector<std::wstring>{L"Cookie:bob@localhost/", L"Visited:bob@localhost/"}))
@@ -380,7 +383,7 @@ TEST_F(GameFormTest, ToTrayHidesBehindTheIconAndClosesTheScanPopup) {
     CFormScan& scan = OpenScan(Point{600, 10});
     const Hwnd scanWindow = scan.GetHwnd();
     CFormGame& game = *module->m_formGame;
-    Click(game, game.toTray);
+    Click(game, game.ToTrayButton());
     ASSERT_EQ(platform.ui.trayCalls.size(), 1u);
     const headless::TrayCall& add = platform.ui.trayCalls[0];
     EXPECT_TRUE(add.add);
@@ -389,7 +392,7 @@ TEST_F(GameFormTest, ToTrayHidesBehindTheIconAndClosesTheScanPopup) {
     EXPECT_EQ(add.callbackMessage, UM_TRAY_NOTIFY);
     EXPECT_EQ(add.iconId, picture::AppIcon);
     EXPECT_EQ(add.tip, L"Velmora");
-    EXPECT_TRUE(game.trayIconShown);
+    EXPECT_TRUE(game.IsTrayIconShown());
     EXPECT_FALSE(Window(game).visible);
     Pump();
     EXPECT_FALSE(Window(scanWindow).alive) << "the pop-up closes with the window";
@@ -399,8 +402,8 @@ TEST_F(GameFormTest, WithoutATrayHostToTrayMinimisesSoTheWindowIsNeverLost) {
     Start();
     CFormGame& game = EnterGame();
     platform.ui.trayAddSucceeds = false;
-    Click(game, game.toTray);
-    EXPECT_FALSE(game.trayIconShown);
+    Click(game, game.ToTrayButton());
+    EXPECT_FALSE(game.IsTrayIconShown());
     EXPECT_TRUE(Window(game).visible);
     EXPECT_TRUE(Window(game).minimized);
 }
@@ -419,13 +422,13 @@ TEST_F(GameFormTest, TheTrayIconBringsTheWindowBack) {
         SCOPED_TRACE(c.how);
         Start();
         CFormGame& game = EnterGame();
-        Click(game, game.toTray);
+        Click(game, game.ToTrayButton());
         ASSERT_FALSE(Window(game).visible);
         platform.ui.menus.clear();
         platform.ui.menuAnswers = {c.command};
         platform.windows.SendToWindow(game.GetHwnd(), UM_TRAY_NOTIFY, 156, c.mouse);
         EXPECT_TRUE(Window(game).visible);
-        EXPECT_FALSE(game.trayIconShown);
+        EXPECT_FALSE(game.IsTrayIconShown());
         EXPECT_EQ(platform.ui.trayIcons, 0);
         EXPECT_EQ(platform.ui.menus.size(), c.command != 0 ? 1u : 0u);
         if (c.command != 0) {
@@ -439,7 +442,7 @@ TEST_F(GameFormTest, TheTrayMenusExitAsksThenClosesTheWindow) {
     Start();
     CFormGame& game = EnterGame();
     const Hwnd window = game.GetHwnd();
-    Click(game, game.toTray);
+    Click(game, game.ToTrayButton());
     platform.ui.menuAnswers = {kCmdTrayExit};
     platform.ui.messageBoxAnswers = {mb::IdNo};
     platform.windows.SendToWindow(window, UM_TRAY_NOTIFY, 156, wm::RButtonUp);
@@ -462,7 +465,7 @@ TEST_F(GameFormTest, AReturnWhileHiddenInTheTrayRemovesTheIcon) {
     CFormGame& game = EnterGame();
     headless::HeadlessWebPage& page = PageOf(game);
     ASSERT_TRUE(page.LoadPending());
-    Click(game, game.toTray);
+    Click(game, game.ToTrayButton());
     ASSERT_EQ(platform.ui.trayIcons, 1);
     page.PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
     EXPECT_EQ(module->m_formGame, nullptr);

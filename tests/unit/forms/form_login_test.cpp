@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/app_main.h"
-#include "app/app_messages.h"
 #include "app/global_module.h"
 #include "app_fixture.h"
 #include "common/host_urls.h"
 #include "common/settings.h"
+#include "forms/app_messages.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -117,16 +117,15 @@ TEST_F(LoginFormTest, TopMostSettingKeepsTheFormAboveOtherWindowsAfterShowing) {
 TEST_F(LoginFormTest, AnnouncedUserNameUpdatesTheUserAndClearsTheServer) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
-    module->m_userId = L"old";
-    module->m_serverId = L"7";
+    module->SetUserId(L"old");
+    module->SetServerId(L"7");
     EXPECT_TRUE(Page().PageNavigate(L"http://localhost/vlmr/wd/next.html?wd_username=alice&x=1"));
-    EXPECT_EQ(module->m_userId, L"alice");
-    EXPECT_EQ(module->m_serverId, L"");
-    module->m_serverId = L"7";
+    EXPECT_EQ(module->UserId(), L"alice");
+    EXPECT_EQ(module->ServerId(), L"");
+    module->SetServerId(L"7");
     EXPECT_TRUE(Page().PageNavigate(L"http://localhost/vlmr/wd/other.html?wd_server=3"));
-    EXPECT_EQ(module->m_userId, L"alice") << "a URL without a user name keeps the user";
-    EXPECT_EQ(module->m_serverId, L"") << "wd_server counts only on the enter-game URL";
-    EXPECT_EQ(Login().lastUrl, L"http://localhost/vlmr/wd/other.html?wd_server=3");
+    EXPECT_EQ(module->UserId(), L"alice") << "a URL without a user name keeps the user";
+    EXPECT_EQ(module->ServerId(), L"") << "wd_server counts only on the enter-game URL";
     EXPECT_FALSE(Received(UM_OPEN_GAME));
 }
 
@@ -146,8 +145,8 @@ TEST_F(LoginFormTest, EnterGameLinkIsCancelledKeptForTheGameFormAndOpensTheGame)
         EXPECT_FALSE(Page().PageNavigate(c.url)) << "cancelled: " << c.url;
         EXPECT_EQ(Page().Requests().size(), requests) << "the login view never loads it";
         EXPECT_EQ(Login().GetGameUrl(), c.url);
-        EXPECT_EQ(module->m_userId, L"bob");
-        EXPECT_EQ(module->m_serverId, c.server);
+        EXPECT_EQ(module->UserId(), L"bob");
+        EXPECT_EQ(module->ServerId(), c.server);
         EXPECT_TRUE(Received(UM_OPEN_GAME)) << c.url;
         module.reset();
     }
@@ -166,7 +165,7 @@ TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInP
     platform.windows.SetWorkArea(Rect{0, 0, 1400, 1000});  // a retry must not move the pair
     const std::size_t loads = Page().navigations.size();
     Click(Login().statusLine);
-    EXPECT_TRUE(Login().retrying);
+    EXPECT_TRUE(Login().IsRetrying());
     EXPECT_EQ(Page().navigations.size(), loads + 1);
     EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
     EXPECT_EQ(Login().statusLine.GetText(), L"正在检测您的网络环境，请稍后...");
@@ -187,7 +186,7 @@ TEST_F(LoginFormTest, AfterReturningFromTheGameErrorsAndCommitsNeitherMoveNorSho
     ASSERT_TRUE(Page().LoadPending());
     platform.windows.ShowWin(Login().GetHwnd(), sw::Hide);
     Login().ReloadStartPage();
-    EXPECT_TRUE(Login().returnedFromGame);
+    EXPECT_TRUE(Login().ReturnedFromGame());
     EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
     Page().FailPending(kNotFound);
     EXPECT_EQ(common::ReadIniString(L"Error", L"ErrorUrl", L"none"), L"none");
@@ -220,8 +219,8 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
 TEST_F(LoginFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
-    module->m_userId = L"alice";
-    module->m_serverId = L"3";
+    module->SetUserId(L"alice");
+    module->SetServerId(L"3");
     Click(Login().homePage);
     Click(Login().topUp);
     Click(Login().customerService);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
 #include "common/host_urls.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -31,7 +31,7 @@ TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
     };
     ASSERT_NO_FATAL_FAILURE(ExpectControls(qq.m_controls, expected));
     EXPECT_EQ(qq.titleLabel.GetText(), L"账号安全登录");
-    EXPECT_EQ(qq.titleLabel.m_textColor, 0x00FFFFu);
+    EXPECT_EQ(qq.titleLabel.TextColor(), 0x00FFFFu);
     EXPECT_EQ(qq.view.GetViewRect(), (Rect{3, 27, 877, 416}));
     EXPECT_TRUE(qq.view.blockNewWindows);
 

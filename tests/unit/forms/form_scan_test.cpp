@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
 #include "common/host_urls.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -27,7 +27,7 @@ TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer
     };
     ASSERT_NO_FATAL_FAILURE(ExpectControls(scan.m_controls, expected));
     EXPECT_EQ(scan.titleLabel.GetText(), L"扫码充值");
-    EXPECT_EQ(scan.titleLabel.m_weight, 700) << "bold";
+    EXPECT_EQ(scan.titleLabel.Weight(), 700) << "bold";
     EXPECT_EQ(scan.view.GetViewRect(), (Rect{2, 31, 276, 327}));
     EXPECT_TRUE(scan.view.blockNewWindows);
 
@@ -45,9 +45,9 @@ TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer
 TEST_F(ScanFormTest, BeforeTheIdsAreKnownThePageCarriesEmptyValues) {
     Start();
     CFormGame& game = EnterGame();
-    module->m_userId.clear();
-    module->m_serverId.clear();
-    Click(game, game.scanToPay);
+    module->SetUserId(L"");
+    module->SetServerId(L"");
+    Click(game, game.ScanToPayButton());
     Pump();
     ASSERT_TRUE(module->m_formScan);
     EXPECT_EQ(PageOf(*module->m_formScan).navigations.back().url,

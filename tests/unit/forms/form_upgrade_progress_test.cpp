@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -67,7 +67,7 @@ TEST_F(UpgradeProgressFormTest, OpensCentredWithItsControlsWhenTheDownloadBegins
     EXPECT_EQ(form.versionLabel.GetText(), L"正在下载新版本 [3.0.0.1]");
     EXPECT_EQ(form.percentLabel.GetText(), L"0%");
     EXPECT_EQ(form.bytesLabel.GetText(), L"0 B");
-    EXPECT_EQ(form.bytesLabel.m_format, dt::Right);
+    EXPECT_EQ(form.bytesLabel.Format(), dt::Right);
 
     const headless::HeadlessWindow& window = Window(form);
     EXPECT_TRUE(window.visible);

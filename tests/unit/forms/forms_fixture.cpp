@@ -175,7 +175,7 @@ CFormScan& FormsTest::OpenScan(Point cursor) {
     if (!module->m_formGame)
         EnterGame();
     platform.windows.SetCursorPosition(cursor);
-    Click(*module->m_formGame, module->m_formGame->scanToPay);
+    Click(*module->m_formGame, module->m_formGame->ScanToPayButton());
     Pump();
     EXPECT_TRUE(module->m_formScan) << "UM_OPEN_SCAN opens the scan form";
     return *module->m_formScan;

@@ -7,10 +7,10 @@
 #include <string>
 #include <thread>
 
-#include "app/app_messages.h"
 #include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"
+#include "forms/app_messages.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"

@@ -8,6 +8,14 @@
 #include "skin_test_support.h"
 
 namespace {
+
+// A label whose text is put in place without the setter's marks (a new font, the automatic
+// width), as a label painted before any setter ran.
+class BareTextLabel : public CZRLabel {
+  public:
+    void PutText(const std::wstring& text) { m_text = text; }
+};
+
 using namespace platform;
 using skin_test::SkinTest;
 using skin_test::SolidImage;
@@ -36,19 +44,19 @@ TEST_F(ControlsTest, FontHeightFollowsFaceSizeAndExplicitHeight) {
         CZRLabel label;
         label.SetFontFace(c.face, false);
         label.SetFontSize(c.size, c.explicitHeight, false);
-        EXPECT_EQ(label.m_fontHeight, c.height) << c.size << " " << c.explicitHeight;
+        EXPECT_EQ(label.FontHeight(), c.height) << c.size << " " << c.explicitHeight;
     }
     CZRLabel late;  // the face set after the size does not change the height
     late.SetFontSize(14, 0, false);
     late.SetFontFace(L"微软雅黑", false);
-    EXPECT_EQ(late.m_fontHeight, 14);
+    EXPECT_EQ(late.FontHeight(), 14);
 }
 
 TEST_F(ControlsTest, TheLabelDrawsWithTheFontItsFieldsDescribe) {
-    CZRLabel label;
+    BareTextLabel label;
     label.SetRect(Rect{10, 10, 300, 40});
     form.AddControl(&label);
-    label.m_text = L"ab";  // never marked dirty: the device context's font
+    label.PutText(L"ab");  // never marked dirty: the device context's font
     PaintAll();
     EXPECT_EQ(LastDraw().font, kDeviceDefaultFont);
 
@@ -88,7 +96,7 @@ TEST_F(ControlsTest, AutomaticWidthFitsTheTextAfterThePaint) {
 TEST_F(ControlsTest, ALabelShortensOnlyWhatDoesNotFit) {
     CZRLabel label;
     label.SetFormat(dt::Left | dt::SingleLine);  // any flags turn automatic width off
-    EXPECT_FALSE(label.m_autoWidth);
+    EXPECT_FALSE(label.AutoWidth());
     label.SetFontSize(20, 0, false);
     label.SetRect(Rect{0, 0, 100, 20});
     form.AddControl(&label);
@@ -141,7 +149,7 @@ TEST_F(ControlsTest, HoverColoursAndUnderlineFollowThePointer) {
     form.AddControl(&link);
 
     MouseAt(form, wm::MouseMove, 20, 20);
-    EXPECT_TRUE(link.m_hovered);
+    EXPECT_TRUE(link.Hovered());
     EXPECT_EQ(hp.windows.LastCursor(), CursorShape::Hand);
     EXPECT_EQ(LastDraw().color, Rgb(255, 255, 0));
     EXPECT_TRUE(LastDraw().font.underline);
@@ -149,15 +157,15 @@ TEST_F(ControlsTest, HoverColoursAndUnderlineFollowThePointer) {
     MouseAt(form, wm::MouseMove, 21, 20);  // still inside: nothing to repaint
     EXPECT_EQ(Paints(), paints);
     MouseAt(form, wm::MouseMove, 300, 150);
-    EXPECT_FALSE(link.m_hovered);
+    EXPECT_FALSE(link.Hovered());
     EXPECT_EQ(LastDraw().color, Rgb(255, 255, 255));
     EXPECT_FALSE(LastDraw().font.underline);
 }
 
 TEST_F(ControlsTest, SettersThatChangeNothingDoNotRepaint) {
-    CZRLabel label;
+    BareTextLabel label;
     label.SetRect(Rect{0, 0, 50, 20});
-    label.m_text = L"text";
+    label.PutText(L"text");
     form.AddControl(&label);
     label.SetTextColor(Rgb(1, 2, 3), true);
     const int paints = Paints();
@@ -168,16 +176,16 @@ TEST_F(ControlsTest, SettersThatChangeNothingDoNotRepaint) {
     label.SetBackColor(Rgb(9, 9, 9), false);
     EXPECT_EQ(Paints(), paints + 1);
     label.SetBackColor(Rgb(9, 9, 9), true);  // same colour: the opaque flag stays
-    EXPECT_FALSE(label.m_opaqueBack);
+    EXPECT_FALSE(label.OpaqueBack());
     EXPECT_EQ(Paints(), paints + 1);
 }
 
 TEST_F(ControlsTest, AnOpaqueLabelFillsItsTextCells) {
-    CZRLabel label;
+    BareTextLabel label;
     label.SetFontSize(10, 0, false);  // cells 5 x 10
     label.SetFormat(dt::Center);
     label.SetRect(Rect{0, 0, 40, 20});
-    label.m_text = L"ab";
+    label.PutText(L"ab");
     form.AddControl(&label);
     label.SetBackColor(Rgb(0, 0, 255), true);  // repaints
     const Surface& s = Window(form).surface;
@@ -227,8 +235,8 @@ class ButtonTest : public ControlsTest {
 
 TEST_F(ButtonTest, ConstructionAndSetImages) {
     EXPECT_EQ(button.m_typeName, L"CZRButton");
-    EXPECT_EQ(button.m_format, dt::Center);
-    EXPECT_FALSE(button.m_autoWidth);
+    EXPECT_EQ(button.Format(), dt::Center);
+    EXPECT_FALSE(button.AutoWidth());
     EXPECT_EQ(button.ImageWidth(), 0);
     button.SetImages(kNormalPicture, kHoverPicture, kHoverPicture);
     EXPECT_TRUE(button.m_alphaImages);
@@ -308,12 +316,12 @@ TEST_F(ButtonTest, TheCheckedSetHasItsOwnPicturesAndColours) {
     button.m_checked = true;
     button.SetState(4, true);
     EXPECT_EQ(Shown(), kCheckedNormal);
-    EXPECT_EQ(button.m_textColor, Rgb(3, 3, 3));
+    EXPECT_EQ(button.TextColor(), Rgb(3, 3, 3));
     MouseAt(form, wm::MouseMove, 30, 30);
     EXPECT_EQ(Shown(), kCheckedHover);
     button.OnLButtonDown(0, Point{30, 30});  // no checked pressed picture: unchanged there,
     EXPECT_EQ(button.m_currentImage, &button.m_pressedImage);  // so the normal set's applies
-    EXPECT_EQ(button.m_textColor, Rgb(2, 2, 2));
+    EXPECT_EQ(button.TextColor(), Rgb(2, 2, 2));
 }
 
 TEST_F(ButtonTest, DisablingShowsTheDisabledPictureOrTheNormalOne) {

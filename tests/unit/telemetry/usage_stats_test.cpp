@@ -11,9 +11,9 @@
 #include <fstream>
 #include <thread>
 
-#include "app/app_messages.h"
 #include "common/path_separator.h"
 #include "common/settings.h"
+#include "forms/app_messages.h"
 #include "net/request_queue.h"
 #include "net/upgrade_progress.h"
 #include "support/headless_platform.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "app/app_messages.h"
 #include "common/data_folder.h"
 #include "common/process_caches.h"
+#include "forms/app_messages.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "platform/win_constants.h"

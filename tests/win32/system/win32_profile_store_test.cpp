@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "common/data_folder.h"
-#include "common/ini_document.h"
 #include "common/process_caches.h"
 #include "common/settings.h"
-#include "common/text_encoding.h"
+#include "platform/ini_document.h"
+#include "platform/text_encoding.h"
 #include "platform/win32/win32_profile_store.h"
 #include "unit/net/net_test_support.h"
 #include "win32/win32_test_platform.h"
@@ -71,7 +71,7 @@ TEST(Win32ProfileStore, TheLinuxReaderReadsWhatWindowsWrote) {
     nettest::TempFolder folder;
     const std::wstring file = folder.File(L"Tessal.ini");
     win32backend::Win32ProfileStore store;
-    common::IniDocument coreWriter = common::IniDocument::Parse("");
+    platform::IniDocument coreWriter = platform::IniDocument::Parse("");
     for (const Entry& e : entries) {
         ASSERT_TRUE(store.WriteString(file, e.section, e.key, e.value));
         ASSERT_TRUE(coreWriter.WriteString(e.section, e.key, e.value));
@@ -84,14 +84,14 @@ TEST(Win32ProfileStore, TheLinuxReaderReadsWhatWindowsWrote) {
             ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "a bare line feed at " << i;
         }
     }
-    EXPECT_EQ(bytes, ToCodePage(CP_ACP, common::Utf8ToWide(coreWriter.Serialize())));
+    EXPECT_EQ(bytes, ToCodePage(CP_ACP, platform::Utf8ToWide(coreWriter.Serialize())));
     // The non-ASCII value is in the ANSI code page, not in UTF-8.
     EXPECT_NE(bytes.find(ToCodePage(CP_ACP, nonAscii)), std::string::npos);
     EXPECT_EQ(bytes.find(ToCodePage(CP_UTF8, nonAscii)), std::string::npos);
 
     // The core's reader, given the text in the code page of Linux, reads the same values.
-    const common::IniDocument read =
-        common::IniDocument::Parse(common::WideToUtf8(FromCodePage(CP_ACP, bytes)));
+    const platform::IniDocument read =
+        platform::IniDocument::Parse(platform::WideToUtf8(FromCodePage(CP_ACP, bytes)));
     EXPECT_EQ(read.ReadInt(L"Common", L"RunCount", 0), 2);
     EXPECT_EQ(read.ReadInt(L"Common", L"ActiveCount", 0), 1);
     EXPECT_EQ(read.ReadString(L"Install", L"InstallTime", L"", 260), L"2025-12-17 19:33:20");

@@ -82,7 +82,7 @@
 #include <string_view>
 #include <vector>
 
-namespace common {
+namespace platform {
 
 class IniDocument {
   public:
@@ -130,4 +130,4 @@ class IniDocument {
     std::vector<Line> lines_;
 };
 
-}  // namespace common
+}  // namespace platform

@@ -1,10 +1,10 @@
-#include "common/ini_profile_store.h"
+#include "platform/ini_profile_store.h"
 
 #include <string_view>
 
-#include "common/ini_document.h"
+#include "platform/ini_document.h"
 
-namespace common {
+namespace platform {
 namespace {
 
 std::wstring_view AsCString(const std::wstring& text) {
@@ -53,4 +53,4 @@ bool IniProfileStore::WriteString(const std::wstring& file, const std::wstring& 
     return files_.ReplaceFileContents(path, after);
 }
 
-}  // namespace common
+}  // namespace platform

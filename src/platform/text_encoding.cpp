@@ -1,8 +1,8 @@
-#include "common/text_encoding.h"
+#include "platform/text_encoding.h"
 
 #include <cstdint>
 
-namespace common {
+namespace platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -186,4 +186,4 @@ std::wstring Utf16ToWide(std::u16string_view units) {
     return out;
 }
 
-}  // namespace common
+}  // namespace platform

@@ -8,10 +8,10 @@
 // is killed keeps what it wrote.
 #pragma once
 
-namespace common {
+namespace platform {
 
 // Records that the start reached milestone (a short name without blanks), with an optional
 // detail such as the URL a load is about. Costs one test of a flag while the trace is off.
 void TraceMilestone(const char* milestone, const char* detail = nullptr);
 
-}  // namespace common
+}  // namespace platform

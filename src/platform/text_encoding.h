@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace common {
+namespace platform {
 
 // The number of UTF-16 units of text: two for a character outside the Basic Multilingual
 // Plane, one for any other.
@@ -26,4 +26,4 @@ std::wstring Utf8ToWide(std::string_view bytes);
 std::u16string WideToUtf16(std::wstring_view text);
 std::wstring Utf16ToWide(std::u16string_view units);
 
-}  // namespace common
+}  // namespace platform

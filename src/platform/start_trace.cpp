@@ -1,4 +1,4 @@
-#include "common/start_trace.h"
+#include "platform/start_trace.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace common {
+namespace platform {
 namespace {
 
 struct Trace {
@@ -59,4 +59,4 @@ void TraceMilestone(const char* milestone, const char* detail) {
     std::fflush(trace.out);
 }
 
-}  // namespace common
+}  // namespace platform

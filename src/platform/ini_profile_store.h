@@ -1,5 +1,5 @@
 // The private-profile functions on files of a platform::FileSystem, with the core's own
-// reader and writer (common/ini_document.h). The Linux backend and the headless platform use
+// reader and writer (platform/ini_document.h). The Linux backend and the headless platform use
 // it; Windows calls the real functions.
 //
 // Every call reads the file from disk; a write reads it, changes it in memory and replaces
@@ -14,7 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/profile_store.h"
 
-namespace common {
+namespace platform {
 
 class IniProfileStore final : public platform::ProfileStore {
   public:
@@ -39,4 +39,4 @@ class IniProfileStore final : public platform::ProfileStore {
     std::mutex mutex_;
 };
 
-}  // namespace common
+}  // namespace platform

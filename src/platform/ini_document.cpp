@@ -1,10 +1,10 @@
-#include "common/ini_document.h"
+#include "platform/ini_document.h"
 
 #include <cstdint>
 
-#include "common/text_encoding.h"
+#include "platform/text_encoding.h"
 
-namespace common {
+namespace platform {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
@@ -109,14 +109,14 @@ int ParseProfileInt(std::wstring_view text) {
 
 std::wstring Decode(std::string_view raw, bool utf16) {
     if (!utf16)
-        return Utf8ToWide(raw);
+        return platform::Utf8ToWide(raw);
     std::u16string units;
     units.reserve(raw.size() / 2);
     for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
         units.push_back(static_cast<char16_t>(static_cast<std::uint8_t>(raw[i]) |
                                               static_cast<std::uint8_t>(raw[i + 1]) << 8));
     }
-    return Utf16ToWide(units);
+    return platform::Utf16ToWide(units);
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ std::wstring IniDocument::ReadString(std::wstring_view section, std::wstring_vie
         while (!value.empty() && value.back() == L' ')
             value.remove_suffix(1);
     }
-    return std::wstring(CutToUtf16Units(StripQuotes(value), capacity - 1));
+    return std::wstring(platform::CutToUtf16Units(StripQuotes(value), capacity - 1));
 }
 
 int IniDocument::ReadInt(std::wstring_view section, std::wstring_view key, int defaultValue) const {
@@ -316,9 +316,9 @@ void IniDocument::InsertLine(std::size_t position, std::wstring text) {
 
 std::string IniDocument::Encode(std::wstring_view text) const {
     if (encoding_ == Encoding::Utf8)
-        return WideToUtf8(text);
+        return platform::WideToUtf8(text);
     std::string bytes;
-    for (char16_t unit : WideToUtf16(text)) {
+    for (char16_t unit : platform::WideToUtf16(text)) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
@@ -334,4 +334,4 @@ std::string IniDocument::Serialize() const {
     return bytes + oddByte_;
 }
 
-}  // namespace common
+}  // namespace platform

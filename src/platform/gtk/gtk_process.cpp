@@ -1,13 +1,11 @@
-// The process entry on Linux: GTK on X11, the platform object, then the application.
+#include "platform/gtk/gtk_process.h"
+
 #include <gtk/gtk.h>
 #include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
 
-#include "app/app_main.h"
-#include "app/switches.h"
-#include "common/start_trace.h"
 #include "platform/gtk/curl_library.h"
 #include "platform/gtk/gl_driver_warmup.h"
 #include "platform/gtk/gtk_platform.h"
@@ -15,9 +13,12 @@
 #include "platform/gtk/linux_single_instance.h"
 #include "platform/gtk/linux_system_facts.h"
 #include "platform/gtk/machine_facts_ahead.h"
+#include "platform/start_trace.h"
 
-int main(int argc, char** argv) {
-    common::TraceMilestone("main");
+namespace gtkbackend {
+
+int RunProcess(int argc, char** argv, const ProcessEntry& entry) {
+    platform::TraceMilestone("main");
     // Pictures and window surfaces (a 1200 x 800 one is 3.75 MB) go straight to the system
     // and back when freed. glibc would otherwise raise this bound to the size of the first
     // such block freed and keep the later ones in its heaps, where a freed picture stays
@@ -35,35 +36,34 @@ int main(int argc, char** argv) {
     // set, which no other thread may see change): the GL driver for the login page's web
     // context, or libcurl and the machine facts for a report start's one request. The desktop
     // toggle needs none of them.
-    gtkbackend::GlDriverWarmup glWarmup;
-    gtkbackend::CurlOpening curlOpening;
-    gtkbackend::MachineFactsAhead machineFacts;
-    switch (StartPathOf(gtkbackend::ProcessCommandLine())) {
-        case StartPath::LoginScreen:
+    GlDriverWarmup glWarmup;
+    CurlOpening curlOpening;
+    MachineFactsAhead machineFacts;
+    switch (entry.needOf(ProcessCommandLine())) {
+        case StartNeed::WebContext:
             glWarmup.Start();
             break;
-        case StartPath::InstallReport:
-        case StartPath::UninstallReport:
+        case StartNeed::ReportFacts:
             // The facts' thread first: making a thread waits while a library loads.
             machineFacts.Start();
             curlOpening.Start();
             break;
-        case StartPath::ShowDesktop:
+        case StartNeed::Nothing:
             break;
     }
     if (!gtk_init_check(&argc, &argv)) {
         std::fputs("quentessal: cannot open the X display\n", stderr);
         return 1;
     }
-    gtkbackend::MarkUiThread();
+    MarkUiThread();
     int exitCode = 0;
     {
-        gtkbackend::GtkPlatform platform;
+        GtkPlatform platform;
         platform.LinuxMachine().AnswerFrom(&machineFacts);
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
-        gtkbackend::LinuxSingleInstance oneInstance(platform.Windows());
-        exitCode = AppMain(oneInstance);
+        LinuxSingleInstance oneInstance(platform.Windows());
+        exitCode = entry.run(oneInstance);
         platform::Install(nullptr);
     }
     glWarmup.Join();  // a start that handed over made no web context
@@ -72,3 +72,5 @@ int main(int argc, char** argv) {
     gdk_notify_startup_complete();
     return exitCode;
 }
+
+}  // namespace gtkbackend
