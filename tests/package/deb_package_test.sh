@@ -77,7 +77,7 @@ root="$1"; desktop="$2"
 export PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
 # Every host on a loopback port the script holds closed: whatever holds the build's ports
 # (a player's demo platform, say) never sees this client's requests.
-hold_closed_port
+hosts_on_closed_port
 gio launch "$desktop" >"$E2E_SCRATCH/gio.out" 2>&1
 shown=$(wait_for_pair 2)
 read -r id _ <<<"$(pair_on_screen | head -n1)"

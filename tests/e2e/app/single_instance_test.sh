@@ -20,7 +20,7 @@ trap stop_all EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/login_pair.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/closed_port.sh"
-hold_closed_port
+hosts_on_closed_port
 pids+=("$closed_port_pid")
 
 # --- the first client ----------------------------------------------------------------

@@ -1,13 +1,15 @@
-# Sourced by the end-to-end scripts whose client must find its hosts closed (the login
-# page fails, the pair shows its retry line).
+# Sourced by the end-to-end scripts that need a loopback port where connections are
+# refused (a client whose hosts must fail, a proxy that refuses).
 #
 #   hold_closed_port
 #     binds a loopback port (127.0.0.1 and, where it can, ::1) and never listens on it, for
 #     as long as the calling script runs: connections to it are refused, and nothing else
-#     (a player's demo platform, another test run) can take it meanwhile. Points every host
-#     of the client at it (the run-time host settings); sets closed_port and
-#     closed_port_pid. The caller ends the holder with the rest of its processes; it also
-#     ends by itself once the caller is gone.
+#     (a player's demo platform, another test run) can take it meanwhile. Sets closed_port
+#     and closed_port_pid. The caller ends the holder with the rest of its processes; it
+#     also ends by itself once the caller is gone.
+#   hosts_on_closed_port
+#     holds such a port and points every host of the client at it (the run-time host
+#     settings): its login page fails and the pair shows its retry line.
 
 hold_closed_port() {
     local ready="$E2E_SCRATCH/closed-port.$$.$RANDOM"
@@ -39,6 +41,10 @@ while os.getppid() == parent:
         return 1
     fi
     closed_port=$(<"$ready")
+}
+
+hosts_on_closed_port() {
+    hold_closed_port || return 1
     local host
     for host in WEB ACCOUNT QQ_GATEWAY DOWNLOAD STATS; do
         export "QUENTESSAL_${host}_HOST=localhost:$closed_port"

@@ -60,7 +60,7 @@ wait_pair() {
 
 # 1. /ShowDeskTop, its hosts on a port the test holds closed (it asks none of them).
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/closed_port.sh"
-hold_closed_port
+hosts_on_closed_port
 "$probe" 60 >"$e2e_dir/probe.log" 2>&1 &
 probe_pid=$!
 for _ in $(seq 1 100); do grep -q '^ready' "$e2e_dir/probe.log" && break; sleep 0.05; done

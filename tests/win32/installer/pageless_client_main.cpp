@@ -1,4 +1,4 @@
-// The installer tests' client: QuenTessal.exe's entry (src/platform/win32/win32_main.cpp)
+// The installer tests' client: QuenTessal.exe's entry (src/entry/win32/win32_main.cpp)
 // on the Windows platform whose web engine takes the pages wine cannot show as loaded
 // (pageless_web_engine.h). Everything else is the real backend.
 #include <objbase.h>

@@ -3,7 +3,7 @@
 // others ignore it). Exit code 0 when a window was found, 1 when none was.
 #include <windows.h>
 
-#include "app/app_messages.h"
+#include "forms/app_messages.h"
 
 int wmain() {
     int found = 0;
