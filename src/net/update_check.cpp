@@ -19,8 +19,28 @@ int VersionNumber(const std::wstring& versionText) {
     return common::ParseInt(common::RemoveAll(versionText, L"."));
 }
 
+// The settings key that remembers the last version announced to a package-managed
+// install, as the update INI served it.
+constexpr const wchar_t* kNoticeSection = L"Install";
+constexpr const wchar_t* kNoticeKey = L"PackageUpdateNotified";
+
+// A package-managed install never replaces its own files: the player hears once per newer
+// version that it is available through the system's package manager, and the login screen
+// stays. The version is remembered before the box shows, so a client ended while the box
+// is open does not announce it again.
+void AnnouncePackageUpdate(UpdateHost& module, int current) {
+    const std::wstring announced = common::ReadIniString(kNoticeSection, kNoticeKey, L"");
+    if (VersionNumber(announced) >= current)
+        return;
+    common::WriteIniString(kNoticeSection, kNoticeKey, module.NewestVersion());
+    module.TellPlayer(
+        L"检测到最新版本[" + module.NewestVersion() + L"]，请通过系统的软件包管理器更新！",
+        L"升级提醒");
+}
+
 // The update INI has arrived: offer the upgrade when it is newer, not yet taken and meant
-// for this client; then hide the two windows and fetch the installer.
+// for this client; then hide the two windows and fetch the installer (or, for an install
+// the package manager keeps, announce it).
 void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
     const std::wstring served =
         common::ReadIniString(L"version", L"currentversion", L"", job.target);
@@ -35,6 +55,10 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
     const int lastNumber = VersionNumber(last);
     if (current <= CLIENT_VERSION || lastNumber >= current || !IsVersionInUpgradeRange(range))
         return;
+    if (module.PackageManaged()) {
+        AnnouncePackageUpdate(module, current);
+        return;
+    }
 
     module.TellPlayer(L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！", L"升级提醒");
     module.HideLoginScreen();

@@ -10,6 +10,7 @@
 #include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"
+#include "common/settings.h"
 #include "forms/app_messages.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
@@ -203,6 +204,76 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
             EXPECT_TRUE(Visible(host.backdrop));
             EXPECT_EQ(os.http.Requests().size(), requestsBefore);
         }
+        probeQueue.StopWorkers();
+    }
+}
+
+// An install the package manager keeps: the same versions are newer, but the player is
+// told once per version to update through the package manager, and nothing is fetched,
+// hidden or recorded as an upgrade.
+TEST_F(UpdateTest, PackageManagedInstallAnnouncesEachNewerVersionOnceAndInstallsNothing) {
+    struct Case {
+        std::string served;
+        std::string announced;  // "Install"/"PackageUpdateNotified" before; empty: none
+        std::string record;     // the last-upgrade record; empty: none
+        std::string range;
+        bool told;
+    };
+    const Case cases[] = {
+        {"3.0.0.1", "", "", "", true},
+        {"3.0.0.1", "3.0.0.1", "", "", false},  // told before
+        {"3.0.0.2", "3.0.0.1", "", "", true},
+        {"3.0.0.1", "3.0.0.2", "", "", false},
+        {"3.0.0.1", "garbage", "", "", true},   // an unreadable value counts as 0
+        {"3.0.0.0", "", "", "", false},         // not newer than the client
+        {"3.0.0.1", "", "", "3100", false},     // not meant for this client
+        {"3.0.0.1", "", "3.0.0.1", "", false},  // taken before as an upgrade
+    };
+    const std::wstring settings = common::GetSettingsIniPath();
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        TestHost probe = host;
+        probe.packageManaged = true;
+        RequestQueue probeQueue;
+        probe.queue = &probeQueue;
+        os.ui.messageBoxes.clear();
+        std::filesystem::remove(platform::NativePath(settings));
+        std::filesystem::remove(platform::NativePath(common::GetLastUpgradeIniPath()));
+        if (!c.announced.empty())
+            nettest::WriteAll(settings,
+                              "[Install]\r\nPackageUpdateNotified=" + c.announced + "\r\n");
+        if (!c.record.empty())
+            WriteRecord(c.record);
+
+        Finish(probe,
+               FinishedIni("[version]\r\ncurrentversion=" + c.served +
+                           "\r\nupgraderange=" + c.range + "\r\n"),
+               HTTP_OK);
+        const std::wstring served(c.served.begin(), c.served.end());
+        EXPECT_EQ(probe.newestVersion, served);
+        if (c.told) {
+            ASSERT_EQ(os.ui.messageBoxes.size(), 1u);
+            const headless::MessageBoxCall& box = os.ui.messageBoxes[0];
+            EXPECT_EQ(box.owner, host.login);
+            EXPECT_EQ(box.text, L"检测到最新版本[" + served + L"]，请通过系统的软件包管理器更新！");
+            EXPECT_EQ(box.caption, L"升级提醒");
+            EXPECT_EQ(box.style, platform::mb::Ok);
+            EXPECT_EQ(common::ReadIniString(L"Install", L"PackageUpdateNotified", L""), served);
+            // A second check of the same INI tells nothing more.
+            Finish(probe, FinishedIni("[version]\r\ncurrentversion=" + c.served + "\r\n"), HTTP_OK);
+            EXPECT_EQ(os.ui.messageBoxes.size(), 1u);
+        } else {
+            EXPECT_TRUE(os.ui.messageBoxes.empty());
+            const std::wstring before(c.announced.begin(), c.announced.end());
+            EXPECT_EQ(common::ReadIniString(L"Install", L"PackageUpdateNotified", L""), before);
+        }
+        EXPECT_TRUE(Visible(host.login));
+        EXPECT_TRUE(Visible(host.backdrop));
+        EXPECT_TRUE(probe.upgrade.Told().empty());
+        EXPECT_EQ(queue.PendingCount() + probeQueue.PendingCount(), 0u);
+        EXPECT_TRUE(os.http.Requests().empty());
+        EXPECT_EQ(nettest::Exists(common::GetLastUpgradeIniPath()), !c.record.empty());
         probeQueue.StopWorkers();
     }
 }
