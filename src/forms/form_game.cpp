@@ -33,6 +33,7 @@ constexpr int kCmdTrayExit = 32782;
 constexpr std::uint32_t kMenuFlags = tpm::LeftAlign | tpm::RightButton | tpm::ReturnCmd;
 
 const wchar_t* const kAutoRunName = L"Velmora";
+const wchar_t* const kAutoRunFailedText = L"开机启动设置失败，请检查系统权限！";
 
 void SetUpButton(CZRButton& button, int normal, int hover) {
     button.SetImages(normal, hover, hover);
@@ -322,11 +323,13 @@ bool CFormGame::IsAutoRunEnabled() {
 
 void CFormGame::SetAutoRun(bool on) {
     AutoStart& startup = Current().Startup();
-    if (on)
-        startup.SetAutoRunValue(kAutoRunName,
-                                L"\"" + Current().Process().ExecutablePath() + L"\" /autorun");
-    else
-        startup.DeleteAutoRunValue(kAutoRunName);
+    const bool done =
+        on ? startup.SetAutoRunValue(kAutoRunName,
+                                     L"\"" + Current().Process().ExecutablePath() + L"\" /autorun")
+           : startup.DeleteAutoRunValue(kAutoRunName);
+    // The menu's tick reads what is stored; the player hears when it is not what was asked.
+    if (!done && IsAutoRunEnabled() != on)
+        Current().Ui().ShowMessageBox(GetHwnd(), kAutoRunFailedText, L"提示", mb::Ok);
 }
 
 void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {

@@ -10,6 +10,7 @@
 #include "forms/page_url.h"
 #include "platform/platform.h"
 #include "platform/start_trace.h"
+#include "platform/text_encoding.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
@@ -20,6 +21,9 @@ namespace {
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
 const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
+// The longest URL the Windows web control takes (2083 characters): Error/ErrorUrl keeps at
+// most this much of a failed URL.
+constexpr std::size_t kMaxErrorUrlUnits = 2083;
 
 void SetUpButton(CZRButton& button, int normal, int hover, const Rect& rect) {
     button.SetImages(normal, hover, hover);
@@ -134,7 +138,11 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_NAVIGATE_ERROR:
             if (returnedFromGame)
                 break;
-            common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
+            // A page can fail on a URL of any length: what is kept stays a URL's size, so
+            // the settings file cannot be blown up by it.
+            common::WriteIniString(
+                L"Error", L"ErrorUrl",
+                std::wstring(platform::CutToUtf16Units(view.GetUrl(), kMaxErrorUrlUnits)));
             ShowPage(true);
             m_host.Backdrop().RevealCentered(retrying);
             platform::TraceMilestone("pair-shown");

@@ -304,6 +304,32 @@ TEST_F(GameFormTest, StartWithTheOsWritesTheQuotedPathAndTheSwitchThenDeletesIt)
     }
 }
 
+TEST_F(GameFormTest, AStartWithTheOsThatCannotBeStoredIsToldAndTheTickFollowsTheStore) {
+    Start();
+    CFormGame& game = EnterGame();
+    platform.system.autoRunWritable = false;
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "on, cannot be turned off" : "off, cannot be turned on");
+        platform.system.autoRunValues.clear();
+        if (before)
+            platform.system.autoRunValues[L"Velmora"] = L"\"/opt/q\" /autorun";
+        platform.ui.messageBoxes.clear();
+        platform.ui.menuAnswers = {kCmdAutoRun};
+        Click(game, game.SettingsButton());
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"开机启动设置失败，请检查系统权限！");
+        EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+        EXPECT_EQ(platform.ui.messageBoxes[0].owner, game.GetHwnd());
+        // The next menu ticks what is stored.
+        platform.ui.menus.clear();
+        platform.ui.menuAnswers = {};
+        Click(game, game.SettingsButton());
+        ASSERT_EQ(platform.ui.menus.size(), 1u);
+        EXPECT_EQ(platform.ui.menus[0].checked,
+                  before ? std::vector<int>{kCmdAutoRun} : std::vector<int>{});
+    }
+}
+
 TEST_F(GameFormTest, RefreshReloadsTheGamePage) {
     Start();
     CFormGame& game = EnterGame();

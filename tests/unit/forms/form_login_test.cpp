@@ -181,6 +181,21 @@ TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInP
     EXPECT_EQ(BackWindow().bounds.left, 200);
 }
 
+TEST_F(LoginFormTest, AFailedHugeUrlIsRecordedOnlyAsFarAsAUrlGoes) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    // A hostile page navigates to a failing URL of a megabyte.
+    const std::wstring huge = L"http://localhost/" + std::wstring(1024 * 1024, L'a');
+    ASSERT_TRUE(Page().PageNavigateFails(huge, kNotFound));
+    const std::string settings = ReadSettings();
+    const std::size_t at = settings.find("ErrorUrl=");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = settings.find("\r\n", at);
+    EXPECT_EQ(settings.substr(at + 9, end - at - 9),
+              "http://localhost/" + std::string(2083 - 17, 'a'));
+    EXPECT_LT(settings.size(), 4096u);
+}
+
 TEST_F(LoginFormTest, AfterReturningFromTheGameErrorsAndCommitsNeitherMoveNorShowTheForm) {
     Start();
     ASSERT_TRUE(Page().LoadPending());

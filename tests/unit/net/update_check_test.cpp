@@ -154,6 +154,14 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
         {"3.0.0.1", "", "3000-", false},
         {"3.0.0.1", "", "-3000", true},
         {"4000", "", "", true},
+        // Number by number: 2.9.9.12 (29912 without its dots) is below 3.0.0.0, so a
+        // replayed old installer is never offered...
+        {"2.9.9.12", "", "", false},
+        {"2.10", "", "", false},
+        // ...nor a text that is no version, and a recorded old version blocks nothing.
+        {"3.0.0.1x", "", "", false},
+        {"3.0.0.5", "2.9.9.12", "", true},
+        {"3.0.0.10", "3.0.0.9", "", true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -363,6 +371,26 @@ TEST_F(UpdateTest,
     }
 }
 
+TEST_F(UpdateTest, ASignedInstallerNotAboveTheClientIsNeverStarted) {
+    // However the version got there (an old INI replayed over plain HTTP), a signed old
+    // installer never downgrades the client.
+    for (const wchar_t* version : {L"2.9.9.12", L"3.0.0.0", L"3.0", L"not a version"}) {
+        SCOPED_TRACE(std::wstring(version).size());
+        os.system.verifiedSignatures.clear();
+        os.system.startedPrograms.clear();
+        os.system.signatureValid = true;
+        host.newestVersion = version;
+        os.windows.ShowWin(host.login, platform::sw::Hide);
+        os.windows.ShowWin(host.backdrop, platform::sw::Hide);
+        Finish(host, FinishedInstaller(), HTTP_OK);
+        EXPECT_TRUE(os.system.startedPrograms.empty());
+        EXPECT_FALSE(nettest::Exists(common::GetUpgradeExePath()));
+        EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
+        EXPECT_EQ(ExitMessages(), 0);
+        EXPECT_TRUE(Visible(host.login));
+    }
+}
+
 TEST_F(UpdateTest, InstallAndUninstallReportsEndTheProcessWhateverTheResult) {
     HttpJob report;
     report.target = folder.File(L"temp/InstallStat.tmp");
@@ -370,13 +398,17 @@ TEST_F(UpdateTest, InstallAndUninstallReportsEndTheProcessWhateverTheResult) {
     for (int type : {JOB_INSTALL_REPORT, JOB_UNINSTALL_REPORT}) {
         for (int result : {HTTP_OK, HTTP_CONNECT_FAILED}) {
             report.jobType = type;
+            nettest::WriteAll(report.target, "GIF89a");
             Finish(host, report, result);
             EXPECT_EQ(ExitMessages(), ++expected);
+            EXPECT_FALSE(nettest::Exists(report.target)) << "nobody reads the answer";
         }
     }
     report.jobType = JOB_ACTIVE_REPORT;
+    nettest::WriteAll(report.target, "GIF89a");
     Finish(host, report, HTTP_OK);
     EXPECT_EQ(ExitMessages(), expected);
+    EXPECT_FALSE(nettest::Exists(report.target));
     // Only the finished phase acts.
     report.jobType = JOB_INSTALL_REPORT;
     OnRequestFinished(&host, JOB_INSTALL_REPORT, JOB_PHASE_STARTED, 0, 0);
@@ -408,19 +440,50 @@ TEST_F(UpdateTest, WholeUpgradeRunsThroughTheQueue) {
     EXPECT_EQ(ExitMessages(), 1);
 }
 
+#ifndef _WIN32
+TEST_F(UpdateTest, ALinkAtTheInstallersNameRedirectsNothing) {
+    // Planted where the installer lands: a link to a file of the player's.
+    const std::filesystem::path victim = folder.Path() / "victim";
+    nettest::WriteAll(platform::WidePath(victim), "the player's file");
+    const std::filesystem::path exe = platform::NativePath(common::GetUpgradeExePath());
+    std::filesystem::create_symlink(victim, exe);
+    os.http.Reply(kExePath, ScriptedReply::Ok("signed installer"));
+    os.system.signatureValid = true;
+    host.newestVersion = L"3.0.0.1";
+    StartUpgradeDownload(host);
+    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+
+    EXPECT_EQ(nettest::ReadAll(platform::WidePath(victim)), "the player's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(exe)));
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()), "signed installer");
+    // Only the fresh file is verified and started.
+    ASSERT_EQ(os.system.verifiedSignatures.size(), 1u);
+    EXPECT_EQ(os.system.verifiedSignatures[0].first, common::GetUpgradeExePath());
+    ASSERT_EQ(os.system.startedPrograms.size(), 1u);
+    EXPECT_EQ(os.system.startedPrograms[0].path, common::GetUpgradeExePath());
+}
+#endif
+
 TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
     // Without a file name the body lands under the URL's tail (here one that is a valid
     // file name on Windows too).
     os.http.Reply(L"/active/ps.gif", ScriptedReply::Ok("GIF89a"));
     os.http.Reply(L"/ps.gif?id=2&at=3", ScriptedReply::Ok("GIF89a-install"));
+    // An answer of an earlier run is replaced.
+    nettest::WriteAll(folder.File(L"temp/InstallStat.tmp"), "stale");
     PostReportRequest(host, L"http://localhost:48105/active/ps.gif", JOB_ACTIVE_REPORT, L"");
     PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=3", JOB_INSTALL_REPORT,
                       L"InstallStat.tmp");
+    ASSERT_TRUE(os.http.WaitForEnded(2, milliseconds(5000)));
     testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; });
-    testsupport::WaitFor([&] { return nettest::Exists(folder.File(L"temp/ps.gif")); });
     queue.StopWorkers();
-    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/ps.gif")), "GIF89a");
-    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/InstallStat.tmp")), "GIF89a-install");
+    // Each answer was taken whole into the temporary folder, and left it with its report.
+    for (const auto& request : os.http.Requests())
+        EXPECT_EQ(request.bytesRead, request.path == L"/active/ps.gif" ? 6u : 14u);
+    EXPECT_FALSE(nettest::Exists(folder.File(L"temp/ps.gif")));
+    EXPECT_FALSE(nettest::Exists(folder.File(L"temp/InstallStat.tmp")));
     EXPECT_EQ(ExitMessages(), 1);
 }
 
