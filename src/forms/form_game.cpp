@@ -4,6 +4,7 @@
 #include "common/open_url.h"
 #include "common/picture_ids.h"
 #include "forms/app_messages.h"
+#include "forms/control_names.h"
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_url.h"
@@ -93,6 +94,7 @@ void CFormGame::CreateControls() {
     titleLabel.SetText(L"Velmora", false);
     titleLabel.SetTextColor(0x00FFFF, false);
     AddControl(&titleLabel);
+    forms::DescribeControls(*this);
 }
 
 void CFormGame::Maximise() {

@@ -138,6 +138,7 @@ bool CZRForm::Create(const std::wstring& className, const std::wstring& windowNa
     if (m_wnd == nullptr)
         return false;
     windows.SetTitle(m_wnd, L"Velmora");
+    windows.SetAccessibleContent(m_wnd, &m_access);
     return true;
 }
 
@@ -178,8 +179,10 @@ bool CZRForm::Close() {
     platform::WindowSystem& windows = Windows();
     if (m_hostWnd != nullptr)
         windows.SetKeyboardFocus(m_hostWnd);
-    if (m_wnd != nullptr && windows.IsLiveWindow(m_wnd))
+    if (m_wnd != nullptr && windows.IsLiveWindow(m_wnd)) {
+        windows.SetAccessibleContent(m_wnd, nullptr);
         windows.DestroyWin(m_wnd);
+    }
     m_wnd = nullptr;
     return true;
 }
@@ -238,6 +241,9 @@ LResult CZRForm::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, L
         case wm::MouseHover:
             OnMouseHover(wParam, ClientPointOf(lParam));
             return 0;
+        case wm::KeyDown:
+            // Tab, Enter and Space on the form's own window reach its controls.
+            return m_access.OnKeyDown(wParam) ? 0 : 1;
         case wm::MouseLeave:
             // The leave notification carries no point: the form routes one at (0, 0).
             OnMouseLeave(wParam, Point{});
