@@ -131,15 +131,17 @@ bool CFormAccess::Focus(std::size_t index) {
 void CFormAccess::MoveFocus(bool forward) {
     const std::vector<CZRBaseControl*> shown = Shown();
     std::vector<std::size_t> stops;
-    std::size_t at = stops.size();
+    std::size_t at = 0;
+    bool none = true;  // from the page, or from nowhere yet
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (!IsPressable(shown[i]) || !shown[i]->m_enabled)
             continue;
-        if (shown[i] == m_focused)
+        if (shown[i] == m_focused) {
             at = stops.size();
+            none = false;
+        }
         stops.push_back(i);
     }
-    const bool none = at == stops.size();  // from the page, or from nowhere yet
     if (stops.empty() || (!none && (forward ? at + 1 == stops.size() : at == 0) && m_toPage)) {
         m_focused = nullptr;
         if (m_toPage)
