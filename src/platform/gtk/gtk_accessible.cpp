@@ -194,7 +194,7 @@ AtkStateSet* ControlStates(AtkObject* object) {
         return set;
     }
     atk_state_set_add_state(set, ATK_STATE_VISIBLE);
-    if (GtkWidget* widget = WidgetOf(control); widget != nullptr && gtk_widget_is_drawable(widget))
+    if (GtkWidget* canvas = WidgetOf(control); canvas != nullptr && gtk_widget_is_drawable(canvas))
         atk_state_set_add_state(set, ATK_STATE_SHOWING);
     if (item.enabled) {
         atk_state_set_add_state(set, ATK_STATE_ENABLED);
@@ -202,8 +202,13 @@ AtkStateSet* ControlStates(AtkObject* object) {
     }
     if (item.focusable)
         atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
-    if (item.focused)
+    // Focused while the window's keyboard is on the canvas, not on a page in the window.
+    GtkWidget* widget = WidgetOf(control);
+    GtkWidget* toplevel = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
+    if (item.focused && GTK_IS_WINDOW(toplevel) &&
+        gtk_window_get_focus(GTK_WINDOW(toplevel)) == widget) {
         atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    }
     if (item.pressed)
         atk_state_set_add_state(set, ATK_STATE_PRESSED);
     if (item.checkable)
@@ -308,7 +313,31 @@ void control_action_init(AtkActionIface* iface) {
 
 // --- the canvas widget -------------------------------------------------------------------
 
+// GTK's keyboard focus moves onto the canvas: Tab (or Shift+Tab) left the page, whose
+// view hands the focus on along the window's focus chain. The first (or last) control that
+// takes the focus gets it, as Tab from the page into the controls should; without one the
+// focus goes on.
+gboolean CanvasFocus(GtkWidget* widget, GtkDirectionType direction) {
+    platform::AccessibleContent* content = CanvasOf(widget)->state->content;
+    const bool forward = direction == GTK_DIR_TAB_FORWARD;
+    if (content == nullptr || (!forward && direction != GTK_DIR_TAB_BACKWARD))
+        return FALSE;
+    // The page's Tab can move the focus twice (its own hand-over, then the unhandled key
+    // bubbling up to the window): the canvas keeps it. GTK never moves it off the canvas by
+    // the keyboard otherwise, since the canvas's keys are the form's.
+    if (gtk_widget_has_focus(widget))
+        return TRUE;
+    const std::size_t count = content->ItemCount();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t i = forward ? n : count - 1 - n;
+        if (content->Item(i).focusable && content->Focus(i))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void canvas_class_init(CanvasClass* klass) {
+    GTK_WIDGET_CLASS(klass)->focus = CanvasFocus;
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), canvas_accessible_get_type());
 }
 

@@ -8,7 +8,8 @@
 // modal message box.
 //
 // Checklist (implemented): roles, names, states, extents (screen and window coordinates),
-// grab_focus (the content's Focus), the click action, focus change notifications.
+// grab_focus (the content's Focus), the click action, focus change notifications; and Tab
+// out of a page onto the canvas focuses the first (Shift+Tab: the last) focusable control.
 // Not implemented: text, value and selection interfaces (the controls have none), name
 // change notifications (a screen reader reads names afresh when it visits an item).
 // UI thread only.

@@ -4,8 +4,9 @@
 login_reader.py X Y: X, Y is the login window's top-left corner on the screen. Finds the
 skinned buttons by role and name, checks their states and extents, presses the close button
 by its action and sees the exit question, answers No; then moves the focus to the minimise
-button, Tab moves it to the close button, Return presses it, and the question is answered
-Yes, so the client ends. Prints "ok:" / "FAIL:" lines; exit status 1 on any failure.
+button, Tab moves it to the close button; Tab past the last button goes into the page and
+Tab through the page comes back to the first; Return presses the focused close button, and
+the question is answered Yes, so the client ends. Prints "ok:" / "FAIL:" lines; exit status 1 on any failure.
 """
 import subprocess
 import sys
@@ -138,6 +139,26 @@ subprocess.run(["xdotool", "key", "Tab"], check=True)
 check("Tab moves the focus to the close button",
       poll(lambda: has_state(close, pyatspi.STATE_FOCUSED), 10) and
       not has_state(minimise, pyatspi.STATE_FOCUSED))
+
+# Past the last button the page takes the keyboard; Tab through the page comes back to the
+# first button.
+forum = find(pyatspi.ROLE_PUSH_BUTTON, "游戏论坛")
+check("the forum button takes the focus",
+      forum.queryComponent().grabFocus() and
+      poll(lambda: has_state(forum, pyatspi.STATE_FOCUSED), 10))
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+check("Tab past the last button leaves the skinned buttons",
+      poll(lambda: not has_state(forum, pyatspi.STATE_FOCUSED), 10))
+back = False
+for _ in range(20):
+    subprocess.run(["xdotool", "key", "--delay", "100", "Tab"], check=True)
+    if poll(lambda: has_state(minimise, pyatspi.STATE_FOCUSED), 0.5):
+        back = True
+        break
+check("Tab through the page comes back to the first button, minimise", back)
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+check("and Tab goes on to the close button", poll(lambda: has_state(close, pyatspi.STATE_FOCUSED), 10))
+
 subprocess.run(["xdotool", "key", "Return"], check=True)
 dialog = poll(exit_question)
 check("Return on the focused close button asks the exit question", dialog is not None)
