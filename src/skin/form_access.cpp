@@ -119,7 +119,7 @@ bool CFormAccess::Focus(std::size_t index) {
     const std::vector<CZRBaseControl*> shown = Shown();
     if (index >= shown.size() || !IsPressable(shown[index]) || !shown[index]->m_enabled)
         return false;
-    m_focused = shown[index];
+    SetFocused(shown[index]);
     platform::WindowSystem& windows = platform::Windows();
     if (m_form.m_wnd != nullptr) {
         windows.SetKeyboardFocus(m_form.m_wnd);
@@ -143,7 +143,7 @@ void CFormAccess::MoveFocus(bool forward) {
         stops.push_back(i);
     }
     if (stops.empty() || (!none && (forward ? at + 1 == stops.size() : at == 0) && m_toPage)) {
-        m_focused = nullptr;
+        SetFocused(nullptr);
         if (m_toPage)
             m_toPage();
         return;
@@ -154,6 +154,22 @@ void CFormAccess::MoveFocus(bool forward) {
     else
         next = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
     Focus(stops[next]);
+}
+
+void CFormAccess::SetFocused(CZRBaseControl* control) {
+    if (control == m_focused)
+        return;
+    CZRBaseControl* previous = m_focused;
+    m_focused = control;
+    // Repaint both places; a control that left the form is not drawn again.
+    for (CZRBaseControl* c : {previous, control}) {
+        if (c != nullptr && IndexOf(c) != ItemCount())
+            c->Invalidate();
+    }
+}
+
+void CFormAccess::OnFocusLost() {
+    SetFocused(nullptr);
 }
 
 bool CFormAccess::OnKeyDown(WParam key) {

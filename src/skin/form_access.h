@@ -1,7 +1,7 @@
 // A form's skinned controls as a screen reader sees them (platform/accessible.h), and the
 // keyboard's way to them: Tab and Shift+Tab move the focus from control to control (and
 // into the form's page after the last one, where the form has a page), Enter and Space
-// press the focused one.
+// press the focused one. The focused control carries a dotted mark (skin/focus_ring.h).
 //
 // What is shown: every visible button, every visible label with a text, and any control
 // the form gave a role, in the form's list order. A button is named by its text, else by
@@ -34,6 +34,9 @@ class CFormAccess final : public platform::AccessibleContent {
 
     // A key press on the form's own window: true when Tab, Enter or Space was used here.
     bool OnKeyDown(platform::WParam key);
+    // The form's window lost the keyboard (to its page, another window, a message box):
+    // no control keeps the focus, and its mark goes.
+    void OnFocusLost();
     // The focused control, or none (the keyboard is on the page, or nowhere yet).
     CZRBaseControl* Focused() const { return m_focused; }
     // The item a control is shown as, or ItemCount() when it is not shown.
@@ -46,6 +49,8 @@ class CFormAccess final : public platform::AccessibleContent {
   private:
     std::vector<CZRBaseControl*> Shown();
     void MoveFocus(bool forward);
+    // Moves the focus (and its mark) to control, or to none.
+    void SetFocused(CZRBaseControl* control);
 
     CZRForm& m_form;
     CZRBaseControl* m_focused = nullptr;

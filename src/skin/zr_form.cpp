@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/focus_ring.h"
 
 using platform::Hwnd;
 using platform::LParam;
@@ -65,6 +66,12 @@ bool CZRForm::OnMouseWheel(WParam wheel, const Point& point) {
 void CZRForm::Paint(platform::DrawTarget& target) {
     for (std::size_t i = 0; i < m_controls.size(); ++i)
         m_controls[i]->Paint(target);
+    // The keyboard's control, over everything, so that it shows where Tab has got to.
+    CZRBaseControl* focused = m_access.Focused();
+    if (focused != nullptr && focused->m_visible &&
+        std::find(m_controls.begin(), m_controls.end(), focused) != m_controls.end()) {
+        DrawFocusRing(target, focused->m_rect);
+    }
 }
 
 void CZRForm::Relayout(std::optional<Point> offset) {
@@ -241,6 +248,9 @@ LResult CZRForm::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, L
         case wm::MouseHover:
             OnMouseHover(wParam, ClientPointOf(lParam));
             return 0;
+        case wm::KillFocus:
+            m_access.OnFocusLost();
+            return 1;  // the default procedure's too
         case wm::KeyDown:
             // Tab, Enter and Space on the form's own window reach its controls.
             return m_access.OnKeyDown(wParam) ? 0 : 1;

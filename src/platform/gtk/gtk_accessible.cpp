@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/platform.h"
+#include "platform/win_constants.h"
 
 namespace gtkbackend {
 namespace {
@@ -15,6 +17,7 @@ struct ControlAccessible;
 // What the canvas's accessible object keeps besides its GObject parts.
 struct CanvasState {
     platform::AccessibleContent* content = nullptr;
+    platform::Hwnd hwnd = nullptr;             // the window the canvas paints
     std::vector<ControlAccessible*> children;  // one reference each, made on demand
     std::size_t focused = static_cast<std::size_t>(-1);
 };
@@ -336,8 +339,18 @@ gboolean CanvasFocus(GtkWidget* widget, GtkDirectionType direction) {
     return FALSE;
 }
 
+// Posted, not sent: the form repaints its focus mark, which is not for the middle of
+// GTK's focus change.
+gboolean CanvasFocusOut(GtkWidget* widget, GdkEventFocus* event) {
+    CanvasState& state = *CanvasOf(widget)->state;
+    if (state.content != nullptr && state.hwnd != nullptr)
+        platform::Current().Windows().PostToWindow(state.hwnd, platform::wm::KillFocus, 0, 0);
+    return GTK_WIDGET_CLASS(canvas_parent_class)->focus_out_event(widget, event);
+}
+
 void canvas_class_init(CanvasClass* klass) {
     GTK_WIDGET_CLASS(klass)->focus = CanvasFocus;
+    GTK_WIDGET_CLASS(klass)->focus_out_event = CanvasFocusOut;
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), canvas_accessible_get_type());
 }
 
@@ -349,13 +362,16 @@ GtkWidget* NewAccessibleCanvas() {
     return GTK_WIDGET(g_object_new(canvas_get_type(), nullptr));
 }
 
-void SetCanvasContent(GtkWidget* canvas, platform::AccessibleContent* content) {
+void SetCanvasContent(GtkWidget* canvas, platform::Hwnd hwnd,
+                      platform::AccessibleContent* content) {
     CanvasAccessible* accessible = CanvasOf(canvas);
     if (content == nullptr) {
         ForgetChildren(accessible);
+        accessible->state->hwnd = nullptr;
         return;
     }
     accessible->state->content = content;
+    accessible->state->hwnd = hwnd;
 }
 
 void NotifyCanvasFocus(GtkWidget* canvas, std::size_t index) {

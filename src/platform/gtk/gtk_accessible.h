@@ -25,8 +25,10 @@ namespace gtkbackend {
 
 // A drawing area whose accessible object shows a window's controls.
 GtkWidget* NewAccessibleCanvas();
-// The content canvas shows (null: none); canvas comes from NewAccessibleCanvas.
-void SetCanvasContent(GtkWidget* canvas, platform::AccessibleContent* content);
+// The content canvas shows (null: none); canvas comes from NewAccessibleCanvas and is
+// the canvas of window hwnd, which hears WM_KILLFOCUS when the canvas loses the keyboard
+// focus (to a page in the window, or with the window's own), as a window does on Windows.
+void SetCanvasContent(GtkWidget* canvas, platform::Hwnd hwnd, platform::AccessibleContent* content);
 // The keyboard focus moved to the item at index: the bus hears of it.
 void NotifyCanvasFocus(GtkWidget* canvas, std::size_t index);
 

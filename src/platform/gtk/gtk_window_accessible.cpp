@@ -9,7 +9,7 @@ void GtkWindowSystem::SetAccessibleContent(platform::Hwnd hwnd,
                                            platform::AccessibleContent* content) {
     LinuxWindow* w = content != nullptr ? Live(hwnd) : Record(hwnd);
     if (w != nullptr && w->canvas != nullptr)
-        SetCanvasContent(w->canvas, content);
+        SetCanvasContent(w->canvas, hwnd, content);
 }
 
 void GtkWindowSystem::AccessibleFocusMoved(platform::Hwnd hwnd, std::size_t index) {

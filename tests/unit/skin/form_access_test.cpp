@@ -200,6 +200,25 @@ TEST_F(FormAccessTest, WithoutAPageTheFocusWrapsAndDisabledControlsAreSkipped) {
     EXPECT_EQ(form.m_access.Focused(), &form.close);
 }
 
+TEST_F(FormAccessTest, TheFocusedControlCarriesADottedMarkUntilTheWindowLosesTheKeyboard) {
+    form.background.m_image = skin_test::SolidImage(30, 20, 0xFF336699);
+    form.background.m_alphaImage = true;
+    hp.windows.ShowWin(form.GetHwnd(), sw::Show);
+    Key(vk::Tab);  // the close button, (260, 5, 290, 35): the mark runs one pixel inside
+    const Surface& surface = Window(form).surface;
+    ASSERT_GT(surface.Width(), 290);
+    EXPECT_EQ(surface.At(261, 6), 0xFF000000u);
+    EXPECT_EQ(surface.At(262, 6), 0xFFFFFFFFu);
+    EXPECT_EQ(surface.At(288, 33), 0xFFFFFFFFu);  // the far corner, 27 steps along each way
+    EXPECT_NE(surface.At(260, 5), 0xFF000000u);   // the rectangle's own edge stays
+    const std::uint32_t inside = surface.At(275, 20);
+    EXPECT_EQ(inside, 0xFF336699u);
+
+    Send(form, wm::KillFocus);
+    EXPECT_EQ(form.m_access.Focused(), nullptr);
+    EXPECT_EQ(surface.At(261, 6), inside) << "the mark is gone";
+}
+
 TEST_F(FormAccessTest, ClosingTheFormTakesItsContentFromTheWindowSystem) {
     const Hwnd hwnd = form.GetHwnd();
     Send(form, wm::Close);
