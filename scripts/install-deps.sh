@@ -35,6 +35,7 @@ TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
     openbox                               # end-to-end tests: the same under a window manager
     mutter                                # end-to-end tests: a second start under GNOME's
+    at-spi2-core python3-pyatspi          # end-to-end tests: the accessibility bus and a reader
     imagemagick                           # end-to-end tests: screenshots and pixels
     curl                                  # end-to-end tests: talking to the demo platform
     dpkg-dev                              # the package test: building the package
