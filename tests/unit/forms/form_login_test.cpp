@@ -10,6 +10,7 @@
 #include "common/host_urls.h"
 #include "common/settings.h"
 #include "forms/app_messages.h"
+#include "forms_fixture.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -88,6 +89,75 @@ TEST_F(LoginFormTest, CreationStacksTheControlsAndLoadsTheStartPageInAHiddenView
     EXPECT_EQ(LoginWindow().owner, module->m_formBack.GetHwnd());
     EXPECT_NE(LoginWindow().exStyle & wsx::Layered, 0u);
     EXPECT_EQ(LoginWindow().layeredKey, 0x00FF80FFu);
+}
+
+// Every control of the login form: its rectangle and its pictures (image: its picture;
+// button: normal, hover, pressed), in the order they are added.
+using LoginLayoutTest = FormsTest;
+
+TEST_F(LoginLayoutTest, EveryControlHasTheRectangleAndPicturesOfItsRow) {
+    Start();
+    CFormLogin& login = Login();
+    const struct {
+        const char* name;
+        CZRBaseControl* control;
+        Rect rect;
+        std::vector<int> pictures;
+    } rows[] = {
+        {"background", &login.background, Rect{0, 0, 1200, 800}, {picture::LoginBackground}},
+        {"minimise",
+         &login.minimise,
+         Rect{993, 136, 1026, 170},
+         {picture::LoginMinimise, picture::LoginMinimiseHover, picture::LoginMinimiseHover}},
+        {"close",
+         &login.close,
+         Rect{1024, 135, 1069, 176},
+         {picture::LoginClose, picture::LoginCloseHover, picture::LoginCloseHover}},
+        {"home page",
+         &login.homePage,
+         Rect{391, 182, 530, 237},
+         {picture::LoginHomePage, picture::LoginHomePageHover, picture::LoginHomePageHover}},
+        {"top-up",
+         &login.topUp,
+         Rect{530, 182, 640, 237},
+         {picture::LoginTopUp, picture::LoginTopUpHover, picture::LoginTopUpHover}},
+        {"customer service",
+         &login.customerService,
+         Rect{928, 182, 1064, 237},
+         {picture::LoginCustomerService, picture::LoginCustomerServiceHover,
+          picture::LoginCustomerServiceHover}},
+        {"forum",
+         &login.forum,
+         Rect{805, 182, 928, 237},
+         {picture::LoginForum, picture::LoginForumHover, picture::LoginForumHover}},
+        {"status line", &login.statusLine, Rect{567, 443, 887, 469}, {}},
+    };
+    ASSERT_EQ(login.m_controls.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(login.m_controls[i], row.control) << "added in this order";
+        Rect rect = row.control->GetRect();
+        if (row.control == &login.statusLine)
+            rect.right = row.rect.right;  // a label's right edge follows its text
+        EXPECT_EQ(rect, row.rect);
+        if (auto* image = dynamic_cast<CZRImage*>(row.control)) {
+            EXPECT_TRUE(HoldsPicture(image->m_image, row.pictures.at(0)));
+        } else if (auto* button = dynamic_cast<CZRButton*>(row.control)) {
+            EXPECT_TRUE(HoldsPicture(button->m_normalImage, row.pictures.at(0)));
+            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, row.pictures.at(1)));
+            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, row.pictures.at(2)));
+        }
+        if (row.control != &login.background) {
+            EXPECT_EQ(row.control->m_cursor, CursorShape::Hand);
+        }
+    }
+    // The background: the key-coloured block stretched, its 5-pixel margins kept, drawn
+    // opaque; the status line's text.
+    EXPECT_EQ(login.background.m_margins, (SkinMargins{5, 5, 5, 5}));
+    EXPECT_FALSE(login.background.m_skinned);
+    EXPECT_EQ(login.statusLine.TextColor(), 0x00FFFFu);
+    EXPECT_EQ(login.statusLine.FontHeight(), 26);
 }
 
 TEST_F(LoginFormTest, FirstCommitCentresBothWindowsShowsThePageAndReportsActivityOnce) {
