@@ -301,6 +301,39 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
     EXPECT_TRUE(Received(UM_OPEN_QQ_LOGIN));
 }
 
+// The QQ redirect is the gateway's redirect address anywhere in a new-window request's URL,
+// case and all; every other request opens in the user's browser.
+TEST_F(LoginFormTest, OnlyTheGatewaysRedirectAddressOpensTheQqSignIn) {
+    const std::wstring redirect =
+        HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php");
+    const struct {
+        std::wstring url;
+        bool qq;
+    } rows[] = {
+        {redirect, true},
+        {redirect + L"?site=vlmr", true},
+        {redirect + L"x?site=vlmr", true},  // the address, then more of a name
+        {HostUrl(build_config::kWebHost, L"/go?to=") + redirect, true},
+        {HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.PHP"), false},
+        {HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login"), false},
+        {HostUrl(build_config::kQqGatewayHost, L"/QQconn/oauth/redirect_to_login.php"), false},
+        {HostUrl(build_config::kWebHost, L"/qqconn/oauth/redirect_to_login.php"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.url.begin(), row.url.end()));
+        Start();
+        ASSERT_TRUE(Page().LoadPending());
+        Page().OpenWindow(row.url);
+        EXPECT_FALSE(Page().LoadPending()) << "the login view loads neither";
+        EXPECT_EQ(Received(UM_OPEN_QQ_LOGIN), row.qq);
+        EXPECT_EQ(Login().GetQQLoginUrl(), row.qq ? row.url : L"");
+        EXPECT_EQ(OpenedUrls(),
+                  row.qq ? std::vector<std::wstring>{} : std::vector<std::wstring>{row.url});
+        module.reset();
+        platform.system.shellOpens.clear();
+    }
+}
+
 TEST_F(LoginFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
