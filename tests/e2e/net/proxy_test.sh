@@ -26,12 +26,9 @@ for _ in $(seq 1 100); do [[ -s "$E2E_SCRATCH/proxy.ready" ]] && break; sleep 0.
 proxy_port=$(sed -n 's/^port=//p' "$E2E_SCRATCH/proxy.ready")
 check "the proxy listens (port $proxy_port)" '[[ -n "$proxy_port" ]]'
 # A port bound and never listened on: every connection to it is refused.
-python3 -c 'import socket, time
-s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1], flush=True)
-time.sleep(3600)' >"$E2E_SCRATCH/closed.port" &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s "$E2E_SCRATCH/closed.port" ]] && break; sleep 0.05; done
-closed_port=$(head -n1 "$E2E_SCRATCH/closed.port")
+source "$here/../lib/closed_port.sh"
+hold_closed_port
+pids+=("$closed_port_pid")
 
 unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY no_proxy NO_PROXY all_proxy ALL_PROXY
 

@@ -7,6 +7,7 @@
 
 #include "common/host_urls.h"
 #include "forms/app_messages.h"
+#include "forms/page_title_text.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -22,20 +23,13 @@ constexpr int kCmdTrayExit = 32782;
 
 using GameFormTest = FormsTest;
 
-// Every control of the game window laid out for a client width w: the right-hand buttons
-// keep their distance from the right edge.
-struct Expected {
-    const char* name;
-    CZRBaseControl* control;
-    Rect rect;
-    std::vector<int> pictures;  // image control: its picture; button: normal, hover, pressed
-};
-
+// The right-hand buttons keep their distance from the right edge.
 Rect FromRight(int w, int left, int top, int right, int bottom) {
     return Rect{w - left, top, w - right, bottom};
 }
 
-std::vector<Expected> GameLayout(CFormGame& g, int w) {
+// Every control of the game window laid out for a client width w.
+std::vector<ExpectedControl> GameLayout(CFormGame& g, int w) {
     return {
         {"title bar", &g.TitleBar(), Rect{0, 0, w, 27}, {picture::GameTitleBar}},
         {"minimise",
@@ -83,22 +77,8 @@ std::vector<Expected> GameLayout(CFormGame& g, int w) {
 }
 
 void ExpectLayout(CFormGame& game, int w, int h) {
-    const std::vector<Expected> expected = GameLayout(game, w);
-    ASSERT_EQ(game.m_controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Expected& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(game.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    const std::vector<ExpectedControl> expected = GameLayout(game, w);
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(game.m_controls, expected));
     EXPECT_EQ(game.View().GetViewRect(), (Rect{0, 27, w, h}));
     EXPECT_TRUE(game.View().IsViewVisible());
 }
@@ -215,6 +195,42 @@ TEST_F(GameFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
         HostUrl(build_config::kWebHost, L"/action/redirect_bbs.php" + query),
     };
     EXPECT_EQ(OpenedUrls(), expected);
+}
+
+// A page's title of a megabyte, with a right-to-left override, stays in the title label's
+// place and shows its letters in their own order.
+TEST_F(GameFormTest, AHugeOrReorderingPageTitleStaysInTheTitleLabel) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    const Rect place = game.TitleLabel().GetRect();
+    page.ChangeTitle(L"\u202Egnp.exe\u202C " + std::wstring(1 << 20, L'W') + L"\u2028x");
+    const std::wstring shown = game.TitleLabel().GetText();
+    EXPECT_EQ(shown.size(), forms::kMaxPageTitleUnits);
+    EXPECT_TRUE(shown.starts_with(L"gnp.exe WWW")) << "no override left to reorder it";
+    platform::DrawTarget none;
+    game.TitleLabel().Paint(none);
+    EXPECT_EQ(game.TitleLabel().GetRect().left, place.left);
+    EXPECT_LE(game.TitleLabel().GetRect().right, place.left + 300) << "not over the buttons";
+
+    // Line breaks and controls become spaces, and the other bidirectional controls go.
+    page.ChangeTitle(L"\u2067a\u2069\u202Ab\u202C\u2028c\nd\u200F");
+    EXPECT_EQ(game.TitleLabel().GetText(), L"ab c d\u200F");
+}
+
+// The game page's web process ends: the page loads again, as F5 reloads it.
+TEST_F(GameFormTest, TheEndOfTheGamePagesProcessReloadsThePage) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    page.EndProcess();
+    ASSERT_FALSE(page.navigations.empty());
+    EXPECT_TRUE(page.navigations.back().reload);
+    ASSERT_TRUE(page.LoadPending());
+    EXPECT_EQ(page.DocumentUrl(), gameUrl);
+    EXPECT_TRUE(Window(game).alive);
 }
 
 TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageStays) {

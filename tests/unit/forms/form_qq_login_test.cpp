@@ -17,12 +17,7 @@ using QQLoginFormTest = FormsTest;
 TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
-    const struct {
-        const char* name;
-        CZRBaseControl* control;
-        Rect rect;
-        std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
-    } expected[] = {
+    const std::vector<ExpectedControl> expected = {
         {"title bar", &qq.titleBar, Rect{0, 0, 880, 27}, {picture::QqLoginTitleBar}},
         {"left border", &qq.leftBorder, Rect{0, 27, 3, 420}, {picture::QqLoginSideBorder}},
         {"right border", &qq.rightBorder, Rect{697, 27, 880, 420}, {picture::QqLoginSideBorder}},
@@ -34,21 +29,7 @@ TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
         // The label's right edge follows its text once painted.
         {"title label", &qq.titleLabel, Rect{5, 2, 5 + qq.titleLabel.GetTextWidth(), 22}, {}},
     };
-    ASSERT_EQ(qq.m_controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(qq.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(qq.m_controls, expected));
     EXPECT_EQ(qq.titleLabel.GetText(), L"账号安全登录");
     EXPECT_EQ(qq.titleLabel.TextColor(), 0x00FFFFu);
     EXPECT_EQ(qq.view.GetViewRect(), (Rect{3, 27, 877, 416}));
@@ -94,6 +75,25 @@ TEST_F(QQLoginFormTest, ASignInOnTheAccountHostIsHandedToTheLoginViewOnce) {
     ASSERT_TRUE(LoginPage().LoadPending());
     const auto& requests = LoginPage().Requests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), signedIn), 1);
+}
+
+// A sign-in page whose click handler opens a window and then goes to the signed-in
+// address (with the player's account in it): the engine announces the page's navigation
+// first. The hand-over still happens, and only the new window's own page goes outside.
+TEST_F(QQLoginFormTest, ANewWindowOfTheSignInClickLeavesTheHandOverAlone) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending(L"QQ登录"));
+    const Hwnd window = qq.GetHwnd();
+    const std::wstring signedIn = HostUrl(build_config::kAccountHost, L"/login?go=x&user=7");
+    ClickInPage(page);
+    page.OpenWindow(L"http://localhost/qq/anything");
+    EXPECT_FALSE(page.Announce(signedIn));
+    Pump();
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{}) << "the account stays inside";
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(LoginPage().navigations.back().url, signedIn);
 }
 
 TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
@@ -214,11 +214,24 @@ TEST_F(QQLoginFormTest, TheTitleBarMovesThePopup) {
     EXPECT_EQ(Window(qq).systemMoves, 2);
 }
 
+// The pop-up's web process ends: the pop-up closes, and the login or game stays.
+TEST_F(QQLoginFormTest, TheEndOfThePopUpsProcessClosesIt) {
+    Start();
+    CFormQQLogin& popup = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(popup);
+    ASSERT_TRUE(page.LoadPending());
+    const platform::Hwnd hwnd = popup.GetHwnd();
+    page.EndProcess();
+    Pump();
+    EXPECT_FALSE(Window(hwnd).alive);
+}
+
 TEST_F(QQLoginFormTest, LinksThatAskForANewWindowOpenOutside) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
     headless::HeadlessWebPage& page = PageOf(qq);
     ASSERT_TRUE(page.LoadPending());
+    ClickInPage(page);  // the player clicks the link
     page.OpenWindow(L"http://localhost/qq/help.html");
     EXPECT_FALSE(page.LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/qq/help.html"});
