@@ -99,12 +99,10 @@ using LoginLayoutTest = FormsTest;
 TEST_F(LoginLayoutTest, EveryControlHasTheRectangleAndPicturesOfItsRow) {
     Start();
     CFormLogin& login = Login();
-    const struct {
-        const char* name;
-        CZRBaseControl* control;
-        Rect rect;
-        std::vector<int> pictures;
-    } rows[] = {
+    // Painted, so the status line's right edge follows its text.
+    platform.windows.InvalidateArea(login.GetHwnd(), nullptr, false);
+    Pump();
+    const std::vector<ExpectedControl> expected = {
         {"background", &login.background, Rect{0, 0, 1200, 800}, {picture::LoginBackground}},
         {"minimise",
          &login.minimise,
@@ -131,28 +129,13 @@ TEST_F(LoginLayoutTest, EveryControlHasTheRectangleAndPicturesOfItsRow) {
          &login.forum,
          Rect{805, 182, 928, 237},
          {picture::LoginForum, picture::LoginForumHover, picture::LoginForumHover}},
-        {"status line", &login.statusLine, Rect{567, 443, 887, 469}, {}},
+        {"status line",
+         &login.statusLine,
+         Rect{567, 443, 567 + login.statusLine.GetTextWidth(), 469},
+         {}},
     };
-    ASSERT_EQ(login.m_controls.size(), std::size(rows));
-    for (std::size_t i = 0; i < std::size(rows); ++i) {
-        const auto& row = rows[i];
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(login.m_controls[i], row.control) << "added in this order";
-        Rect rect = row.control->GetRect();
-        if (row.control == &login.statusLine)
-            rect.right = row.rect.right;  // a label's right edge follows its text
-        EXPECT_EQ(rect, row.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(row.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, row.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(row.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, row.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, row.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, row.pictures.at(2)));
-        }
-        if (row.control != &login.background) {
-            EXPECT_EQ(row.control->m_cursor, CursorShape::Hand);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(login.m_controls, expected));
+    EXPECT_EQ(login.statusLine.m_cursor, CursorShape::Hand);
     // The background: the key-coloured block stretched, its 5-pixel margins kept, drawn
     // opaque; the status line's text.
     EXPECT_EQ(login.background.m_margins, (SkinMargins{5, 5, 5, 5}));
@@ -412,6 +395,8 @@ TEST_F(LoginFormTest, OnlyTheGatewaysRedirectAddressOpensTheQqSignIn) {
         SCOPED_TRACE(std::string(row.url.begin(), row.url.end()));
         Start();
         ASSERT_TRUE(Page().LoadPending());
+        platform::Message click{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
+        EXPECT_EQ(module->PreTranslateMessage(&click), 0);  // the player clicks the link
         Page().OpenWindow(row.url);
         EXPECT_FALSE(Page().LoadPending()) << "the login view loads neither";
         EXPECT_EQ(Received(UM_OPEN_QQ_LOGIN), row.qq);
