@@ -84,16 +84,7 @@ closed_client=$!
 pids+=($closed_client)
 find_login_window || true
 check "closed proxy: the login screen is on screen" '[[ -n "$login_id" ]]'
-shot="$E2E_SCRATCH/closed-proxy.png"
-yellow=0
-for _ in $(seq 1 60); do
-  /usr/bin/import-im6.q16 -window root "$shot"
-  yellow=$(/usr/bin/convert-im6.q16 "$shot" -crop "320x26+$((login_x + 567))+$((login_y + 443))" \
-    +repage -fuzz 20% -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
-    -format '%[fx:int(mean*w*h+0.5)]' info:)
-  (( yellow > 200 && yellow < 4000 )) && break
-  sleep 0.25
-done
+wait_for_retry_line "$login_x" "$login_y" "$E2E_SCRATCH/closed-proxy.png" || true
 check "closed proxy: the retry line shows ($yellow yellow pixels of text)" \
   '(( yellow > 200 && yellow < 4000 ))'
 check "closed proxy: no request went around it" \
