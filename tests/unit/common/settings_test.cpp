@@ -349,7 +349,17 @@ TEST_F(SettingsTest, ADeviceOrPipeUnderTheSettingsNameReadsAsAbsent) {
 TEST_F(SettingsTest, EveryKindOfNonRegularSettingsFileReadsAsAbsentAndKeepsItsKind) {
     const fs::path settings = platform::NativePath(GetSettingsIniPath());
     const fs::path folder = settings.parent_path();
-    enum class Kind { Folder, Pipe, Device, LinkToPipe, Dangling, DanglingNoFolder, Loop, Self };
+    enum class Kind {
+        Folder,
+        Pipe,
+        Device,
+        LinkToPipe,
+        LinkToDevice,
+        Dangling,
+        DanglingNoFolder,
+        Loop,
+        Self
+    };
     const struct {
         const char* name;
         Kind kind;
@@ -359,6 +369,7 @@ TEST_F(SettingsTest, EveryKindOfNonRegularSettingsFileReadsAsAbsentAndKeepsItsKi
         {"pipe", Kind::Pipe, false},
         {"device", Kind::Device, false},
         {"link to a pipe", Kind::LinkToPipe, false},
+        {"link to a device", Kind::LinkToDevice, false},
         {"dangling link", Kind::Dangling, true},
         {"dangling link into no folder", Kind::DanglingNoFolder, false},
         {"links in a loop", Kind::Loop, false},
@@ -377,10 +388,18 @@ TEST_F(SettingsTest, EveryKindOfNonRegularSettingsFileReadsAsAbsentAndKeepsItsKi
                 ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
                 break;
             case Kind::Device:
-                fs::create_symlink("/dev/zero", settings);
+                // An endless device (/dev/zero's numbers) of the test's own, never the
+                // system's: a fault that replaced it would do so for the whole machine.
+                if (mknod(settings.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                    continue;  // only where this user may make one
                 break;
             case Kind::LinkToPipe:
                 ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+                fs::create_symlink("target.ini", settings);
+                break;
+            case Kind::LinkToDevice:
+                if (mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                    continue;
                 fs::create_symlink("target.ini", settings);
                 break;
             case Kind::Dangling:
@@ -418,9 +437,12 @@ TEST_F(SettingsTest, EveryKindOfNonRegularSettingsFileReadsAsAbsentAndKeepsItsKi
         if (row.kind == Kind::LinkToPipe) {
             EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::fifo);
         }
+        if (row.kind == Kind::LinkToDevice) {
+            EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::character);
+        }
         // Nothing else appeared beside it: no temporary file left, no target made.
         std::vector<std::string> expected{"Tessal.ini"};
-        if (row.kind == Kind::LinkToPipe || row.writtenThrough)
+        if (row.kind == Kind::LinkToPipe || row.kind == Kind::LinkToDevice || row.writtenThrough)
             expected.push_back("target.ini");
         if (row.kind == Kind::Loop)
             expected = {"Tessal.ini", "other.ini"};
