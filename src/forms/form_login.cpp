@@ -1,5 +1,6 @@
 #include "forms/form_login.h"
 
+#include "common/diagnostics_log.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
@@ -146,6 +147,8 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             ShowPage(true);
             m_host.Backdrop().RevealCentered(retrying);
             platform::TraceMilestone("pair-shown");
+            diagnostics::Note("start",
+                              "the login page failed: the login screen shows its retry line");
             break;
         case WN_BEFORE_NAVIGATE:
             if (OnBeforeNavigate(view.GetUrl()))
@@ -157,6 +160,9 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             ShowPage(false);
             m_host.Backdrop().RevealCentered(retrying);
             platform::TraceMilestone("pair-shown");
+            diagnostics::Note("start", "the login page came from " +
+                                           diagnostics::UrlForLog(view.GetUrl()) +
+                                           ": the login screen shows");
             m_host.StartUpdateCheck();
             break;
         case WN_EXTERNAL_NAVIGATE:
