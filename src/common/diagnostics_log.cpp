@@ -219,8 +219,8 @@ void Note(std::string_view category, std::wstring_view text) {
     Note(category, std::string_view(platform::WideToUtf8(text)));
 }
 
-void NoteWebProcessEnded() {
-    Note("web", "the web process ended unexpectedly");
+void NoteWebProcessEnded(std::wstring_view pageUrl) {
+    Note("web", "the web process ended unexpectedly under " + UrlForLog(pageUrl));
 }
 
 std::string FormatLine(std::int64_t unixMs, std::string_view category, std::string_view text) {

@@ -52,8 +52,9 @@ void Close();
 void Note(std::string_view category, std::string_view text);
 void Note(std::string_view category, std::wstring_view text);
 
-// The single place that records the end of a web process the client did not ask for.
-void NoteWebProcessEnded();
+// The single place that records the end of a web process the client did not ask for, with
+// the address of the page it ran (through UrlForLog).
+void NoteWebProcessEnded(std::wstring_view pageUrl);
 
 inline constexpr std::size_t kMaxTextBytes = 1000;
 

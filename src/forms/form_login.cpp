@@ -1,5 +1,7 @@
 #include "forms/form_login.h"
 
+#include <cstdio>
+
 #include "common/diagnostics_log.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
@@ -9,6 +11,7 @@
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_url.h"
+#include "forms/platform_page_url.h"
 #include "platform/platform.h"
 #include "platform/start_trace.h"
 #include "platform/text_encoding.h"
@@ -151,7 +154,7 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
                               "the login page failed: the login screen shows its retry line");
             break;
         case WN_BEFORE_NAVIGATE:
-            if (OnBeforeNavigate(view.GetUrl()))
+            if (OnBeforeNavigate(view.GetUrl(), view.topLevelNavigation))
                 view.cancelNavigation = true;
             break;
         case WN_NAVIGATE_COMPLETE:
@@ -169,12 +172,27 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             if (OnExternalNavigate(view.GetUrl()))
                 view.cancelNavigation = true;
             break;
+        case WN_WEB_PROCESS_ENDED:
+            OnWebProcessEnded();
+            break;
         default:
             break;
     }
 }
 
-bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
+void CFormLogin::OnWebProcessEnded() {
+    // While the game window is open the login is hidden; it reloads its start page when
+    // the game window closes.
+    if (!Windows().IsVisible(GetHwnd()))
+        return;
+    // The page is gone: the retry line, as for a page that failed, whose retry loads the
+    // start page in a new process; its commit brings the page back as at the start.
+    returnedFromGame = false;
+    ShowPage(true);
+    m_host.Backdrop().RevealCentered(retrying);
+}
+
+bool CFormLogin::OnBeforeNavigate(const std::wstring& url, bool topLevel) {
     const forms::PageUrlReading page = forms::ReadPageUrl(url);
     if (!page.userId.empty())
         m_host.SetUserId(page.userId);
@@ -182,13 +200,26 @@ bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
     m_host.SetServerId(page.enterGame ? page.serverId : std::wstring());
     if (!page.enterGame)
         return false;
-    // The login view never loads the game page; the game form does.
+    // The login view never loads the game page; the game form does. Only the login page
+    // itself, the top-level document on the platform's hosts, enters the game: a frame or
+    // another host's page that carries the marker never does.
+    if (!topLevel || !forms::IsPlatformPageUrl(url)) {
+        std::fputs("quentessal: an enter-game address from a frame or another host was refused\n",
+                   stderr);
+        return true;
+    }
     gameUrl = url;
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
     return true;
 }
 
 bool CFormLogin::OnExternalNavigate(const std::wstring& url) {
+    // The enter-game address carries the player's id: it goes to the game window or
+    // nowhere, never to the outside browser.
+    if (forms::ReadPageUrl(url).enterGame) {
+        std::fputs("quentessal: a new window to an enter-game address was refused\n", stderr);
+        return true;
+    }
     if (url.find(QqRedirectAddress()) != std::wstring::npos) {
         qqLoginUrl = url;
         Windows().PostToWindow(GetHwnd(), UM_OPEN_QQ_LOGIN, 0, 0);

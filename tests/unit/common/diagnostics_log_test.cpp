@@ -209,6 +209,18 @@ TEST_F(LogFolderTest, LinesFromManyThreadsAreWrittenOrCounted) {
     }
 }
 
+TEST_F(LogFolderTest, TheWebProcessEndNamesThePageWithoutItsQuery) {
+    ASSERT_TRUE(diagnostics::Open(folder_));
+    diagnostics::NoteWebProcessEnded(L"http://localhost:48101/vlmr/wd/game.html?wd_username=p7");
+    diagnostics::Close();
+    const std::string text = ReadAll(diagnostics::LogFilePath(folder_, 0));
+    EXPECT_NE(text.find(" web the web process ended unexpectedly under "
+                        "http://localhost:48101/vlmr/wd/game.html\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("p7"), std::string::npos) << text;
+}
+
 #ifndef _WIN32
 // A process killed while it writes leaves whole lines; at most the very last one is cut.
 TEST_F(LogFolderTest, AKillWhileWritingLeavesWholeLines) {
