@@ -7,7 +7,7 @@
 #include "common/picture_ids.h"
 #include "platform/gtk/linux_resources.h"
 #include "skin/form_back.h"
-#include "skin_test_support.h"
+#include "unit/skin/skin_test_support.h"
 
 namespace {
 using namespace platform;

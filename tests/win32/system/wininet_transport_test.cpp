@@ -7,7 +7,11 @@
 #include <wininet.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -16,8 +20,9 @@
 #include "net/request_worker.h"
 #include "platform/win32/win32_http_transport.h"
 #include "support/headless_platform.h"
+#include "support/wait_for.h"
 #include "unit/net/net_test_support.h"
-#include "windows/winsock_server.h"
+#include "win32/winsock_server.h"
 
 namespace {
 
@@ -29,6 +34,98 @@ using wintest::WinsockServer;
 // so a worker that ends only because the time-out ran out fails the test.
 constexpr auto kHangGuard = std::chrono::seconds(20);
 
+// Set once on one thread, waited for on another.
+class Signal {
+  public:
+    void Set() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_set = true;
+        }
+        m_changed.notify_all();
+    }
+    bool Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kHangGuard, [&] { return m_set; });
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_set = false;
+};
+
+// The WinINet transport, telling when its attempts' body reads start: a test stops the
+// worker once it is known to wait in a read, by the calls it has made rather than by time.
+class WatchedTransport : public platform::HttpTransport {
+  public:
+    explicit WatchedTransport(platform::HttpTransport& real) : m_real(real) {}
+
+    bool SplitUrl(const std::wstring& url, platform::UrlParts& parts) override {
+        return m_real.SplitUrl(url, parts);
+    }
+    std::unique_ptr<platform::HttpAttempt> NewAttempt() override {
+        return std::make_unique<Attempt>(*this, m_real.NewAttempt());
+    }
+
+    // Until a body read starts after at least `bytes` body bytes have been read.
+    bool WaitForReadAfter(std::uint64_t bytes) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, kHangGuard,
+                                  [&] { return m_reading && m_bodyRead >= bytes; });
+    }
+
+  private:
+    class Attempt : public platform::HttpAttempt {
+      public:
+        Attempt(WatchedTransport& owner, std::unique_ptr<platform::HttpAttempt> real)
+            : m_owner(owner), m_real(std::move(real)) {}
+        bool Connect(const platform::UrlParts& url, const std::wstring& agent) override {
+            return m_real->Connect(url, agent);
+        }
+        bool OpenRequest(const std::wstring& verb, const std::wstring& path) override {
+            return m_real->OpenRequest(verb, path);
+        }
+        bool AddHeader(const std::wstring& line) override { return m_real->AddHeader(line); }
+        bool Send(const std::uint8_t* body, std::uint32_t length) override {
+            return m_real->Send(body, length);
+        }
+        bool QueryStatus(std::uint32_t& status) override { return m_real->QueryStatus(status); }
+        bool QueryContentLength(std::uint32_t& length) override {
+            return m_real->QueryContentLength(length);
+        }
+        bool ReadBody(std::uint8_t* buffer, std::uint32_t size, std::uint32_t& read) override {
+            m_owner.Reading(true, 0);
+            const bool ok = m_real->ReadBody(buffer, size, read);
+            m_owner.Reading(false, ok ? read : 0);
+            return ok;
+        }
+        void Abort() override { m_real->Abort(); }
+        void SetGiveUpCheck(std::function<bool()> giveUp) override {
+            m_real->SetGiveUpCheck(std::move(giveUp));
+        }
+
+      private:
+        WatchedTransport& m_owner;
+        std::unique_ptr<platform::HttpAttempt> m_real;
+    };
+
+    void Reading(bool reading, std::uint32_t read) {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_reading = reading;
+            m_bodyRead += read;
+        }
+        m_changed.notify_all();
+    }
+
+    platform::HttpTransport& m_real;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reading = false;
+    std::uint64_t m_bodyRead = 0;
+};
+
 std::string Ok(const std::string& body) {
     return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
            "\r\nConnection: close\r\n\r\n" + body;
@@ -37,7 +134,7 @@ std::string Ok(const std::string& body) {
 class WinInetTest : public ::testing::Test {
   protected:
     WinInetTest() : worker(queue) {
-        os.httpOverride = &wininet;
+        os.httpOverride = &watched;
         worker.m_holder.ClearStop();
     }
 
@@ -55,13 +152,13 @@ class WinInetTest : public ::testing::Test {
     // the test can stop the worker while the attempt waits inside WinINet.
     std::future<int> StartStuck(WinsockServer& server, HttpJob& job) {
         auto result = std::async(std::launch::async, [&] { return PerformRequest(worker, job); });
-        while (server.Accepted() == 0)
-            std::this_thread::sleep_for(milliseconds(2));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return server.Accepted() > 0; }, kHangGuard));
         return result;
     }
 
     headless::HeadlessPlatform os;
     win32backend::WinInetHttpTransport wininet;
+    WatchedTransport watched{wininet};
     nettest::TempFolder folder;
     CallbackRecorder recorder;
     RequestQueue queue;
@@ -192,10 +289,16 @@ TEST_F(WinInetTest, RefusedConnectionIsCannotConnectAndFailsTheRequest) {
 }
 
 TEST_F(WinInetTest, StopEndsAnAttemptWhoseServerNeverAnswers) {
-    WinsockServer server{WinsockServer::Handler()};  // accepts, never answers
+    // Reads the request and never answers: once the whole request has arrived the worker
+    // waits inside HttpSendRequestW for the response headers.
+    Signal requestRead;
+    WinsockServer server([&](SOCKET connection) {
+        WinsockServer::ReadRequest(connection);
+        requestRead.Set();
+    });
     HttpJob job = Job(server.Url(L"/marwen/vlmr/official/app.ini"), folder.File(L"app.ini"));
     std::future<int> result = StartStuck(server, job);
-    std::this_thread::sleep_for(milliseconds(50));  // into HttpSendRequestW
+    ASSERT_TRUE(requestRead.Wait());
     worker.Stop();
     ASSERT_EQ(result.wait_for(kHangGuard), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);
@@ -210,9 +313,9 @@ TEST_F(WinInetTest, StopEndsABodyThatStalls) {
     });
     HttpJob job = Job(server.Url(L"/stall"), folder.File(L"stall.bin"));
     std::future<int> result = StartStuck(server, job);
-    while (recorder.Events(JOB_PHASE_PROGRESS).empty())
-        std::this_thread::sleep_for(milliseconds(2));
-    std::this_thread::sleep_for(milliseconds(50));  // into the next InternetReadFile
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !recorder.Events(JOB_PHASE_PROGRESS).empty(); },
+                                     kHangGuard));
+    ASSERT_TRUE(watched.WaitForReadAfter(kHttpBlockSize));  // into the next InternetReadFile
     worker.Stop();
     ASSERT_EQ(result.wait_for(kHangGuard), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);

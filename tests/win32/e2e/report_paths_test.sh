@@ -17,7 +17,7 @@ wine_e2e_start "$prefix"
 ini="$wine_user_dir/AppData/Roaming/KestoMarwen游戏/vlmr/Tessal.ini"
 temp="$wine_user_dir/Temp"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/check.sh"
 field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" "$2"; }
 param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 

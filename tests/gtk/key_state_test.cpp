@@ -7,22 +7,18 @@
 #include <string>
 
 #include "display_test_main.h"
+#include "gtk/message_loop.h"
 #include "platform/win_constants.h"
 
 namespace {
 
 namespace vk = platform::vk;
 
-// Turns the GTK main loop until IsKeyDown(key) answers want, or 5 s.
+// Turns the client's loop until IsKeyDown(key) answers want, or 5 s.
 bool WaitForKeyState(platform::WParam key, bool want) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (displaytest::Platform().Windows().IsKeyDown(key) == want)
-            return true;
-        g_main_context_iteration(nullptr, FALSE);
-        g_usleep(10000);
-    }
-    return displaytest::Platform().Windows().IsKeyDown(key) == want;
+    platform::WindowSystem& windows = displaytest::Platform().Windows();
+    return gtktest::PumpUntil(
+        windows, [&] { return windows.IsKeyDown(key) == want; }, std::chrono::seconds(5));
 }
 
 TEST(KeyState, HeldModifiersAreSeenWithoutAWindowOfOurs) {

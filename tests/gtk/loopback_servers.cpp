@@ -1,4 +1,4 @@
-#include "unit/net/loopback_servers.h"
+#include "gtk/loopback_servers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

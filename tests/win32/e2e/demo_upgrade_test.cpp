@@ -21,24 +21,17 @@
 #include "net/request_queue.h"
 #include "platform/win_constants.h"
 #include "support/test_update_host.h"
+#include "support/wait_for.h"
 #include "unit/net/net_test_support.h"
-#include "windows/win32_test_platform.h"
+#include "win32/win32_test_platform.h"
 
 namespace {
 
 using headless::TestHost;
 using std::chrono::milliseconds;
 
-template <typename Condition>
-bool WaitFor(Condition condition, milliseconds timeout = milliseconds(30000)) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return true;
-}
+// The client's steps under wine take their time: every wait allows this much.
+constexpr milliseconds kWait(30000);
 
 std::wstring Environment(const wchar_t* name) {
     wchar_t value[1024] = {};
@@ -106,9 +99,10 @@ class DemoUpgradeTest : public ::testing::Test {
 // Served: the demo installer's version, signed by the build's publisher.
 TEST_F(DemoUpgradeTest, TheConfiguredPublishersInstallerIsStartedAndRecorded) {
     StartUpdateCheck(host);
-    ASSERT_TRUE(WaitFor([&] { return os.windows.QueuedCount() > 0; }));  // UM_EXIT_APP
     ASSERT_TRUE(
-        WaitFor([&] { return nettest::ReadAll(installerLog).find('\n') != std::string::npos; }));
+        testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; }, kWait));  // UM_EXIT_APP
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return nettest::ReadAll(installerLog).find('\n') != std::string::npos; }, kWait));
     queue.StopWorkers();
 
     EXPECT_EQ(nettest::ReadAll(installerLog), "ran /S /RIZIDOVUV\r\n");
@@ -126,9 +120,9 @@ TEST_F(DemoUpgradeTest, TheConfiguredPublishersInstallerIsStartedAndRecorded) {
 // Served: the same installer signed by another publisher.
 TEST_F(DemoUpgradeTest, AnotherPublishersInstallerIsNeverStarted) {
     StartUpdateCheck(host);
-    ASSERT_TRUE(WaitFor([&] { return os.ui.messageBoxes.size() == 1; }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return os.ui.messageBoxes.size() == 1; }, kWait));
     // Hidden for the download, shown again when the signature is refused.
-    ASSERT_TRUE(WaitFor([&] { return WindowsCameBack(); }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return WindowsCameBack(); }, kWait));
     queue.StopWorkers();
     EXPECT_FALSE(nettest::Exists(installerLog));
     EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
@@ -138,8 +132,8 @@ TEST_F(DemoUpgradeTest, AnotherPublishersInstallerIsNeverStarted) {
 // Served: a version above the one the demo installer's version resource names.
 TEST_F(DemoUpgradeTest, AnInstallerOfAnotherVersionIsNeverStarted) {
     StartUpdateCheck(host);
-    ASSERT_TRUE(WaitFor([&] { return os.ui.messageBoxes.size() == 1; }));
-    ASSERT_TRUE(WaitFor([&] { return WindowsCameBack(); }));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return os.ui.messageBoxes.size() == 1; }, kWait));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return WindowsCameBack(); }, kWait));
     queue.StopWorkers();
     EXPECT_EQ(host.newestVersion, L"3.0.0.9");
     EXPECT_FALSE(nettest::Exists(installerLog));

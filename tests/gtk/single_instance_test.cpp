@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "support/headless_window_system.h"
+#include "support/wait_for.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -59,11 +60,13 @@ class SingleInstanceTest : public ::testing::Test {
     // Turns the main loop, as the holder's message loop does, until done() holds.
     template <typename Done>
     void TurnLoopUntil(Done done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        testsupport::WaitFor(
+            [&] {
+                while (g_main_context_iteration(nullptr, FALSE)) {
+                }
+                return done();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(5));
     }
     std::string Socket() const { return (root / "data" / "quentessal.sock").string(); }
     std::wstring Data() const { return (root / "data").wstring() + L"/"; }

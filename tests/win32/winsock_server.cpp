@@ -1,4 +1,4 @@
-#include "windows/winsock_server.h"
+#include "win32/winsock_server.h"
 
 #include <ws2tcpip.h>
 

@@ -26,7 +26,7 @@ source "$here/wine_e2e_lib.sh"
 wine_e2e_start "$prefix"
 ini="$wine_user_dir/AppData/Roaming/KestoMarwen游戏/vlmr/Tessal.ini"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/check.sh"
 # pixel FILE X Y: "r g b".
 pixel() {
     /usr/bin/convert-im6.q16 "$1" -crop "1x1+$2+$3" -depth 8 txt:- |
@@ -58,7 +58,9 @@ wait_pair() {
     return 1
 }
 
-# 1. /ShowDeskTop.
+# 1. /ShowDeskTop, its hosts on a port the test holds closed (it asks none of them).
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/closed_port.sh"
+hosts_on_closed_port
 "$probe" 60 >"$e2e_dir/probe.log" 2>&1 &
 probe_pid=$!
 for _ in $(seq 1 100); do grep -q '^ready' "$e2e_dir/probe.log" && break; sleep 0.05; done
@@ -69,8 +71,8 @@ check "no window shown" '! grep -q "^map" "$e2e_dir/probe.log"'
 toggles=$(grep -c '^showing-desktop' "$e2e_dir/probe.log" || true)
 echo "note: desktop toggle requests seen by the window manager: $toggles (wine's shell has no ToggleDesktop)"
 check "run not counted" '! grep -q "^RunCount=" "$ini" 2>/dev/null'
-kill "$probe_pid" 2>/dev/null || true
-wait "$probe_pid" 2>/dev/null || true
+kill "$probe_pid" "$closed_port_pid" 2>/dev/null || true
+wait "$probe_pid" "$closed_port_pid" 2>/dev/null || true
 
 # 2. The normal start.
 demo_start "$demo"
@@ -84,8 +86,13 @@ check "ErrorUrl is the start page" 'grep -q "^ErrorUrl=http://localhost:.*/vlmr/
 check "the run is counted" 'grep -q "^RunCount=1" "$ini"'
 
 shot="$e2e_dir/screen.png"
-sleep 0.5  # one composition after the windows came on screen; the checks below wait no further
-/usr/bin/import-im6.q16 -window root "$shot"
+# Until a composition after the windows came on screen shows the artwork (the first point
+# checked below); the checks below wait no further.
+for _ in $(seq 1 40); do
+    /usr/bin/import-im6.q16 -window root "$shot"
+    near "$(pixel "$shot" 290 250)" "$(pixel "$linux_shot" 290 250)" 8 && break
+    sleep 0.25
+done
 [[ -n "${QUENTESSAL_SCREENSHOT_OUT:-}" ]] && cp "$shot" "$QUENTESSAL_SCREENSHOT_OUT"
 # The artwork outside the page frame, against the Linux client's screenshot: the moon, the
 # castle's lights, the logo, the sky, the frame's title and buttons, the forest.

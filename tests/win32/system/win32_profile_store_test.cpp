@@ -14,7 +14,7 @@
 #include "platform/text_encoding.h"
 #include "platform/win32/win32_profile_store.h"
 #include "unit/net/net_test_support.h"
-#include "windows/win32_test_platform.h"
+#include "win32/win32_test_platform.h"
 
 namespace {
 

@@ -18,11 +18,12 @@
 #include <string>
 #include <thread>
 
+#include "gtk/loopback_servers.h"
 #include "net/http_client.h"
 #include "net/request_queue.h"
 #include "platform/gtk/curl_http_transport.h"
 #include "support/headless_platform.h"
-#include "unit/net/loopback_servers.h"
+#include "support/wait_for.h"
 #include "unit/net/net_test_support.h"
 
 namespace {
@@ -222,8 +223,7 @@ TEST_F(LoopbackTest, StopAbortsAConnectionThatIsNeverAnswered) {
     RawServer server(nullptr);  // accepts, reads nothing, answers nothing
     HttpJob job = Job(server.Url("/marwen/vlmr/official/app.ini"), folder.File(L"app.ini"));
     auto result = StartAttempt(worker, job);
-    while (server.Accepted() == 0)
-        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return server.Accepted() > 0; }, kPatience));
     worker.Stop();
     ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);
@@ -238,8 +238,8 @@ TEST_F(LoopbackTest, StopAbortsABodyThatStalls) {
     });
     HttpJob job = Job(server.Url("/stall"), folder.File(L"stall.bin"));
     auto result = StartAttempt(worker, job);
-    while (recorder.Events(JOB_PHASE_PROGRESS).empty())
-        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !recorder.Events(JOB_PHASE_PROGRESS).empty(); },
+                                     kPatience));
     worker.Stop();
     ASSERT_EQ(result.wait_for(kPatience), std::future_status::ready);
     EXPECT_EQ(result.get(), HTTP_STOPPED);
@@ -373,8 +373,7 @@ TEST_F(LoopbackTest, ShutdownAbortsStuckWorkersAndDropsPendingJobs) {
     queue.StartWorkers();
     queue.PostJob(Job(server.Url("/a"), folder.File(L"a")));
     queue.PostJob(Job(server.Url("/b"), folder.File(L"b")));
-    while (server.Accepted() < 2)
-        std::this_thread::sleep_for(milliseconds(2));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return server.Accepted() >= 2; }, kPatience));
     for (int i = 0; i < 3; ++i)
         queue.PostJob(Job(server.Url("/pending"), folder.File(L"pending")));
     queue.StopWorkers();
@@ -449,8 +448,7 @@ TEST_F(LoopbackTest, ATricklingHostIsLeftAtTheAttemptsDeadline) {
         job.userData = &finished;
         job.timeLimit = limit;
         queue.PostJob(job);
-        while (sent < 20)
-            std::this_thread::sleep_for(milliseconds(5));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return sent >= 20; }, kPatience));
         clock.Advance(c.deadline);
         ASSERT_TRUE(finished.WaitForFinished(1, kPatience));
         queue.StopWorkers();

@@ -19,7 +19,7 @@
 #include "telemetry/client_info.h"
 #include "telemetry/internet_cafe.h"
 #include "telemetry/machine_identity.h"
-#include "windows/win32_test_platform.h"
+#include "win32/win32_test_platform.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "common/picture_ids.h"
 #include "display_test_main.h"
+#include "gtk/message_loop.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -39,23 +40,7 @@ LResult OwnerProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam
 
 // The client's loop, until done() or 10 s.
 bool PumpUntil(const std::function<bool()>& done) {
-    platform::WindowSystem& windows = displaytest::Platform().Windows();
-    const guint tick = g_timeout_add(
-        10,
-        [](gpointer) -> gboolean {
-            displaytest::Platform().Windows().PostToWindow(nullptr, platform::wm::Null, 0, 0);
-            return G_SOURCE_CONTINUE;
-        },
-        nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    platform::Message msg;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (windows.WaitMessage(msg) <= 0)
-            break;
-        windows.DispatchToWindow(msg);
-    }
-    g_source_remove(tick);
-    return done();
+    return gtktest::PumpUntil(displaytest::Platform().Windows(), done, std::chrono::seconds(10));
 }
 
 std::string ReadFile(const std::string& path) {

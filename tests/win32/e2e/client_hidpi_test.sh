@@ -19,7 +19,7 @@ wine_e2e_start "$prefix"
 "$WINELOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f \
     >/dev/null 2>&1
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib/check.sh"
 im() { "/usr/bin/$1-im6.q16" "${@:2}"; }
 # viewable_at X Y: how many windows titled Velmora are viewable at (X, Y), 2400 x 1600.
 viewable_at() {

@@ -12,7 +12,7 @@
 #include "platform/win32/win32_system_facts.h"
 #include "platform/win32/win32_update_publisher.h"
 #include "unit/net/net_test_support.h"
-#include "windows/wine_paths.h"
+#include "win32/wine_paths.h"
 
 namespace {
 
