@@ -45,7 +45,7 @@ class LogFile {
     }
 
     void Append(const std::string& line) {
-        if (size_ > 0 && size_ + line.size() > limits_.maxFileBytes)
+        if (size_ > 0 && size_ + line.size() > limits_.maxFileBytes && !rotationBlocked_)
             Rotate();
         if (!out_.is_open())
             return;
@@ -60,17 +60,28 @@ class LogFile {
 
   private:
     // quentessal.log becomes quentessal.1.log, each old file moves one up, and the oldest
-    // goes; a failed rename leaves the file where it was, to be appended to.
+    // goes (with no old files, the current one starts afresh). The current file is moved
+    // aside first: where it cannot be (Windows, while another start of the client has it
+    // open), nothing moves and this log grows past its size until it is opened again,
+    // rather than pushing the old files out one by one.
     void Rotate() {
         out_.close();
         std::error_code ec;
-        fs::remove(platform::NativePath(LogFilePath(folder_, limits_.oldFiles)), ec);
-        for (int i = limits_.oldFiles; i >= 1; --i) {
-            fs::rename(platform::NativePath(LogFilePath(folder_, i - 1)),
-                       platform::NativePath(LogFilePath(folder_, i)), ec);
+        const fs::path aside = platform::NativePath(folder_ + L"quentessal.rotating");
+        fs::remove(aside, ec);  // left by a client that ended in the middle of a rotation
+        fs::rename(platform::NativePath(LogFilePath(folder_, 0)), aside, ec);
+        if (ec) {
+            rotationBlocked_ = true;
+        } else {
+            fs::remove(platform::NativePath(LogFilePath(folder_, limits_.oldFiles)), ec);
+            for (int i = limits_.oldFiles; i >= 2; --i) {
+                fs::rename(platform::NativePath(LogFilePath(folder_, i - 1)),
+                           platform::NativePath(LogFilePath(folder_, i)), ec);
+            }
+            if (limits_.oldFiles >= 1)
+                fs::rename(aside, platform::NativePath(LogFilePath(folder_, 1)), ec);
+            fs::remove(aside, ec);
         }
-        if (limits_.oldFiles <= 0)
-            fs::remove(platform::NativePath(LogFilePath(folder_, 0)), ec);
         OpenCurrent();
     }
 
@@ -78,6 +89,7 @@ class LogFile {
     LogLimits limits_;
     std::ofstream out_;
     std::uintmax_t size_ = 0;
+    bool rotationBlocked_ = false;
 };
 
 class Log {
