@@ -11,8 +11,23 @@
 
 namespace {
 
-bool IsBlank(wchar_t c) {
+bool IsWordEdge(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'"';
+}
+
+// The start path's name in the log.
+const char* StartPathName(const std::wstring& commandLine) {
+    switch (StartPathOf(commandLine)) {
+        case StartPath::InstallReport:
+            return "install-report";
+        case StartPath::UninstallReport:
+            return "uninstall-report";
+        case StartPath::ShowDesktop:
+            return "show-desktop";
+        case StartPath::LoginScreen:
+            break;
+    }
+    return "login-screen";
 }
 
 }  // namespace
@@ -23,7 +38,7 @@ bool HasDiagnosticsSwitch() {
     for (std::size_t at = line.find(kSwitch); at != std::wstring::npos;
          at = line.find(kSwitch, at + 1)) {
         const std::size_t end = at + kSwitch.size();
-        if ((at == 0 || IsBlank(line[at - 1])) && (end == line.size() || IsBlank(line[end])))
+        if ((at == 0 || IsWordEdge(line[at - 1])) && (end == line.size() || IsWordEdge(line[end])))
             return true;
     }
     return false;
@@ -43,20 +58,6 @@ int ShowDiagnosticsFolder() {
         std::fputs("quentessal: no file manager opened the diagnostics folder\n", stderr);
     }
     return 0;
-}
-
-const char* StartPathName(const std::wstring& commandLine) {
-    switch (StartPathOf(commandLine)) {
-        case StartPath::InstallReport:
-            return "install-report";
-        case StartPath::UninstallReport:
-            return "uninstall-report";
-        case StartPath::ShowDesktop:
-            return "show-desktop";
-        case StartPath::LoginScreen:
-            break;
-    }
-    return "login-screen";
 }
 
 DiagnosticsSession::DiagnosticsSession() {

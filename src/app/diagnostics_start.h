@@ -22,6 +22,3 @@ class DiagnosticsSession {
     // Writes how the start ended.
     static int End(int exitCode);
 };
-
-// The start path's name in the log: "login-screen", "install-report", ...
-const char* StartPathName(const std::wstring& commandLine);
