@@ -112,6 +112,46 @@ TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
     EXPECT_EQ(LoginPage().navigations.size(), loginLoads);
 }
 
+// The signed-in address is the account host's "/login?go" anywhere in the URL, case and
+// all; row by row, whether the pop-up hands the URL to the login view and closes.
+TEST_F(QQLoginFormTest, TheHandOverTakesTheSignedInAddressAndNothingElse) {
+    Start();
+    const std::wstring account = HostUrl(build_config::kAccountHost, L"");
+    const struct {
+        std::wstring url;
+        bool handedOver;
+    } rows[] = {
+        {account + L"/login?go=x", true},
+        {account + L"/login?go", true},
+        {account + L"/login?gone=1", true},  // the address, then a longer key
+        {HostUrl(build_config::kQqGatewayHost, L"/back?to=") + account + L"/login?go=x", true},
+        {account + L"/login?Go=x", false},
+        {account + L"/login?g=o", false},
+        {account + L"/login?", false},
+        {account + L"/login/?go=x", false},
+        {account + L"/Login?go=x", false},
+        {account + L"/login?x=1&go=x", false},
+        {HostUrl(build_config::kQqGatewayHost, L"/login?go=x"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.url.begin(), row.url.end()));
+        CFormQQLogin& qq = OpenQQLogin();
+        headless::HeadlessWebPage& page = PageOf(qq);
+        ASSERT_TRUE(page.LoadPending());
+        const Hwnd window = qq.GetHwnd();
+        const std::size_t loginLoads = LoginPage().navigations.size();
+        EXPECT_EQ(page.PageNavigate(row.url), !row.handedOver) << "the pop-up loads it itself";
+        EXPECT_EQ(Window(window).alive, !row.handedOver);
+        if (row.handedOver) {
+            ASSERT_EQ(LoginPage().navigations.size(), loginLoads + 1);
+            EXPECT_EQ(LoginPage().navigations.back().url, row.url);
+            ASSERT_TRUE(LoginPage().LoadPending());
+        } else {
+            EXPECT_EQ(LoginPage().navigations.size(), loginLoads);
+        }
+    }
+}
+
 TEST_F(QQLoginFormTest, ASecondRequestReplacesThePopup) {
     Start();
     CFormQQLogin& first = OpenQQLogin(L"site=vlmr&n=1");
