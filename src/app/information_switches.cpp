@@ -14,6 +14,7 @@ const char* const kHelp =
     "  /setupsucc      send the install report, then end (given by the installer)\n"
     "  /uninstallsucc  send the uninstall report, then end (given by the uninstaller)\n"
     "  /ShowDeskTop    toggle the desktop, then end (given by the installer)\n"
+    "  --diagnostics   print the diagnostics log's folder and open it, then end\n"
     "  --help          print this help, then end\n"
     "  --version       print the client's version, then end\n";
 

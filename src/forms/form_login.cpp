@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/diagnostics_log.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
@@ -160,6 +161,8 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
                 L"Error", L"ErrorUrl",
                 std::wstring(platform::CutToUtf16Units(view.GetUrl(), kMaxErrorUrlUnits)));
             ShowPair(true);
+            diagnostics::Note("start",
+                              "the login page failed: the login screen shows its retry line");
             break;
         case WN_BEFORE_NAVIGATE:
             if (OnBeforeNavigate(view.GetUrl(), view.topLevelNavigation))
@@ -169,6 +172,9 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             if (returnedFromGame)
                 break;
             ShowPair(false);
+            diagnostics::Note("start", "the login page came from " +
+                                           diagnostics::UrlForLog(view.GetUrl()) +
+                                           ": the login screen shows");
             m_host.StartUpdateCheck();
             break;
         case WN_EXTERNAL_NAVIGATE:

@@ -18,6 +18,9 @@ class ProcessFacts {
     virtual std::wstring CommandLine() = 0;     // GetCommandLineW: the whole line, one text
     virtual std::wstring ExecutablePath() = 0;  // GetModuleFileNameW(null)
     virtual bool IsProcessElevated() = 0;       // TokenElevation
+    // The user's local, non-roaming data, for what is kept per machine (the diagnostics
+    // log): CSIDL_LOCAL_APPDATA; Linux: the XDG cache home.
+    virtual std::wstring LocalAppDataFolder() = 0;
 };
 
 }  // namespace platform

@@ -63,7 +63,8 @@ class HeadlessSystem final : public platform::ProcessFacts,
     std::wstring commandLine = L"quentessal";
     std::wstring executablePath = L"/opt/quentessal/quentessal";
     bool elevated = false;
-    std::int64_t now = 1766000000;  // a fixed instant; ToLocalTime renders it as UTC
+    std::wstring localAppDataFolder;  // empty: the diagnostics log has no folder
+    std::int64_t now = 1766000000;    // a fixed instant; ToLocalTime renders it as UTC
     bool localTimeFails = false;
     bool guidFails = false;
     // Answers of ShellOpen by file; a file not listed answers 42 (success).
@@ -103,6 +104,7 @@ class HeadlessSystem final : public platform::ProcessFacts,
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ExecutablePath() override { return executablePath; }
     bool IsProcessElevated() override { return elevated; }
+    std::wstring LocalAppDataFolder() override { return localAppDataFolder; }
     // --- platform::Clock, platform::GuidSource -------------------------------------------
     std::int64_t Now() override;
     bool ToLocalTime(std::int64_t time, std::tm& out) override;

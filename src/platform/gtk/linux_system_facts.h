@@ -46,6 +46,7 @@ class LinuxProcessFacts final : public platform::ProcessFacts {
     std::wstring CommandLine() override;
     std::wstring ExecutablePath() override;
     bool IsProcessElevated() override;
+    std::wstring LocalAppDataFolder() override;  // $XDG_CACHE_HOME, default ~/.cache
 };
 
 class LinuxClock final : public platform::Clock {
