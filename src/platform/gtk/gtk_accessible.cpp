@@ -330,6 +330,16 @@ gboolean CanvasFocus(GtkWidget* widget, GtkDirectionType direction) {
     // the keyboard otherwise, since the canvas's keys are the form's.
     if (gtk_widget_has_focus(widget))
         return TRUE;
+    // A window being shown gives its first focus this way too, and so does the page's own
+    // hand-over, both outside any event; only the key (the page's Tab bubbling up) counts.
+    // So a new window's focus is the page's: a key struck then is the game's, never a press
+    // of a title-bar button, and no focus mark shows before the player used the keyboard.
+    GdkEvent* event = gtk_get_current_event();
+    const bool byKey = event != nullptr && event->type == GDK_KEY_PRESS;
+    if (event != nullptr)
+        gdk_event_free(event);
+    if (!byKey)
+        return FALSE;
     const std::size_t count = content->ItemCount();
     for (std::size_t n = 0; n < count; ++n) {
         const std::size_t i = forward ? n : count - 1 - n;

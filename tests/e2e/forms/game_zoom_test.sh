@@ -83,6 +83,12 @@ check "the game page reports its viewport ($first)" '[[ -n "$first" ]]'
 w0=$(param w "$first")
 check "at the normal zoom it is the window's width ($w0)" '(( w0 > 1200 && w0 <= 1280 ))'
 
+# The new window's first keyboard focus is its page's, no title-bar button's: a key struck
+# before any click reaches the page.
+xdotool key f
+key_f=$(wait_report 'key=f' || true)
+check "a key struck as the game window opens reaches the page ($key_f)" '[[ -n "$key_f" ]]'
+
 # Keys go to the focused page: click an empty part of it first.
 xdotool mousemove 640 700 click 1
 sleep 0.3
