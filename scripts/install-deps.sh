@@ -32,6 +32,7 @@ TEST_PACKAGES=(
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
     openbox                               # end-to-end tests: the same under a window manager
     imagemagick                           # end-to-end tests: screenshots and pixels
+    xrestop                               # the soak benchmark: X resources of the client
     curl                                  # end-to-end tests: talking to the demo platform
     dpkg-dev                              # the package test: building the package
     desktop-file-utils appstream          # the package test: menu entry and metainfo checks

@@ -121,8 +121,21 @@ void CFormLogin::ShowPage(bool error) {
     windows.ShowWin(hwnd, sw::ShowNormal);
 }
 
+void CFormLogin::ReleasePage() {
+    if (view.GetHwnd() == nullptr)
+        return;
+    releasedViewRect = view.GetViewRect();
+    view.Destroy();
+}
+
 void CFormLogin::ReloadStartPage() {
     returnedFromGame = true;
+    if (view.GetHwnd() == nullptr && GetHwnd() != nullptr) {
+        view.Create(GetHwnd(), releasedViewRect, L"about:blank");
+        view.Navigate(m_host.StartUrl(), std::string());
+        view.FocusDocument();
+        return;
+    }
     view.Navigate(m_host.StartUrl(), std::string());
 }
 
@@ -170,6 +183,7 @@ bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
         return false;
     // The login view never loads the game page; the game form does.
     gameUrl = url;
+    platform::TraceMilestone("enter-game");
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
     return true;
 }
