@@ -134,7 +134,11 @@ Tree MeasureTree(pid_t root) {
 struct ClientRun {
     bool ok = false;
     double openMs = 0;
+    double openCommitMs = 0;
+    double openMapMs = 0;
     double returnMs = 0;
+    double returnCommitMs = 0;
+    double returnMapMs = 0;
     double pssMb = 0;
     double processes = 0;
     std::string failure;
@@ -209,6 +213,8 @@ ClientRun RunClient(MapWatcher& watcher, const std::string& client, const RunFol
             failure, "the game window"))
         return done(false);
     result.openMs = MsSince(enter, std::max(gameCommit, gameMap));
+    result.openCommitMs = MsSince(enter, gameCommit);
+    result.openMapMs = MsSince(enter, gameMap);
     if (!WaitFor(
             watcher, pid, [&] { return FindTrace(run.trace, "finished", enter, "game.html") != 0; },
             failure, "the game page's end"))
@@ -240,6 +246,8 @@ ClientRun RunClient(MapWatcher& watcher, const std::string& client, const RunFol
             failure, "the login pair again"))
         return done(false);
     result.returnMs = MsSince(back, std::max(loginCommit, pairMap));
+    result.returnCommitMs = MsSince(back, loginCommit);
+    result.returnMapMs = MsSince(back, pairMap);
     return done(true);
 }
 
@@ -247,20 +255,29 @@ struct BareRun {
     bool ok = false;
     double openGameMs = 0;   // a second window on the game page
     double openLoginMs = 0;  // a second window on the login page
+    double loginCommitMs = 0;
+    double loginMapMs = 0;
     std::string failure;
 };
 
+struct Opened {
+    double ms = -1;  // committed with the window on screen; negative when it failed
+    double commitMs = 0;
+    double mapMs = 0;
+};
+
 // Asks the running bare program for a second window on url; ms from its reading of the
-// request to the commit with the window on screen, or a negative value.
-double OpenSecond(MapWatcher& watcher, pid_t pid, int in, const RunFolder& run, int width,
+// request to the commit and to the window's map.
+Opened OpenSecond(MapWatcher& watcher, pid_t pid, int in, const RunFolder& run, int width,
                   int height, const std::string& url, std::string& failure) {
+    Opened opened;
     watcher.Reset();
     const long long asked = MonotonicNs();
     const std::string command =
         "open " + std::to_string(width) + " " + std::to_string(height) + " " + url + "\n";
     if (write(in, command.data(), command.size()) != static_cast<ssize_t>(command.size())) {
         failure = "cannot write to the bare program";
-        return -1;
+        return opened;
     }
     long long requested = 0;
     long long commit = 0;
@@ -275,14 +292,16 @@ double OpenSecond(MapWatcher& watcher, pid_t pid, int in, const RunFolder& run, 
                 return commit != 0 && map != 0;
             },
             failure, "the second window"))
-        return -1;
-    const double ms = MsSince(requested, std::max(commit, map));
+        return opened;
     if (!WaitFor(
             watcher, pid,
             [&] { return FindTrace(run.trace, "finished", requested, url.c_str()) != 0; }, failure,
             "the second page's end"))
-        return -1;
-    return ms;
+        return opened;
+    opened.ms = MsSince(requested, std::max(commit, map));
+    opened.commitMs = MsSince(requested, commit);
+    opened.mapMs = MsSince(requested, map);
+    return opened;
 }
 
 BareRun RunBareSecondWindows(MapWatcher& watcher, const std::string& bare, const RunFolder& run,
@@ -308,7 +327,8 @@ BareRun RunBareSecondWindows(MapWatcher& watcher, const std::string& bare, const
     if (ok) {
         Pause(watcher, pid, kQuietMs);
         result.openGameMs = OpenSecond(watcher, pid, in, run, watcher.ScreenWidth(),
-                                       watcher.ScreenHeight(), gameUrl, failure);
+                                       watcher.ScreenHeight(), gameUrl, failure)
+                                .ms;
         ok = result.openGameMs >= 0;
     }
     if (ok) {
@@ -317,8 +337,11 @@ BareRun RunBareSecondWindows(MapWatcher& watcher, const std::string& bare, const
         Pause(watcher, pid, kQuietMs);
     }
     if (ok) {
-        result.openLoginMs = OpenSecond(watcher, pid, in, run, 674, 439, loginUrl, failure);
-        ok = result.openLoginMs >= 0;
+        const Opened login = OpenSecond(watcher, pid, in, run, 674, 439, loginUrl, failure);
+        result.openLoginMs = login.ms;
+        result.loginCommitMs = login.commitMs;
+        result.loginMapMs = login.mapMs;
+        ok = login.ms >= 0;
     }
     close(in);
     Stop(spawned);
@@ -459,12 +482,18 @@ int main(int argc, char** argv) {
         *std::max_element(loads.begin(), loads.end()), loads.back());
     std::printf("client (quentessal), %zu runs:\n", clientRuns.size());
     PrintRow("open: enter-game to commit + window", column(clientRuns, &ClientRun::openMs), "ms");
+    PrintRow("   (committed)", column(clientRuns, &ClientRun::openCommitMs), "ms");
+    PrintRow("   (window mapped)", column(clientRuns, &ClientRun::openMapMs), "ms");
     PrintRow("return: to commit + pair on screen", column(clientRuns, &ClientRun::returnMs), "ms");
+    PrintRow("   (committed)", column(clientRuns, &ClientRun::returnCommitMs), "ms");
+    PrintRow("   (pair mapped)", column(clientRuns, &ClientRun::returnMapMs), "ms");
     PrintRow("PSS with the game page, all", column(clientRuns, &ClientRun::pssMb), "MB");
     PrintRow("processes", column(clientRuns, &ClientRun::processes), "");
     std::printf("bare GTK + WebKitWebView, %zu runs:\n", bareRuns.size());
     PrintRow("second window, game page", column(bareRuns, &BareRun::openGameMs), "ms");
     PrintRow("second window, login page", column(bareRuns, &BareRun::openLoginMs), "ms");
+    PrintRow("   (committed)", column(bareRuns, &BareRun::loginCommitMs), "ms");
+    PrintRow("   (window mapped)", column(bareRuns, &BareRun::loginMapMs), "ms");
     PrintRow("PSS with the game page, all", barePss, "MB");
     PrintRow("processes", bareProcesses, "");
 
