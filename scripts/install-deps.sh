@@ -27,7 +27,8 @@ TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
     googletest libgtest-dev libgmock-dev  # unit tests; googletest: sources for mingw
     g++-mingw-w64-x86-64-posix wine64     # the Windows build and its test runs
-    osslsigncode                          # the Windows build: signs its demo installers
+    osslsigncode                          # the Windows build: signs its installers
+    nsis                                  # the Windows build: makensis builds its installer
     clang libclang-rt-14-dev              # fuzz preset: libFuzzer (rt is only a Recommends)
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
     openbox                               # end-to-end tests: the same under a window manager

@@ -7,7 +7,8 @@
 #     for the build machine with its own C++ compiler (the cross compiler's programs do not
 #     run here);
 #   - quentessal_version.h: the version for the VERSIONINFO block.
-# Sets QUENTESSAL_WINDOWS_RC (the script) and QUENTESSAL_WINDOWS_RC_DEPENDS (what it reads).
+# Sets QUENTESSAL_WINDOWS_RC (the script), QUENTESSAL_WINDOWS_RC_DEPENDS (what it reads) and
+# QUENTESSAL_WINDOWS_RC_INCLUDES (its include folders).
 set(res ${CMAKE_SOURCE_DIR}/resources)
 set(out ${CMAKE_CURRENT_BINARY_DIR}/rc)
 file(MAKE_DIRECTORY ${out})
@@ -95,10 +96,10 @@ if(open_menu)
 endif()
 file(CONFIGURE OUTPUT ${out}/menus.rc CONTENT "${body}" @ONLY)
 
-# The version: the project's, with the client's build number as the fourth part.
-set(v "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+# The version: the client's (QUENTESSAL_CLIENT_VERSION), padded to four parts.
 file(CONFIGURE OUTPUT ${out}/quentessal_version.h CONTENT
-"#define QUENTESSAL_VERSION_BINARY ${v}\n#define QUENTESSAL_VERSION_TEXT \"${PROJECT_VERSION}.0\"\n")
+"#define QUENTESSAL_VERSION_BINARY ${QUENTESSAL_CLIENT_VERSION_COMMAS}
+#define QUENTESSAL_VERSION_TEXT \"${QUENTESSAL_CLIENT_VERSION}\"\n")
 
 # The icon, by the host-built packer.
 find_program(QUENTESSAL_HOST_CXX NAMES c++ g++ clang++ REQUIRED
@@ -122,3 +123,6 @@ set(QUENTESSAL_WINDOWS_RC ${res}/windows/QuenTessal.rc)
 set(QUENTESSAL_WINDOWS_RC_DEPENDS ${out}/151.ico ${out}/skin_pictures.rc ${out}/string_table.rc
     ${out}/menus.rc ${out}/quentessal_version.h ${res}/windows/QuenTessal.manifest ${pngs} ${pngs2x})
 set(QUENTESSAL_WINDOWS_RC_INCLUDES ${out} ${res}/windows)
+# For the installer (the icon) and the test clients of another version (their own
+# quentessal_version.h, found before this folder's).
+set(QUENTESSAL_WINDOWS_RC_OUT ${out} CACHE INTERNAL "Generated parts of the Windows resources")

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gtk/curl_library.h"
+#include "platform/gtk/gio_proxy.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/url_split.h"
 
@@ -132,7 +133,8 @@ class CurlHttpAttempt final : public platform::HttpAttempt {
             url.append(1, ':').append(std::to_string(m_url.port));
         url.append(EncodeRequestPath(ToUtf8(path)));
         m_post = verb == L"POST";
-        bool ok = Set(CURLOPT_URL, url.c_str());
+        // The desktop's proxy for this address, as the pages get it.
+        bool ok = Set(CURLOPT_URL, url.c_str()) && Set(CURLOPT_PROXY, CurlProxyFor(url).c_str());
         if (ok && m_post)
             ok = Set(CURLOPT_POST, 1L);
         else if (ok && verb == L"GET")

@@ -55,6 +55,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/update_public_key.cpp.in
 target_sources(quentessal_gtk PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/curl_http_transport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/curl_library.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gio_proxy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/crypto_library.cpp
   ${CMAKE_CURRENT_LIST_DIR}/linux_installer_signature.cpp
   ${CMAKE_BINARY_DIR}/generated/update_public_key.cpp)
