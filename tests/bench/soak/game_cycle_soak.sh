@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Soak benchmark of the game window (not a CI test): the real client enters the game and
-# comes back through the game page's return link CYCLES times (default 300), against the
-# demo platform on free ports. After cycle 10 and after the last cycle it reads, over the
-# client and its web processes: the total PSS (goal: growth of 2 % or less), the open file
+# comes back through the game page's return link CYCLES times (default 1000), against the
+# demo platform on free ports. Over cycles 10 to 14 and over the last five it reads, of the
+# client and its web processes, and compares the medians: the total PSS (goal: growth of
+# 2 % or less; the client process's own growth is shown beside it), the open file
 # descriptors (/proc/PID/fd) and the X resources their connections hold (xrestop: windows,
 # pixmaps, GCs, pictures, cursors...; goal for both: no growth); and whether the client
 # survived (goal: no crash). Run it under a private X server:
 #   tests/e2e/lib/with_xvfb.sh -- tests/bench/soak/game_cycle_soak.sh \
 #       build/release/src/platform/gtk/quentessal \
 #       build/release/tools/demo-platform/quentessal-demo-platform [CYCLES]
-# (default 1000 cycles).
+# With fewer than 20 cycles it prints no goals.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 lib="$here/../../e2e/lib"
@@ -72,13 +73,19 @@ x_total() {
             total += $NF }
         END { print total + 0 }'
 }
-# reading: "PSS fds X" of the tree, once the new login page has settled for 3 s.
-reading() { sleep 3; echo "$(pss_total) $(fd_total) $(x_total)"; }
+# reading: "PSS-of-the-tree PSS-of-the-client fds X" once the new login page has settled
+# for 3 s. A fresh web process's PSS varies from load to load by a tenth and more, so the
+# goals compare medians of readings over five cycles.
+reading() {
+    sleep 3
+    echo "$(pss_total) $(awk '/^Pss:/ {print $2}' /proc/"$client_pid"/smaps_rollup) $(fd_total) $(x_total)"
+}
 starts() { grep -c '"path":"/vlmr/wd/index.html"' "$log" || true; }
 
 wait_viewable 1200 800 60 || { echo "FAIL: the login screen never showed"; exit 1; }
 frame_x=$((win_x + 390)) frame_y=$((win_y + 237))
-at10="" began=$(date +%s)
+window=5  # cycles whose readings make one figure: 10 to 14, and the last five
+first=() last=() began=$(date +%s)
 for cycle in $(seq 1 "$cycles"); do
     login_page_ready || { echo "FAIL: cycle $cycle: the login page did not show"; exit 1; }
     xdotool mousemove $((frame_x + 337)) $((frame_y + 181)) click 1
@@ -98,22 +105,42 @@ for cycle in $(seq 1 "$cycles"); do
     wait_viewable 1200 800 60 || { echo "FAIL: cycle $cycle: the login screen did not come back"; exit 1; }
     for _ in $(seq 1 200); do (( $(starts) > before )) && break; sleep 0.05; done
     kill -0 "$client_pid" 2>/dev/null || { echo "FAIL: the client ended in cycle $cycle"; exit 1; }
-    (( cycle == 10 )) && at10=$(reading)
-    (( cycle % 50 == 0 )) && echo "cycle $cycle: PSS, fds, X resources $(reading), $(( $(date +%s) - began )) s"
+    if (( cycle >= 10 && cycle < 10 + window )); then
+        first+=("$(reading)")
+    elif (( cycle > cycles - window && cycles >= 10 + 2 * window )); then
+        last+=("$(reading)")
+    fi
+    (( cycle % 50 == 0 )) && echo "cycle $cycle: $(( $(date +%s) - began )) s"
 done
-at_end=$(reading)
 echo "cycles: $cycles in $(( $(date +%s) - began )) s; the client is alive (crashes: 0)"
-if [[ -n $at10 ]]; then
+if (( ${#last[@]} == window )); then
     # The goal lines in the shape of tests/bench/bench_goal.h, which scripts/bench.sh reads.
-    awk -v a="$at10" -v b="$at_end" -v n="$cycles" 'BEGIN {
-        split(a, x); split(b, y)
-        growth = (y[1] - x[1]) * 100 / x[1]
-        printf "after cycle 10: PSS %.1f MB, %d fds, %d X resources; after cycle %d: %.1f MB, %d fds, %d X resources\n",
-            x[1] / 1024, x[2], x[3], n, y[1] / 1024, y[2], y[3]
-        printf "  %-44s %8.3f%%   goal <= 2.00%%   %s\n", "PSS growth from cycle 10 to the last",
-            growth, growth <= 2 ? "met" : "NOT met"
-        printf "  %-44s %8.3f   goal <= 0.00   %s\n", "open fds growth from cycle 10 to the last",
-            y[2] - x[2], y[2] - x[2] <= 0 ? "met" : "NOT met"
-        printf "  %-44s %8.3f   goal <= 0.00   %s\n", "X resources growth from cycle 10 to the last",
-            y[3] - x[3], y[3] - x[3] <= 0 ? "met" : "NOT met" }'
+    printf '%s\n' "${first[@]}" | sed 's/^/first /' >"$E2E_SCRATCH/readings"
+    printf '%s\n' "${last[@]}" | sed 's/^/last /' >>"$E2E_SCRATCH/readings"
+    awk -v n="$cycles" -v w="$window" '
+        function median(list, count,   i, j, t, v) {
+            for (i = 1; i <= count; i++) v[i] = list[i]
+            for (i = 1; i <= count; i++) for (j = i + 1; j <= count; j++)
+                if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+            return count % 2 ? v[(count + 1) / 2] : (v[count / 2] + v[count / 2 + 1]) / 2
+        }
+        { k = ++count[$1]; for (f = 2; f <= 5; f++) r[$1, f, k] = $f }
+        END {
+            for (f = 2; f <= 5; f++) {
+                for (k = 1; k <= w; k++) { a[k] = r["first", f, k]; b[k] = r["last", f, k] }
+                x[f] = median(a, w); y[f] = median(b, w)
+            }
+            printf "medians over cycles 10 to %d: PSS %.1f MB (client process %.1f MB), %d fds, %d X resources\n",
+                9 + w, x[2] / 1024, x[3] / 1024, x[4], x[5]
+            printf "medians over cycles %d to %d: PSS %.1f MB (client process %.1f MB), %d fds, %d X resources\n",
+                n - w + 1, n, y[2] / 1024, y[3] / 1024, y[4], y[5]
+            printf "client process PSS growth: %.2f %%\n", (y[3] - x[3]) * 100 / x[3]
+            growth = (y[2] - x[2]) * 100 / x[2]
+            printf "  %-44s %8.3f%%   goal <= 2.00%%   %s\n", "PSS growth from cycle 10 to the last",
+                growth, growth <= 2 ? "met" : "NOT met"
+            printf "  %-44s %8.3f   goal <= 0.00   %s\n", "open fds growth from cycle 10 to the last",
+                y[4] - x[4], y[4] - x[4] <= 0 ? "met" : "NOT met"
+            printf "  %-44s %8.3f   goal <= 0.00   %s\n", "X resources growth from cycle 10 to the last",
+                y[5] - x[5], y[5] - x[5] <= 0 ? "met" : "NOT met"
+        }' "$E2E_SCRATCH/readings"
 fi
