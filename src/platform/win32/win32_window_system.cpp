@@ -310,7 +310,7 @@ LResult Win32WindowSystem::DispatchToWindow(const platform::Message& msg) {
 
 LResult Win32WindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                        LParam lParam) {
-    return DefWindowProcW(ToHwnd(hwnd), message, wParam,
+    return DefWindowProcW(ToHwnd(hwnd), message, MoveCommandFor(message, wParam),
                           PhysicalParam(ToHwnd(hwnd), message, lParam));
 }
 

@@ -70,6 +70,13 @@ bool HandleQuirkMessage(HWND hwnd, UINT message) {
     return true;
 }
 
+WPARAM MoveCommandFor(UINT message, WPARAM wParam) {
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MOVE && (wParam & 0x000F) == HTCLIENT &&
+        RunningUnderWine())
+        return SC_MOVE | HTCAPTION;
+    return wParam;
+}
+
 void AfterWindowPlaced(HWND hwnd, UINT flags) {
     if (RunningUnderWine())
         RepaintMovedLayered(hwnd, flags);

@@ -30,6 +30,16 @@ void AfterWindowPlaced(HWND hwnd, UINT flags);
 // raise. Can go when wine keeps owned override-redirect windows above their owner.
 void AfterWindowActivated(HWND hwnd, WPARAM activation);
 
+// Windows' move loop (WM_SYSCOMMAND SC_MOVE with a hit code in the low four bits, from a
+// mouse press) moves the whole window whatever the hit code; the skinned forms' title
+// bars ask with 0xF011 (SC_MOVE | HTCLIENT). Wine 8.0's own move loop, which runs for
+// windows no window manager handles (all of them with "Managed"="N", as in the tests),
+// offsets the window only for HTCAPTION and HTBORDER, so with HTCLIENT it follows the
+// mouse and moves nothing. Under wine a mouse move with HTCLIENT is therefore asked as
+// SC_MOVE | HTCAPTION (0xF012), which means the same to Windows. Answers the command to
+// hand to DefWindowProcW. Can go when wine's loop moves for every hit code of SC_MOVE.
+WPARAM MoveCommandFor(UINT message, WPARAM wParam);
+
 // True for the message AfterWindowActivated posts (handled here, not by the core).
 bool HandleQuirkMessage(HWND hwnd, UINT message);
 
