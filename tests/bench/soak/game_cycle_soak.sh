@@ -3,7 +3,9 @@
 # comes back through the game page's return link CYCLES times (default 1000), against the
 # demo platform on free ports. Over cycles 10 to 14 and over the last five it reads, of the
 # client and its web processes, and compares the medians: the total PSS (goal: growth of
-# 2 % or less; the client process's own growth is shown beside it), the open file
+# 2 % or less, and the same for its anonymous and shared-memory part, which other
+# programs mapping the same libraries do not move; the client process's own growth is shown
+# beside them), the open file
 # descriptors (/proc/PID/fd) and the X resources their connections hold (xrestop: windows,
 # pixmaps, GCs, pictures, cursors...; goal for both: no growth); and whether the client
 # survived (goal: no crash). Run it under a private X server:
@@ -48,14 +50,17 @@ tree() {
     done
     printf '%s\n' "${pids[@]}"
 }
-# pss_total: the PSS (kB) of the tree.
+# pss_total: the PSS (kB) of the tree, all of it and its anonymous and shared-memory part.
+# The rest, file pages (libraries, fonts), counts less the more other programs on the
+# machine map the same files, which moves the total by a tenth on a busy machine.
 pss_total() {
-    local total=0 kb
+    local total=0 anon=0 kb
     for pid in $(tree); do
-        kb=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup 2>/dev/null || echo 0)
-        total=$((total + ${kb:-0}))
+        read -r kb a <<<"$(awk '/^Pss:/ {p = $2} /^Pss_(Anon|Shmem):/ {a += $2}
+            END {print p + 0, a + 0}' /proc/"$pid"/smaps_rollup 2>/dev/null)"
+        total=$((total + ${kb:-0})) anon=$((anon + ${a:-0}))
     done
-    echo "$total"
+    echo "$total $anon"
 }
 # fd_total: the open file descriptors of the tree.
 fd_total() {
@@ -73,7 +78,8 @@ x_total() {
             total += $NF }
         END { print total + 0 }'
 }
-# reading: "PSS-of-the-tree PSS-of-the-client fds X" once the new login page has settled
+# reading: "PSS-of-the-tree its-anonymous-part PSS-of-the-client fds X" once the new login
+# page has settled
 # for 3 s. A fresh web process's PSS varies from load to load by a tenth and more, so the
 # goals compare medians of readings over five cycles.
 reading() {
@@ -124,23 +130,26 @@ if (( ${#last[@]} == window )); then
                 if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
             return count % 2 ? v[(count + 1) / 2] : (v[count / 2] + v[count / 2 + 1]) / 2
         }
-        { k = ++count[$1]; for (f = 2; f <= 5; f++) r[$1, f, k] = $f }
+        { k = ++count[$1]; for (f = 2; f <= 6; f++) r[$1, f, k] = $f }
         END {
-            for (f = 2; f <= 5; f++) {
+            for (f = 2; f <= 6; f++) {
                 for (k = 1; k <= w; k++) { a[k] = r["first", f, k]; b[k] = r["last", f, k] }
                 x[f] = median(a, w); y[f] = median(b, w)
             }
-            printf "medians over cycles 10 to %d: PSS %.1f MB (client process %.1f MB), %d fds, %d X resources\n",
-                9 + w, x[2] / 1024, x[3] / 1024, x[4], x[5]
-            printf "medians over cycles %d to %d: PSS %.1f MB (client process %.1f MB), %d fds, %d X resources\n",
-                n - w + 1, n, y[2] / 1024, y[3] / 1024, y[4], y[5]
-            printf "client process PSS growth: %.2f %%\n", (y[3] - x[3]) * 100 / x[3]
+            printf "medians over cycles 10 to %d: PSS %.1f MB (anonymous %.1f MB; client process %.1f MB), %d fds, %d X resources\n",
+                9 + w, x[2] / 1024, x[3] / 1024, x[4] / 1024, x[5], x[6]
+            printf "medians over cycles %d to %d: PSS %.1f MB (anonymous %.1f MB; client process %.1f MB), %d fds, %d X resources\n",
+                n - w + 1, n, y[2] / 1024, y[3] / 1024, y[4] / 1024, y[5], y[6]
+            printf "client process PSS growth: %.2f %%\n", (y[4] - x[4]) * 100 / x[4]
             growth = (y[2] - x[2]) * 100 / x[2]
+            anon = (y[3] - x[3]) * 100 / x[3]
             printf "  %-44s %8.3f%%   goal <= 2.00%%   %s\n", "PSS growth from cycle 10 to the last",
                 growth, growth <= 2 ? "met" : "NOT met"
+            printf "  %-44s %8.3f%%   goal <= 2.00%%   %s\n", "   (its anonymous and shared memory)",
+                anon, anon <= 2 ? "met" : "NOT met"
             printf "  %-44s %8.3f   goal <= 0.00   %s\n", "open fds growth from cycle 10 to the last",
-                y[4] - x[4], y[4] - x[4] <= 0 ? "met" : "NOT met"
-            printf "  %-44s %8.3f   goal <= 0.00   %s\n", "X resources growth from cycle 10 to the last",
                 y[5] - x[5], y[5] - x[5] <= 0 ? "met" : "NOT met"
+            printf "  %-44s %8.3f   goal <= 0.00   %s\n", "X resources growth from cycle 10 to the last",
+                y[6] - x[6], y[6] - x[6] <= 0 ? "met" : "NOT met"
         }' "$E2E_SCRATCH/readings"
 fi
