@@ -31,7 +31,7 @@ namespace {
 using namespace bench;
 
 constexpr double kStepTimeoutMs = 30000;
-constexpr double kSettleMs = 3000;  // after a page finished, before PSS is read
+constexpr double kSettleMs = 6000;  // after a page finished, before PSS is read
 constexpr double kClickRetryMs = 3000;
 constexpr double kQuietMs = 500;  // after the login page finished, before the click
 
