@@ -3,7 +3,7 @@
 #     compares (the text without its dots, as the update check reads a served version) and
 #     the four comma-separated parts of a version resource.
 #   quentessal_client_version_source(TEXT OUTPUT): writes the source file that defines
-#     CLIENT_VERSION for that version.
+#     CLIENT_VERSION and kClientVersionText (the dotted text) for that version.
 function(quentessal_client_version_parts text number_var commas_var)
   if(NOT text MATCHES "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$")
     message(FATAL_ERROR "a client version must be one to four dotted numbers, not '${text}'")
@@ -32,5 +32,6 @@ function(quentessal_client_version_source text output)
 #include \"common/client_version.h\"
 
 extern const int CLIENT_VERSION = ${number};
+extern const wchar_t* const kClientVersionText = L\"${text}\";
 " @ONLY)
 endfunction()

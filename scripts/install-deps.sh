@@ -21,7 +21,9 @@ RUN_PACKAGES=(
 )
 PACKAGE_PACKAGES=(
     "${RUN_PACKAGES[@]}"
-    dpkg-dev                              # the Debian package: dpkg-shlibdeps finds its Depends
+    dpkg-dev                              # the Debian package: dpkg-shlibdeps finds its Depends,
+                                          # dpkg-buildflags the release build's hardening flags
+    lintian                               # the Debian package: checked as Debian checks it
 )
 TEST_PACKAGES=(
     "${RUN_PACKAGES[@]}"
@@ -36,6 +38,7 @@ TEST_PACKAGES=(
     xrestop                               # the soak benchmark: X resources of the client
     curl                                  # end-to-end tests: talking to the demo platform
     dpkg-dev                              # the package test: building the package
+    lintian devscripts                    # the package test: lintian, hardening-check
     desktop-file-utils appstream          # the package test: menu entry and metainfo checks
     libglib2.0-bin                        # the package test: gio starts the menu entry
 )

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "app/switches.h"
@@ -17,7 +18,6 @@
 
 using common::FormatLocalTime;
 using common::ReadIniInt;
-using common::ReadIniString;
 using common::RemoveAll;
 using common::WriteIniString;
 
@@ -87,15 +87,17 @@ CGlobalModule& CGlobalModule::Instance() {
 void CGlobalModule::InitSettings() {
     m_runCount = 0;
     m_startUrl = DefaultStartPageUrl();
-    m_versionCheckUrl = ReadIniString(L"Common", L"VersionCheck", DefaultVersionCheckUrl(), L"");
+    // The settings file is read once for all of these.
+    common::IniReader settings;
+    m_versionCheckUrl = settings.ReadString(L"Common", L"VersionCheck", DefaultVersionCheckUrl());
     m_versionDownloadUrl =
-        ReadIniString(L"Common", L"VersionDownLoad", DefaultVersionDownloadUrl(), L"");
-    m_refer = ReadIniString(L"Common", L"Refer", L"Zazodovir", L"");
-    m_uid = ReadIniString(L"Common", L"UID", L"vlmr", L"");
-    m_topMost = ReadIniInt(L"Common", L"TopMost", 0, L"");
+        settings.ReadString(L"Common", L"VersionDownLoad", DefaultVersionDownloadUrl());
+    m_refer = settings.ReadString(L"Common", L"Refer", L"Zazodovir");
+    m_uid = settings.ReadString(L"Common", L"UID", L"vlmr");
+    m_topMost = settings.ReadInt(L"Common", L"TopMost", 0);
 
     const std::int64_t now = platform::Current().Time().Now();
-    std::wstring installTime = ReadIniString(L"Install", L"InstallTime", L"", L"");
+    std::wstring installTime = settings.ReadString(L"Install", L"InstallTime", L"");
     if (installTime.empty()) {
         installTime = FormatLocalTime(L"%Y-%m-%d %H:%M:%S", now);
         WriteIniString(L"Install", L"InstallTime", installTime, L"");
@@ -117,7 +119,9 @@ int CGlobalModule::GetRunCount() {
         return m_runCount;
     if (HasSetupSuccessSwitch() || HasShowDesktopSwitch())
         return m_runCount;
-    m_runCount = ReadIniInt(L"Common", L"RunCount", 0, L"") + 1;
+    // The count stops at the largest value it can hold instead of wrapping to a negative one.
+    const int stored = ReadIniInt(L"Common", L"RunCount", 0, L"");
+    m_runCount = stored == std::numeric_limits<int>::max() ? stored : stored + 1;
     WriteIniString(L"Common", L"RunCount", std::to_wstring(m_runCount), L"");
     return m_runCount;
 }

@@ -5,6 +5,7 @@
 #include "app/app_main.h"
 #include "app/global_module.h"
 #include "app/switches.h"
+#include "common/data_folder.h"
 #include "forms/app_messages.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -28,8 +29,10 @@ std::optional<int> ClaimTheRun(platform::SingleInstance& guard) {
         return std::nullopt;
     const std::wstring windowClass =
         platform::Current().Res().LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
+    // Two clients on one data folder would overwrite each other's settings and web data.
+    const std::wstring dataFolder = common::GetDataFolder();
     for (int round = 0; round < kClaimRounds; ++round) {
-        if (guard.Claim())
+        if (guard.Claim(dataFolder))
             return std::nullopt;
         if (rule == InstanceRule::ClaimOrEnd)
             return 0;

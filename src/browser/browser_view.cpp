@@ -1,5 +1,8 @@
 #include "browser/browser_view.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "browser/navigation_policy.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -7,6 +10,9 @@
 namespace {
 
 constexpr std::uint32_t kMButtonDown = 0x0207;
+
+// New-window requests kept waiting for their navigation at most.
+constexpr std::size_t kMaxPendingNewWindows = 8;
 
 // The input that shows the player acting in the page: a button pressed, a key struck.
 bool IsGesture(std::uint32_t message) {
@@ -142,13 +148,18 @@ void CBrowserView::OnBeforeNavigate2(const platform::NavigationRequest& request,
         currentUrl = request.url;
         postData = request.body;
         postMethod = request.method;
+        topLevelNavigation = request.topLevel;
         bool alive = true;
-        if (newWindowPending || navigation_policy::IsProgramUrl(request.url)) {
+        if (TakePendingNewWindow(request.url) || navigation_policy::IsProgramUrl(request.url)) {
             cancelNavigation = true;
-            newWindowPending = false;
-            // Without the player's gesture a page gets one outside open a second.
+            // Only the player's click or key lets a page send a page outside.
             if (m_outsideOpens.AllowOpen())
                 alive = Raise(WN_EXTERNAL_NAVIGATE);
+            else
+                std::fputs(
+                    "quentessal: a page's outside open without the player's click or key "
+                    "was dropped\n",
+                    stderr);
         } else {
             alive = Raise(WN_BEFORE_NAVIGATE);
         }
@@ -162,6 +173,14 @@ void CBrowserView::OnBeforeNavigate2(const platform::NavigationRequest& request,
         cancel = true;
 }
 
+bool CBrowserView::TakePendingNewWindow(const std::wstring& url) {
+    const auto it = std::find(pendingNewWindows.begin(), pendingNewWindows.end(), url);
+    if (it == pendingNewWindows.end())
+        return false;
+    pendingNewWindows.erase(it);
+    return true;
+}
+
 void CBrowserView::OnNewWindow2(bool& cancel) {
     cancel = blockNewWindows;
 }
@@ -172,16 +191,18 @@ void CBrowserView::OnNewWindow3(const std::wstring& url, bool& cancel) {
         cancel = true;
         return;
     }
-    // Nothing to open outside. Besides, a silent URL passes BeforeNavigate2 unrecorded, so
-    // its navigation would never take the flag back.
+    // Nothing to open outside; a silent URL's navigation is never announced either.
     if (url.empty() || navigation_policy::IsSilentUrl(url))
         return;
-    // The page stays; the request comes back as this view's own navigation, which the
-    // next BeforeNavigate2 diverts.
-    newWindowPending = true;
+    // The page stays; the request comes back as this view's own navigation to url, which
+    // BeforeNavigate2 diverts. A page that asks for windows faster than the engine
+    // announces them loses the oldest requests, not the view's memory.
+    if (pendingNewWindows.size() >= kMaxPendingNewWindows)
+        pendingNewWindows.erase(pendingNewWindows.begin());
+    pendingNewWindows.push_back(url);
     const std::weak_ptr<char> life = m_life;
     if (!Navigate(url, std::string()) && !life.expired())
-        newWindowPending = false;  // no navigation will come to take it
+        TakePendingNewWindow(url);  // no navigation will come to take it
 }
 
 void CBrowserView::OnNavigateComplete2(platform::BrowserId browser, const std::wstring& url) {
@@ -225,6 +246,12 @@ void CBrowserView::OnGetHostInfo(std::uint32_t& flags) {
     flags |= kDocumentHostFlags;
     if (hideScrollBars)
         flags |= platform::dochost::ScrollNo;
+}
+
+void CBrowserView::OnWebProcessTerminated() {
+    // Nothing of the page is left: a later commit is the view's own again.
+    pendingNewWindows.clear();
+    Raise(WN_WEB_PROCESS_ENDED);
 }
 
 void CBrowserView::OnGetExternal(void** external) {

@@ -14,13 +14,19 @@
 // not) only after the handlers have returned.
 //
 // Beyond that policy, for pages that attack the player:
+// - a diverted new window is diverted by its own navigation only: the view keeps the URL
+//   each new-window request navigates to (pendingNewWindows), and only the announcement
+//   of that URL is sent outside. The page's own navigations, which an engine may announce
+//   before it (the enter-game link the player clicked, a script's location change), stay
+//   ordinary navigations;
 // - a new-window request to a "javascript..." or "about:blank..." URL, or to no URL at
-//   all, is refused without a word: there is nothing to open outside, and diverting it
-//   would leave newWindowPending set for the page's next navigation (the enter-game link);
-//   a diverted new window whose navigation cannot start clears the flag too;
-// - a page may send navigations outside (WN_EXTERNAL_NAVIGATE) without the player's click
-//   or key in the view at most once a second (OutsideOpenLimiter); beyond that the
-//   navigation is cancelled and nothing is raised.
+//   all, is refused without a word: there is nothing to open outside; a diverted new
+//   window whose navigation cannot start is forgotten at once;
+// - a page sends a navigation outside (WN_EXTERNAL_NAVIGATE) only within a second of the
+//   player's click or key in the view, one per gesture (OutsideOpenLimiter); any other is
+//   cancelled, raises nothing and is logged;
+// - the engine's web process that ends (crash, memory limit, killed) raises
+//   WN_WEB_PROCESS_ENDED (0, view); the page is gone until the view navigates again.
 //
 // Threads: UI thread only. A handler may destroy the view during a notification.
 #pragma once
@@ -28,6 +34,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "browser/outside_open_limiter.h"
 #include "browser/web_notify.h"
@@ -80,10 +87,15 @@ class CBrowserView : private platform::WebViewEvents {
     std::string postData;
     // The method of the latest recorded navigation; unlike its body, every engine has it.
     std::wstring postMethod;
+    // Whether the latest recorded navigation is the top-level document's: false for a
+    // frame's, where the engine tells frames apart (the WebBrowser control does).
+    bool topLevelNavigation = true;
     bool hideScrollBars = true;
     bool cancelNavigation = false;
     bool blockNewWindows = false;
-    bool newWindowPending = false;
+    // The URLs of new-window requests whose navigation has not been announced yet, oldest
+    // first; each is diverted once, by the navigation to it.
+    std::vector<std::wstring> pendingNewWindows;
     OutsideOpenLimiter m_outsideOpens;
 
   private:
@@ -99,6 +111,10 @@ class CBrowserView : private platform::WebViewEvents {
     bool OnShowContextMenu() override;
     void OnGetHostInfo(std::uint32_t& flags) override;
     void OnGetExternal(void** external) override;
+    void OnWebProcessTerminated() override;
+
+    // Takes url's entry out of pendingNewWindows; false when it has none.
+    bool TakePendingNewWindow(const std::wstring& url);
 
     // Fires a notification with this view as lparam unless given; answers whether the
     // view survived the handlers.

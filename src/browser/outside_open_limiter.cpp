@@ -9,13 +9,7 @@ void OutsideOpenLimiter::NoteGesture() {
 }
 
 bool OutsideOpenLimiter::AllowOpen() {
-    const TimePoint now = m_clock();
-    if (m_gesture && now - *m_gesture <= kGestureLifetime) {
-        m_gesture.reset();
-        return true;
-    }
-    if (m_lastUngestured && now - *m_lastUngestured < kUngesturedInterval)
-        return false;
-    m_lastUngestured = now;
-    return true;
+    const bool fresh = m_gesture && m_clock() - *m_gesture <= kGestureLifetime;
+    m_gesture.reset();
+    return fresh;
 }

@@ -1,8 +1,9 @@
-// How often a page may send a navigation outside the client (WN_EXTERNAL_NAVIGATE: a
-// program link, a refused new window) without the player asking for it. An outside open
-// that follows a click or key in the view within a second takes that gesture and always
-// passes; one without a gesture passes at most once a second, so a script cannot flood the
-// player's desktop with browser windows.
+// Whether a page may send a navigation outside the client now (WN_EXTERNAL_NAVIGATE: a
+// program link, a refused new window). Only the player asks for that: an outside open
+// needs a click or key of the player in the view within the last second, and takes that
+// gesture, so one gesture sends at most one page outside (the rule browsers apply to
+// pop-ups). A script's opens without one never pass, so it can neither flood the player's
+// desktop with browser windows nor send pages outside while the view is hidden.
 // Threads: UI thread only.
 #pragma once
 
@@ -16,7 +17,6 @@ class OutsideOpenLimiter {
     using Clock = std::function<TimePoint()>;
 
     static constexpr std::chrono::milliseconds kGestureLifetime{1000};
-    static constexpr std::chrono::milliseconds kUngesturedInterval{1000};
 
     // The clock of gestures and opens; the steady clock unless a test gives its own.
     explicit OutsideOpenLimiter(Clock clock = &std::chrono::steady_clock::now);
@@ -29,5 +29,4 @@ class OutsideOpenLimiter {
   private:
     Clock m_clock;
     std::optional<TimePoint> m_gesture;
-    std::optional<TimePoint> m_lastUngestured;
 };

@@ -35,6 +35,9 @@ inline constexpr unsigned WN_TITLE_CHANGE = 9;
 // it is cancelled after the handlers return, and the form may open the view's URL outside
 // the client. lparam: the view.
 inline constexpr unsigned WN_EXTERNAL_NAVIGATE = 10;
+// The engine's process that ran the page ended (it crashed, went past its memory limit or
+// was killed): the view shows nothing until it navigates again. lparam: the view.
+inline constexpr unsigned WN_WEB_PROCESS_ENDED = 11;
 
 class ICWebNotifyEventHandler {
   public:

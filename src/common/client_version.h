@@ -7,3 +7,6 @@
 #pragma once
 
 extern const int CLIENT_VERSION;
+// The same version as its dotted text ("3.0.0.0"), which an update must be above, number
+// by number; defined beside CLIENT_VERSION.
+extern const wchar_t* const kClientVersionText;

@@ -42,4 +42,22 @@ int ReadIniInt(std::wstring section, std::wstring key, int defaultValue, std::ws
     return platform::Current().Profiles().ReadInt(file, section, key, defaultValue);
 }
 
+IniReader::IniReader(std::wstring file) {
+    file = Resolve(std::move(file));
+    if (!file.empty())
+        snapshot_ = platform::Current().Profiles().Snapshot(file);
+}
+
+std::wstring IniReader::ReadString(std::wstring section, std::wstring key,
+                                   std::wstring defaultValue) {
+    if (snapshot_ == nullptr)
+        return platform::IniDocument::Parse({}).ReadString(section, key, defaultValue,
+                                                           kValueCapacity);
+    return snapshot_->ReadString(section, key, defaultValue, kValueCapacity);
+}
+
+int IniReader::ReadInt(std::wstring section, std::wstring key, int defaultValue) {
+    return snapshot_ == nullptr ? defaultValue : snapshot_->ReadInt(section, key, defaultValue);
+}
+
 }  // namespace common

@@ -6,7 +6,10 @@
 // is unknown), reads give their default and writes do nothing.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/profile_store.h"
 
 namespace common {
 
@@ -19,5 +22,18 @@ void WriteIniString(std::wstring section, std::wstring key, std::wstring value,
                     std::wstring file = {});
 // The integer value, or the default when the key is absent.
 int ReadIniInt(std::wstring section, std::wstring key, int defaultValue, std::wstring file = {});
+
+// Several reads of one file from a single reading of it, with the rules of ReadIniString
+// and ReadIniInt; an empty file means the settings file. What is written meanwhile is not
+// seen. Meant for a batch of reads at one moment, not to be kept.
+class IniReader {
+  public:
+    explicit IniReader(std::wstring file = {});
+    std::wstring ReadString(std::wstring section, std::wstring key, std::wstring defaultValue);
+    int ReadInt(std::wstring section, std::wstring key, int defaultValue);
+
+  private:
+    std::unique_ptr<platform::ProfileSnapshot> snapshot_;  // null: no file can be named
+};
 
 }  // namespace common

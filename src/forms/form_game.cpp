@@ -6,6 +6,7 @@
 #include "forms/app_messages.h"
 #include "forms/form_common.h"
 #include "forms/form_host.h"
+#include "forms/page_title_text.h"
 #include "forms/page_url.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -25,6 +26,8 @@ constexpr std::uint32_t kTrayFlags = 0x1 | 0x2 | 0x4;
 
 constexpr int kSettingsMenu = 149;
 constexpr int kCmdRefresh = 32774;
+// The title label's width in the title bar.
+constexpr int kTitleLabelWidth = 300;
 constexpr int kCmdCleanCache = 32778;
 constexpr int kCmdAutoRun = 32776;
 constexpr int kTrayMenu = 156;
@@ -33,6 +36,7 @@ constexpr int kCmdTrayExit = 32782;
 constexpr std::uint32_t kMenuFlags = tpm::LeftAlign | tpm::RightButton | tpm::ReturnCmd;
 
 const wchar_t* const kAutoRunName = L"Velmora";
+const wchar_t* const kAutoRunFailedText = L"开机启动设置失败，请检查系统权限！";
 
 void SetUpButton(CZRButton& button, int normal, int hover) {
     button.SetImages(normal, hover, hover);
@@ -92,6 +96,9 @@ void CFormGame::CreateControls() {
     AddControl(&icon);
     titleLabel.SetText(L"Velmora", false);
     titleLabel.SetTextColor(0x00FFFF, false);
+    // The label grows with its text up to its place in the title bar, and no further: a
+    // page's long title is shortened there instead of being drawn over the buttons.
+    titleLabel.SetAutoWidth(true, kTitleLabelWidth);
     AddControl(&titleLabel);
 }
 
@@ -151,7 +158,7 @@ void CFormGame::Layout() {
 
     icon.SetRect(Rect{5, 2, 5 + icon.ImageWidth(), icon.ImageHeight()});
     const int iconRight = icon.GetRect().right;
-    titleLabel.SetRect(Rect{iconRight + 10, 5, iconRight + 310, 25});
+    titleLabel.SetRect(Rect{iconRight + 10, 5, iconRight + 10 + kTitleLabelWidth, 25});
     view.MoveWin(0, t, w, h - t);
     view.ShowWin(sw::Show);
     windows.UpdateNow(hwnd);
@@ -322,11 +329,13 @@ bool CFormGame::IsAutoRunEnabled() {
 
 void CFormGame::SetAutoRun(bool on) {
     AutoStart& startup = Current().Startup();
-    if (on)
-        startup.SetAutoRunValue(kAutoRunName,
-                                L"\"" + Current().Process().ExecutablePath() + L"\" /autorun");
-    else
-        startup.DeleteAutoRunValue(kAutoRunName);
+    const bool done =
+        on ? startup.SetAutoRunValue(kAutoRunName,
+                                     L"\"" + Current().Process().ExecutablePath() + L"\" /autorun")
+           : startup.DeleteAutoRunValue(kAutoRunName);
+    // The menu's tick reads what is stored; the player hears when it is not what was asked.
+    if (!done && IsAutoRunEnabled() != on)
+        Current().Ui().ShowMessageBox(GetHwnd(), kAutoRunFailedText, L"提示", mb::Ok);
 }
 
 void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
@@ -339,10 +348,14 @@ void CFormGame::OnWebNotify(unsigned code, WParam, LParam lparam) {
             break;
         case WN_TITLE_CHANGE:
             if (lparam != 0)
-                titleLabel.SetText(TitleTextFrom(lparam), true);
+                titleLabel.SetText(forms::ShownPageTitle(TitleTextFrom(lparam)), true);
             break;
         case WN_EXTERNAL_NAVIGATE:
             common::OpenUrlInBrowser(view.GetUrl());
+            break;
+        case WN_WEB_PROCESS_ENDED:
+            // The game page is gone: load it again, as F5 does.
+            view.Refresh();
             break;
         default:
             break;

@@ -1,5 +1,7 @@
 #include "forms/form_login.h"
 
+#include <cstdio>
+
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
@@ -8,8 +10,10 @@
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_url.h"
+#include "forms/platform_page_url.h"
 #include "platform/platform.h"
 #include "platform/start_trace.h"
+#include "platform/text_encoding.h"
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
@@ -20,6 +24,9 @@ namespace {
 
 const wchar_t* const kErrorText = L"检测到您的网络异常，点击这里重试！";
 const wchar_t* const kCheckingText = L"正在检测您的网络环境，请稍后...";
+// The longest URL the Windows web control takes (2083 characters): Error/ErrorUrl keeps at
+// most this much of a failed URL.
+constexpr std::size_t kMaxErrorUrlUnits = 2083;
 
 void SetUpButton(CZRButton& button, int normal, int hover, const Rect& rect) {
     button.SetImages(normal, hover, hover);
@@ -147,13 +154,17 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_NAVIGATE_ERROR:
             if (returnedFromGame)
                 break;
-            common::WriteIniString(L"Error", L"ErrorUrl", view.GetUrl());
+            // A page can fail on a URL of any length: what is kept stays a URL's size, so
+            // the settings file cannot be blown up by it.
+            common::WriteIniString(
+                L"Error", L"ErrorUrl",
+                std::wstring(platform::CutToUtf16Units(view.GetUrl(), kMaxErrorUrlUnits)));
             ShowPage(true);
             m_host.Backdrop().RevealCentered(retrying);
             platform::TraceMilestone("pair-shown");
             break;
         case WN_BEFORE_NAVIGATE:
-            if (OnBeforeNavigate(view.GetUrl()))
+            if (OnBeforeNavigate(view.GetUrl(), view.topLevelNavigation))
                 view.cancelNavigation = true;
             break;
         case WN_NAVIGATE_COMPLETE:
@@ -168,12 +179,27 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             if (OnExternalNavigate(view.GetUrl()))
                 view.cancelNavigation = true;
             break;
+        case WN_WEB_PROCESS_ENDED:
+            OnWebProcessEnded();
+            break;
         default:
             break;
     }
 }
 
-bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
+void CFormLogin::OnWebProcessEnded() {
+    // While the game window is open the login is hidden; it reloads its start page when
+    // the game window closes.
+    if (!Windows().IsVisible(GetHwnd()))
+        return;
+    // The page is gone: the retry line, as for a page that failed, whose retry loads the
+    // start page in a new process; its commit brings the page back as at the start.
+    returnedFromGame = false;
+    ShowPage(true);
+    m_host.Backdrop().RevealCentered(retrying);
+}
+
+bool CFormLogin::OnBeforeNavigate(const std::wstring& url, bool topLevel) {
     const forms::PageUrlReading page = forms::ReadPageUrl(url);
     if (!page.userId.empty())
         m_host.SetUserId(page.userId);
@@ -181,7 +207,14 @@ bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
     m_host.SetServerId(page.enterGame ? page.serverId : std::wstring());
     if (!page.enterGame)
         return false;
-    // The login view never loads the game page; the game form does.
+    // The login view never loads the game page; the game form does. Only the login page
+    // itself, the top-level document on the platform's hosts, enters the game: a frame or
+    // another host's page that carries the marker never does.
+    if (!topLevel || !forms::IsPlatformPageUrl(url)) {
+        std::fputs("quentessal: an enter-game address from a frame or another host was refused\n",
+                   stderr);
+        return true;
+    }
     gameUrl = url;
     platform::TraceMilestone("enter-game");
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
@@ -189,6 +222,12 @@ bool CFormLogin::OnBeforeNavigate(const std::wstring& url) {
 }
 
 bool CFormLogin::OnExternalNavigate(const std::wstring& url) {
+    // The enter-game address carries the player's id: it goes to the game window or
+    // nowhere, never to the outside browser.
+    if (forms::ReadPageUrl(url).enterGame) {
+        std::fputs("quentessal: a new window to an enter-game address was refused\n", stderr);
+        return true;
+    }
     if (url.find(QqRedirectAddress()) != std::wstring::npos) {
         qqLoginUrl = url;
         Windows().PostToWindow(GetHwnd(), UM_OPEN_QQ_LOGIN, 0, 0);

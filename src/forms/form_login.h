@@ -59,12 +59,17 @@ class CFormLogin : public CZRForm {
     // "This will leave the game; continue?" with Yes and No, No preselected.
     bool ConfirmExit();
     void CreateControls();
-    // The page navigates to url: reads the player's ids from it and, for the enter-game
-    // link, keeps it for the game form and asks for that form. True: the view cancels.
-    bool OnBeforeNavigate(const std::wstring& url);
+    // The page navigates to url (topLevel: its top-level document, not a frame): reads the
+    // player's ids from it and, for the enter-game link of the login page itself, keeps it
+    // for the game form and asks for that form. True: the view cancels (every enter-game
+    // URL: the login view never loads one).
+    bool OnBeforeNavigate(const std::wstring& url, bool topLevel);
     // A navigation outside the page's own site: the QQ-login gateway opens the QQ-login
-    // form (true: the view cancels); any other address opens in the user's browser.
+    // form (true: the view cancels); an enter-game address goes nowhere; any other address
+    // opens in the user's browser.
     bool OnExternalNavigate(const std::wstring& url);
+    // The page's web process ended: the retry line, unless the login is hidden.
+    void OnWebProcessEnded();
 
     FormHost& m_host;
     bool retrying = false;

@@ -100,6 +100,8 @@ void CFormQQLogin::OnWebNotify(unsigned code, WParam, LParam) {
         }
     } else if (code == WN_EXTERNAL_NAVIGATE) {
         common::OpenUrlInBrowser(view.GetUrl());
+    } else if (code == WN_WEB_PROCESS_ENDED) {
+        Close();  // the sign-in page is gone; the player starts it again from the login
     }
 }
 

@@ -73,6 +73,8 @@ void CFormScan::ShowAt(int x, int y) {
 void CFormScan::OnWebNotify(unsigned code, WParam, LParam) {
     if (code == WN_EXTERNAL_NAVIGATE)
         common::OpenUrlInBrowser(view.GetUrl());
+    else if (code == WN_WEB_PROCESS_ENDED)
+        Close();  // the QR code is gone; the game window's button opens it again
 }
 
 bool CFormScan::OnLButtonDown(WParam keyFlags, const Point& point) {

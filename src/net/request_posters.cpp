@@ -75,8 +75,10 @@ void PostReportRequest(UpdateHost& module, const std::wstring& url, int jobType,
     if (queue == nullptr)
         return;
     queue->StartWorkers();
-    HttpJob job = NewJob(module, url, common::GetTempFolder() + fileName, jobType,
+    // Without a temporary folder the report still goes out; its answer is not kept.
+    const std::wstring temp = common::GetTempFolder();
+    HttpJob job = NewJob(module, url, temp.empty() ? std::wstring() : temp + fileName, jobType,
                          kMaxReportAnswerBytes, kReportTimeLimit);
-    job.nameFromUrl = fileName.empty() ? 1 : 0;
+    job.nameFromUrl = fileName.empty() && !temp.empty() ? 1 : 0;
     queue->PostJob(job);
 }

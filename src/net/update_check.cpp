@@ -6,6 +6,7 @@
 #include "common/data_folder.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
+#include "common/version_text.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
 #include "net/request_queue.h"
@@ -19,12 +20,40 @@ int VersionNumber(const std::wstring& versionText) {
     return common::ParseInt(common::RemoveAll(versionText, L"."));
 }
 
+// Whether served is above the last upgrade's record, number by number; a record that is
+// no version counts as none.
+bool IsAboveRecord(const std::wstring& served, const std::wstring& record) {
+    const auto version = common::ParseVersionText(served);
+    const auto last = common::ParseVersionText(record);
+    return version && (!last || common::CompareVersions(*version, *last) > 0);
+}
+
+// The settings key that remembers the last version announced to a package-managed
+// install, as the update INI served it.
+constexpr const wchar_t* kNoticeSection = L"Install";
+constexpr const wchar_t* kNoticeKey = L"PackageUpdateNotified";
+
+// A package-managed install never replaces its own files: the player hears once per newer
+// version that it is available through the system's package manager, and the login screen
+// stays. The version is remembered before the box shows, so a client ended while the box
+// is open does not announce it again.
+void AnnouncePackageUpdate(UpdateHost& module) {
+    const std::wstring announced = common::ReadIniString(kNoticeSection, kNoticeKey, L"");
+    if (!IsAboveRecord(module.NewestVersion(), announced))
+        return;
+    common::WriteIniString(kNoticeSection, kNoticeKey, module.NewestVersion());
+    module.TellPlayer(
+        L"检测到最新版本[" + module.NewestVersion() + L"]，请通过系统的软件包管理器更新！",
+        L"升级提醒");
+}
+
 // The update INI has arrived: offer the upgrade when it is newer, not yet taken and meant
-// for this client; then hide the two windows and fetch the installer.
+// for this client; then hide the two windows and fetch the installer (or, for an install
+// the package manager keeps, announce it).
 void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
-    const std::wstring served =
-        common::ReadIniString(L"version", L"currentversion", L"", job.target);
-    const std::wstring range = common::ReadIniString(L"version", L"upgraderange", L"", job.target);
+    common::IniReader ini(job.target);
+    const std::wstring served = ini.ReadString(L"version", L"currentversion", L"");
+    const std::wstring range = ini.ReadString(L"version", L"upgraderange", L"");
     const std::wstring last =
         common::ReadIniString(L"version", L"lastUpgradeVer", L"", common::GetLastUpgradeIniPath());
     module.NewestVersion() = served;
@@ -32,9 +61,17 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
     const int current = VersionNumber(served);
     if (current == 0)
         return;
-    const int lastNumber = VersionNumber(last);
-    if (current <= CLIENT_VERSION || lastNumber >= current || !IsVersionInUpgradeRange(range))
+    // The number with the dots removed decides as the platform announces it, but alone it
+    // would take 2.9.9.12 (29912) for newer than 3.0.0.0 (3000): the served version must also
+    // be above the client's own and the last upgrade's, number by number, so a replayed old
+    // installer is never offered.
+    if (current <= CLIENT_VERSION || !common::IsAboveClientVersion(served) ||
+        !IsAboveRecord(served, last) || !IsVersionInUpgradeRange(range))
         return;
+    if (module.PackageManaged()) {
+        AnnouncePackageUpdate(module);
+        return;
+    }
 
     module.TellPlayer(L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！", L"升级提醒");
     module.HideLoginScreen();
@@ -80,7 +117,9 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
         module.ShowLoginScreen();
         return;
     }
-    if (!os.Installers().VerifyInstallerSignature(job.target, module.NewestVersion())) {
+    // Whatever asked for it, an installer that is not above this client is never started.
+    if (!common::IsAboveClientVersion(module.NewestVersion()) ||
+        !os.Installers().VerifyInstallerSignature(job.target, module.NewestVersion())) {
         os.Files().RemoveFile(job.target);
         module.ShowLoginScreen();
         return;
@@ -93,6 +132,13 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
     common::WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(),
                            common::GetLastUpgradeIniPath());
     module.EndClient();
+}
+
+// Nobody reads a report's answer: it leaves the temporary folder once the report is done.
+// (A target that is still the folder, when no answer came, is never removed.)
+void RemoveReportAnswer(const HttpJob* job) {
+    if (job != nullptr && !job->target.empty())
+        platform::Current().Files().RemoveFile(job->target);
 }
 
 }  // namespace
@@ -118,8 +164,12 @@ int OnRequestFinished(void* userData, int jobType, int phase, int result, std::i
             break;
         case JOB_INSTALL_REPORT:
         case JOB_UNINSTALL_REPORT:
+            RemoveReportAnswer(job);
             // The install and uninstall start paths live only until their report ends.
             module.EndClient();
+            break;
+        case JOB_ACTIVE_REPORT:
+            RemoveReportAnswer(job);
             break;
         default:
             break;

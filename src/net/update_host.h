@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "build_config.h"
+
 class RequestQueue;
 class UpgradeProgress;
 
@@ -19,6 +21,9 @@ class UpdateHost {
     virtual std::wstring VersionCheckUrl() = 0;     // m_versionCheckUrl
     virtual std::wstring VersionDownloadUrl() = 0;  // m_versionDownloadUrl
     virtual RequestQueue* Queue() = 0;              // m_requestQueue; null: post nothing
+    // Whether the system's package manager updates this client: a newer version is then
+    // announced to the player, never installed by the client (the build setting).
+    virtual bool PackageManaged() { return build_config::kPackageManaged; }
 
     // The windows, by intent. Tell the player text, in a message box with an OK button
     // over the login window; returns when it is dismissed.

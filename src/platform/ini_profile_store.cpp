@@ -11,13 +11,29 @@ std::wstring_view AsCString(const std::wstring& text) {
     return std::wstring_view(text).substr(0, text.find(L'\0'));
 }
 
+class IniSnapshot final : public platform::ProfileSnapshot {
+  public:
+    explicit IniSnapshot(const std::string& bytes) : doc_(IniDocument::Parse(bytes)) {}
+    std::wstring ReadString(const std::wstring& section, const std::wstring& key,
+                            const std::wstring& defaultValue, std::size_t capacity) override {
+        return doc_.ReadString(AsCString(section), AsCString(key), AsCString(defaultValue),
+                               capacity);
+    }
+    int ReadInt(const std::wstring& section, const std::wstring& key, int defaultValue) override {
+        return doc_.ReadInt(AsCString(section), AsCString(key), defaultValue);
+    }
+
+  private:
+    IniDocument doc_;
+};
+
 }  // namespace
 
 std::string IniProfileStore::Load(const std::wstring& file) {
     std::string bytes;
     const std::wstring path(AsCString(file));
     std::lock_guard<std::mutex> lock(mutex_);
-    if (path.empty() || !files_.ReadWholeFile(path, bytes))
+    if (path.empty() || !files_.ReadWholeFile(path, bytes, platform::kMaxProfileBytes))
         bytes.clear();
     return bytes;
 }
@@ -42,7 +58,7 @@ bool IniProfileStore::WriteString(const std::wstring& file, const std::wstring& 
     std::lock_guard<std::mutex> lock(mutex_);
     std::string before;
     const bool existed = files_.PathExists(path);
-    if (existed && !files_.ReadWholeFile(path, before))
+    if (existed && !files_.ReadWholeFile(path, before, platform::kMaxProfileBytes))
         return false;
     IniDocument doc = IniDocument::Parse(before);
     if (!doc.WriteString(AsCString(section), AsCString(key), AsCString(value)))
@@ -51,6 +67,10 @@ bool IniProfileStore::WriteString(const std::wstring& file, const std::wstring& 
     if (existed && after == before)
         return true;
     return files_.ReplaceFileContents(path, after);
+}
+
+std::unique_ptr<platform::ProfileSnapshot> IniProfileStore::Snapshot(const std::wstring& file) {
+    return std::make_unique<IniSnapshot>(Load(file));
 }
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 // reader and writer (platform/ini_document.h). The Linux backend and the headless platform use
 // it; Windows calls the real functions.
 //
-// Every call reads the file from disk; a write reads it, changes it in memory and replaces
-// the whole file at once (FileSystem::ReplaceFileContents), so a reader never sees half a
-// write. Calls are serialised within the process, so two threads' writes never lose one
-// another. Texts end at their first NUL, as the C functions see them.
+// Every call reads the file from disk (a snapshot once for all its reads); a write reads it,
+// changes it in memory and replaces the whole file at once (FileSystem::ReplaceFileContents), so a
+// reader never sees half a write. Calls are serialised within the process, so two threads' writes
+// never lose one another. Texts end at their first NUL, as the C functions see them.
 #pragma once
 
 #include <mutex>
@@ -27,13 +27,14 @@ class IniProfileStore final : public platform::ProfileStore {
     int ReadInt(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                 int defaultValue) override;
     // False, and the file untouched, when the texts cannot be stored, when an existing file
-    // cannot be read (it is never replaced by a new one), or when the replace fails. An
-    // absent file is created; its folder is not.
+    // cannot be read (it is never replaced by a new one; one above kMaxProfileBytes
+    // included), or when the replace fails. An absent file is created; its folder is not.
     bool WriteString(const std::wstring& file, const std::wstring& section, const std::wstring& key,
                      const std::wstring& value) override;
+    std::unique_ptr<platform::ProfileSnapshot> Snapshot(const std::wstring& file) override;
 
   private:
-    std::string Load(const std::wstring& file);  // empty when absent or unreadable
+    std::string Load(const std::wstring& file);  // empty when absent, unreadable or too large
 
     platform::FileSystem& files_;
     std::mutex mutex_;

@@ -2,8 +2,22 @@
 
 #include "platform/text_encoding.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,31 +48,94 @@ std::wstring WidePath(const fs::path& path) {
 
 namespace {
 
-class StdWritableFile final : public WritableFile {
+// A file opened by the system call itself. Each write goes to the file at once (a download
+// writes blocks of 10 KB, so a reader sees its progress); Close reports whether the file
+// could be closed cleanly after them.
+class SystemFile final : public WritableFile {
   public:
-    explicit StdWritableFile(const fs::path& path) : buffer_(kBufferBytes) {
-        // A large buffer, so a download written in small blocks reaches the disk in few
-        // system calls; Close reports whether the buffered rest could be written.
-        out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        out_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
+#ifdef _WIN32
+    using Handle = HANDLE;
+#else
+    using Handle = int;
+#endif
+    explicit SystemFile(Handle handle) : handle_(handle) {}
+    ~SystemFile() override {
+        Close();
     }
-    bool IsOpen() const { return out_.is_open(); }
+    SystemFile(const SystemFile&) = delete;
+    SystemFile& operator=(const SystemFile&) = delete;
+
     bool Write(const std::uint8_t* data, std::uint32_t size) override {
-        out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        return static_cast<bool>(out_);
+        if (!ok_ || !open_)
+            return false;
+        ok_ = WriteOut(reinterpret_cast<const char*>(data), size);
+        return ok_;
     }
     bool Close() override {
-        if (!out_.is_open())
-            return static_cast<bool>(out_);
-        out_.close();
-        return static_cast<bool>(out_);
+        if (!open_)
+            return ok_;
+        open_ = false;
+#ifdef _WIN32
+        ok_ = CloseHandle(handle_) != FALSE && ok_;
+#else
+        ok_ = close(handle_) == 0 && ok_;
+#endif
+        return ok_;
     }
 
   private:
-    static constexpr std::size_t kBufferBytes = 256 * 1024;
-    std::vector<char> buffer_;
-    std::ofstream out_;
+    bool WriteOut(const char* data, std::size_t size) {
+        while (size > 0) {
+#ifdef _WIN32
+            DWORD written = 0;
+            if (WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr) == FALSE ||
+                written == 0)
+                return false;
+#else
+            const ssize_t written = write(handle_, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+#endif
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    Handle handle_;
+    bool open_ = true;
+    bool ok_ = true;
 };
+
+// Removes the file that has the name (a link itself, never what it points to) and creates a
+// new file there, exclusively and without following a link.
+std::unique_ptr<WritableFile> CreateNewFile(const fs::path& path) {
+#ifdef _WIN32
+    DeleteFileW(path.c_str());
+    // Shared for reading, as the C library opens files: a reader sees a download come.
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return nullptr;
+    return std::make_unique<SystemFile>(handle);
+#else
+    // A file, link, pipe or socket under the name goes; a folder or a device stays, and the
+    // exclusive create then fails on it.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+            return nullptr;
+        unlink(path.c_str());
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    return std::make_unique<SystemFile>(fd);
+#endif
+}
 
 // A link's target, followed through every link of a chain (at most as many as the
 // system follows), so a replace writes where the link points and keeps the link.
@@ -99,6 +176,12 @@ bool ReplaceRegularFile(const fs::path& path, const std::string& bytes) {
     // may not write (root could, which is why the mode is asked and not the open).
     if (existed && (before.permissions() & fs::perms::owner_write) == fs::perms::none)
         return false;
+#ifndef _WIN32
+    // Nor is a file this process may not write replaced through the folder's rights (a file
+    // of root's in the player's folder): the effective user's own right decides.
+    if (existed && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+#endif
 
     fs::path temp = target;
     temp += ".tmp" + std::to_string(counter.fetch_add(1));
@@ -133,11 +216,15 @@ bool ReplaceRegularFile(const fs::path& path, const std::string& bytes) {
 
 // Only a regular file is read: a folder, a device or a pipe under the name reads as
 // unreadable instead of failing inside the stream (libstdc++ throws from a folder's read)
-// or blocking the thread.
-bool ReadRegularFile(const fs::path& path, std::string& bytes) noexcept {
+// or blocking the thread; so does a file above maxBytes, before a byte of it is read.
+bool ReadRegularFile(const fs::path& path, std::string& bytes, std::size_t maxBytes) noexcept {
     try {
+#ifdef _WIN32
         std::error_code ec;
         if (!fs::is_regular_file(fs::status(path, ec)))
+            return false;
+        const std::uintmax_t size = fs::file_size(path, ec);
+        if (ec || size > maxBytes)
             return false;
         std::ifstream in(path, std::ios::binary);
         if (!in)
@@ -148,9 +235,44 @@ bool ReadRegularFile(const fs::path& path, std::string& bytes) noexcept {
         while (in.read(block.data(), static_cast<std::streamsize>(block.size())) ||
                in.gcount() > 0) {
             content.append(block.data(), static_cast<std::size_t>(in.gcount()));
+            if (content.size() > maxBytes)
+                return false;
         }
         if (in.bad())
             return false;
+#else
+        // Opened without waiting (a pipe's open would wait for a writer), then looked at:
+        // what was checked is what is read.
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+            static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+            close(fd);
+            return false;
+        }
+        std::string content;
+        std::array<char, 64 * 1024> block;
+        bool ok = true;
+        for (;;) {
+            const ssize_t got = read(fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            content.append(block.data(), static_cast<std::size_t>(got));
+            if (content.size() > maxBytes) {  // it grew while being read
+                ok = false;
+                break;
+            }
+        }
+        close(fd);
+        if (!ok)
+            return false;
+#endif
         bytes = std::move(content);
         return true;
     } catch (...) {
@@ -188,9 +310,10 @@ bool StdFileSystem::RemoveFile(const std::wstring& path) {
     }
 }
 
-bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes) {
+bool StdFileSystem::ReadWholeFile(const std::wstring& path, std::string& bytes,
+                                  std::size_t maxBytes) {
     try {
-        return ReadRegularFile(NativePath(path), bytes);
+        return ReadRegularFile(NativePath(path), bytes, maxBytes);
     } catch (...) {
         return false;
     }
@@ -206,10 +329,7 @@ bool StdFileSystem::ReplaceFileContents(const std::wstring& path, const std::str
 
 std::unique_ptr<WritableFile> StdFileSystem::CreateForWrite(const std::wstring& path) {
     try {
-        auto file = std::make_unique<StdWritableFile>(NativePath(path));
-        if (!file->IsOpen())
-            return nullptr;
-        return file;
+        return CreateNewFile(NativePath(path));
     } catch (...) {
         return nullptr;
     }

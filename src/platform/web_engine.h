@@ -43,6 +43,9 @@ struct NavigationRequest {
     // The request body, where the engine gives it (the WebBrowser control's PostData).
     // WebKit2GTK has no API for it: always empty there, also for a POST.
     std::string body;
+    // False for a frame's navigation, where the engine tells (the WebBrowser control names
+    // the frame's browser object). WebKit2GTK's API does not tell frames apart: true there.
+    bool topLevel = true;
 };
 
 class WebViewEvents {
@@ -69,6 +72,11 @@ class WebViewEvents {
     // a cancelled load). Setting cancel suppresses the engine's own error page.
     virtual void OnNavigateError(BrowserId browser, const std::wstring& url, std::int32_t status,
                                  bool& cancel) = 0;
+    // The engine's process that ran the page ended without being asked to (WebKit's
+    // web-process-terminated: a crash, its memory limit, a kill). The view shows nothing
+    // until it navigates or reloads, which starts a new process. The WebBrowser control
+    // runs in the client's own process and never raises it.
+    virtual void OnWebProcessTerminated() = 0;
 
     // --- IDocHostUIHandler: the engine's questions to its host ------------------------
     // The page asks for a context menu: true means the host handled it and the page

@@ -15,18 +15,20 @@ void LoadClientInfo(ClientInfo& record) {
         return;
     record.loaded = true;
 
-    record.guid = common::ReadIniString(L"Install", L"GUID", L"");
+    // The settings file is read once for the three; the writes change no key read after them.
+    common::IniReader settings;
+    record.guid = settings.ReadString(L"Install", L"GUID", L"");
     if (record.guid.empty()) {
         record.guid = common::RemoveAll(common::NewGuidText(), L"-");
         common::WriteIniString(L"Install", L"GUID", record.guid);
     }
-    record.installTime = common::ReadIniString(L"Install", L"InstallTime", L"");
+    record.installTime = settings.ReadString(L"Install", L"InstallTime", L"");
     if (record.installTime.empty()) {
         record.installTime =
             common::FormatLocalTime(L"%Y-%m-%d %H:%M:%S", platform::Current().Time().Now());
         common::WriteIniString(L"Install", L"InstallTime", record.installTime);
     }
-    record.installType = common::ReadIniInt(L"Install", L"InstallType", 0);
+    record.installType = settings.ReadInt(L"Install", L"InstallType", 0);
     record.autoStarted =
         platform::Current().Process().CommandLine().find(L"/autorun") != std::wstring::npos;
     record.inInternetCafe = DetectInternetCafe() >= 0;

@@ -1,8 +1,10 @@
 #include "platform/gtk/linux_single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -35,6 +37,7 @@ class SingleInstanceTest : public ::testing::Test {
         fs::remove_all(root);
         fs::create_directories(root / "runtime");
         fs::create_directories(root / "tmp");
+        fs::create_directories(root / "data");
         fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
         Keep("XDG_RUNTIME_DIR", (root / "runtime").string());
         Keep("TMPDIR", (root / "tmp").string());
@@ -62,7 +65,8 @@ class SingleInstanceTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    std::string Socket() const { return (root / "runtime" / "quentessal.sock").string(); }
+    std::string Socket() const { return (root / "data" / "quentessal.sock").string(); }
+    std::wstring Data() const { return (root / "data").wstring() + L"/"; }
 
     fs::path root;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
@@ -72,23 +76,24 @@ class SingleInstanceTest : public ::testing::Test {
 TEST_F(SingleInstanceTest, TheClaimIsHeldUntilItsHolderEnds) {
     auto first = std::make_unique<LinuxSingleInstance>(windows);
     LinuxSingleInstance second(windows);
-    EXPECT_TRUE(first->Claim());
-    EXPECT_FALSE(second.Claim());
+    EXPECT_TRUE(first->Claim(Data()));
+    EXPECT_FALSE(second.Claim(Data()));
     EXPECT_TRUE(fs::exists(Socket()));
     first.reset();
     EXPECT_FALSE(fs::exists(Socket())) << "the holder removes its socket";
-    EXPECT_TRUE(second.Claim());
+    EXPECT_TRUE(second.Claim(Data()));
 }
 
 TEST_F(SingleInstanceTest, AKnockIsTakenFromTheHoldersLoopAndPostsTheMessage) {
     LinuxSingleInstance holder(windows);
-    ASSERT_TRUE(holder.Claim());
+    ASSERT_TRUE(holder.Claim(Data()));
     holder.ForwardKnocksTo(kLogin, kKnock);
     std::atomic<bool> done{false};
     KnockAnswer answer = KnockAnswer::NoAnswer;
     std::thread later([&] {
         LinuxSingleInstance start(windows);
-        answer = start.KnockOnRunning(L"QuenTessal", kKnock);
+        if (!start.Claim(Data()))
+            answer = start.KnockOnRunning(L"QuenTessal", kKnock);
         done = true;
     });
     TurnLoopUntil([&] { return done.load(); });
@@ -102,7 +107,7 @@ TEST_F(SingleInstanceTest, AKnockIsTakenFromTheHoldersLoopAndPostsTheMessage) {
 
 TEST_F(SingleInstanceTest, AnythingButTheOneWordIsRefused) {
     LinuxSingleInstance holder(windows);
-    ASSERT_TRUE(holder.Claim());
+    ASSERT_TRUE(holder.Claim(Data()));
     holder.ForwardKnocksTo(kLogin, kKnock);
     for (const char* request : {"hello\n", "raise now\n", "raiseraiseraiseraise"}) {
         SCOPED_TRACE(request);
@@ -140,7 +145,7 @@ TEST_F(SingleInstanceTest, AKilledHolderLeavesNothingThatBlocksAStart) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         LinuxSingleInstance holder(windows);
-        const char claimed = holder.Claim() ? '1' : '0';
+        const char claimed = holder.Claim(Data()) ? '1' : '0';
         (void)!write(ready[1], &claimed, 1);
         pause();
         _exit(0);
@@ -149,58 +154,125 @@ TEST_F(SingleInstanceTest, AKilledHolderLeavesNothingThatBlocksAStart) {
     ASSERT_EQ(read(ready[0], &claimed, 1), 1);
     EXPECT_EQ(claimed, '1');
     LinuxSingleInstance start(windows);
-    EXPECT_FALSE(start.Claim()) << "the child holds it";
+    EXPECT_FALSE(start.Claim(Data())) << "the child holds it";
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
     EXPECT_TRUE(fs::exists(Socket())) << "a killed holder leaves its socket";
     EXPECT_EQ(start.KnockOnRunning(L"QuenTessal", kKnock), KnockAnswer::Gone);
-    EXPECT_TRUE(start.Claim());
+    EXPECT_TRUE(start.Claim(Data()));
 }
 
 TEST_F(SingleInstanceTest, AHolderWhoseLoopDoesNotTurnGetsNoAnswerInTime) {
     LinuxSingleInstance holder(windows);
-    ASSERT_TRUE(holder.Claim());
+    ASSERT_TRUE(holder.Claim(Data()));
     holder.ForwardKnocksTo(kLogin, kKnock);
     LinuxSingleInstance start(windows, std::chrono::milliseconds(200));
+    EXPECT_FALSE(start.Claim(Data()));
     EXPECT_EQ(start.KnockOnRunning(L"QuenTessal", kKnock), KnockAnswer::NoAnswer);
 }
 
-TEST_F(SingleInstanceTest, OnlyAPrivateFolderOfThisUserKeepsTheClaim) {
-    const std::string fallback =
-        (root / "tmp" / ("quentessal-" + std::to_string(geteuid()))).string();
-    EXPECT_EQ(LinuxSingleInstance::PrivateFolder(), (root / "runtime").string());
-
-    // A runtime folder others may enter, or a relative one, is not used: the fallback is
-    // made private under the temporary folder.
-    for (const char* runtime : {"open", "relative"}) {
-        SCOPED_TRACE(runtime);
-        if (std::string(runtime) == "open") {
-            fs::permissions(root / "runtime", fs::perms::all, fs::perm_options::replace);
-        } else {
-            setenv("XDG_RUNTIME_DIR", "runtime", 1);
-        }
-        fs::remove_all(fallback);
-        EXPECT_EQ(LinuxSingleInstance::PrivateFolder(), fallback);
-        struct stat st {};
-        ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0700u);
+TEST_F(SingleInstanceTest, TheClaimBelongsToTheDataFolderWhateverTheEnvironment) {
+    // A client of the desktop session, then a start from an su or ssh shell: another
+    // runtime folder, or none, and another temporary folder.
+    LinuxSingleInstance holder(windows);
+    ASSERT_TRUE(holder.Claim(Data()));
+    holder.ForwardKnocksTo(kLogin, kKnock);
+    for (int shell = 0; shell < 2; ++shell) {
+        SCOPED_TRACE(shell);
+        if (shell == 0)
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", (root / "tmp").c_str(), 1);
+        setenv("TMPDIR", (root / "tmp").c_str(), 1);
+        std::atomic<bool> done{false};
+        bool claimed = true;
+        KnockAnswer answer = KnockAnswer::NoAnswer;
+        std::thread later([&] {
+            LinuxSingleInstance start(windows);
+            claimed = start.Claim(Data());
+            if (!claimed)
+                answer = start.KnockOnRunning(L"QuenTessal", kKnock);
+            done = true;
+        });
+        TurnLoopUntil([&] { return done.load(); });
+        later.join();
+        EXPECT_FALSE(claimed) << "never two clients on one data folder";
+        EXPECT_EQ(answer, KnockAnswer::Answered);
     }
-    unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(LinuxSingleInstance::PrivateFolder(), fallback);
+    // Another data folder is another client's.
+    fs::create_directories(root / "other");
+    LinuxSingleInstance other(windows);
+    EXPECT_TRUE(other.Claim((root / "other").wstring() + L"/"));
+}
 
-    // A fallback folder that others can write, or a link in its place, is never used; the
-    // start then runs unguarded.
-    fs::permissions(fallback, fs::perms::all, fs::perm_options::replace);
-    EXPECT_EQ(LinuxSingleInstance::PrivateFolder(), "");
-    fs::remove_all(fallback);
-    fs::create_directory_symlink(root / "runtime", fallback);
-    EXPECT_EQ(LinuxSingleInstance::PrivateFolder(), "");
-    LinuxSingleInstance start(windows);
-    EXPECT_TRUE(start.Claim());
-    LinuxSingleInstance another(windows);
-    EXPECT_TRUE(another.Claim()) << "no safe place for the claim: every start runs";
+TEST_F(SingleInstanceTest, ALongDataFolderPathStillCarriesTheKnock) {
+    // Far beyond the 108 bytes of a socket address.
+    const fs::path deep = root / "data" / std::string(100, 'd') / std::string(100, 'e');
+    fs::create_directories(deep);
+    const std::wstring folder = deep.wstring() + L"/";
+    LinuxSingleInstance holder(windows);
+    ASSERT_TRUE(holder.Claim(folder));
+    holder.ForwardKnocksTo(kLogin, kKnock);
+    EXPECT_TRUE(fs::exists(deep / "quentessal.sock"));
+    std::atomic<bool> done{false};
+    bool claimed = true;
+    KnockAnswer answer = KnockAnswer::NoAnswer;
+    std::thread later([&] {
+        LinuxSingleInstance start(windows);
+        claimed = start.Claim(folder);
+        answer = start.KnockOnRunning(L"QuenTessal", kKnock);
+        done = true;
+    });
+    TurnLoopUntil([&] { return done.load(); });
+    later.join();
+    EXPECT_FALSE(claimed);
+    EXPECT_EQ(answer, KnockAnswer::Answered);
+}
+
+TEST_F(SingleInstanceTest, AHolderThatNeverAcceptsCostsAStartItsDeadlineOnly) {
+    // A process of this user holds the folder's lock and listens without ever accepting:
+    // once its queue is full, a blocking connect would wait forever.
+    const int lock = open((root / "data").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, Socket().c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            break;
+        }
+        queued.push_back(fd);
+    }
+    LinuxSingleInstance start(windows, std::chrono::milliseconds(300));
+    EXPECT_FALSE(start.Claim(Data()));
+    EXPECT_EQ(start.KnockOnRunning(L"QuenTessal", kKnock), KnockAnswer::NoAnswer);
+    for (const int fd : queued)
+        close(fd);
+    close(listener);
+    close(lock);
+}
+
+TEST_F(SingleInstanceTest, ADataFolderOfAnotherUserOrNoneRunsUnguardedAndSaysSo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a folder of another user";
+    fs::create_directories(root / "theirs");
+    ASSERT_EQ(chown((root / "theirs").c_str(), 65534, 65534), 0);
+    for (const std::wstring& folder : {(root / "theirs").wstring() + L"/", std::wstring()}) {
+        testing::internal::CaptureStderr();
+        LinuxSingleInstance start(windows);
+        EXPECT_TRUE(start.Claim(folder));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("without the one-run guard"),
+                  std::string::npos);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/gtk/xdg_autostart.h"
 
+#include <gio/gdesktopappinfo.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,6 @@ TEST(XdgAutostart, TheExecutablePathIsQuotedByTheDesktopEntryRules) {
         {"/x/back\\slash/q", R"("/x/back\\\\slash/q" /autorun)"},
         {"/x/$HOME/q", R"("/x/\\$HOME/q" /autorun)"},
         {"/x/`id`/q", R"("/x/\\`id\\`/q" /autorun)"},
-        {"/x/100%/q", R"("/x/100%%/q" /autorun)"},
         {"/x/it's/q", R"("/x/it's/q" /autorun)"},
         {"/home/玩家/KestoMarwen游戏/quentessal",
          R"("/home/玩家/KestoMarwen游戏/quentessal" /autorun)"},
@@ -65,6 +65,15 @@ TEST(XdgAutostart, TheExecutablePathIsQuotedByTheDesktopEntryRules) {
         EXPECT_EQ(LaunchedArgv(DesktopEntryText("Velmora", command)),
                   (std::vector<std::string>{c.path, "/autorun"}));
     }
+}
+
+TEST(XdgAutostart, AProgramWhosePathHoldsAPercentIsStartedByTheShell) {
+    RunCommand command;
+    ASSERT_TRUE(ParseRunCommand("\"/x/100%/q\" /autorun", command));
+    EXPECT_EQ(ExecLineOf(command), R"(sh -c "exec \\"\\$0\\" \\"\\$@\\"" "/x/100%%/q" /autorun)");
+    EXPECT_EQ(
+        LaunchedArgv(DesktopEntryText("Velmora", command)),
+        (std::vector<std::string>{"sh", "-c", "exec \"$0\" \"$@\"", "/x/100%/q", "/autorun"}));
 }
 
 TEST(XdgAutostart, RunValuesInOtherFormsAreReadAsWindowsReadsThem) {
@@ -125,6 +134,41 @@ TEST_F(AutostartFolder, AnEntryIsWrittenFoundAndRemoved) {
     ASSERT_TRUE(WriteAutostartEntry(folder_, "Velmora", "\"/opt/q\" /autorun"));
     EXPECT_TRUE(RemoveAutostartEntry(folder_, "Velmora"));
     EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora"));
+}
+
+// What the desktop does with the entry: GLib loads it (it refuses an entry whose program it
+// cannot find) and launches it; the program records the arguments it got.
+TEST_F(AutostartFolder, ADesktopLoadsAndStartsTheEntryOfAProgramWithAPercentInItsPath) {
+    for (const std::string& dir :
+         {std::string("/100% fun"), std::string("/plain"), std::string("/a%%b \"q\" $x")}) {
+        SCOPED_TRACE(dir);
+        const std::string exe = root_ + dir + "/quentessal";
+        const std::string record = root_ + "/ran.txt";
+        std::filesystem::create_directories(root_ + dir);
+        std::filesystem::remove(record);
+        {
+            std::ofstream script(exe);
+            script << "#!/bin/sh\nprintf '%s|' \"$0\" \"$@\" > '" << record << ".part'\nmv '"
+                   << record << ".part' '" << record << "'\n";
+        }
+        std::filesystem::permissions(exe, std::filesystem::perms::owner_all);
+        ASSERT_TRUE(WriteAutostartEntry(folder_, "Velmora", "\"" + exe + "\" /autorun"));
+        const std::string path = folder_ + "Velmora.desktop";
+        GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(path.c_str());
+        ASSERT_NE(info, nullptr) << "the desktop refuses the entry";
+        GError* error = nullptr;
+        EXPECT_TRUE(g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error));
+        g_clear_error(&error);
+        g_object_unref(info);
+        std::string ran;
+        for (int i = 0; i < 1000 && ran.empty(); ++i) {
+            std::ifstream in(record);
+            std::getline(in, ran);
+            if (ran.empty())
+                g_usleep(10000);
+        }
+        EXPECT_EQ(ran, exe + "|/autorun|");
+    }
 }
 
 TEST_F(AutostartFolder, BadNamesAndCommandsWriteNothing) {

@@ -6,8 +6,9 @@ bool HeadlessSingleInstance::KnockFromLaterStart() {
     return knockWindow != nullptr && windows_.PostToWindow(knockWindow, knockMessage, 0, 0);
 }
 
-bool HeadlessSingleInstance::Claim() {
+bool HeadlessSingleInstance::Claim(const std::wstring& dataFolder) {
     ++claims;
+    claimedFolder = dataFolder;
     return !heldElsewhere;
 }
 

@@ -21,6 +21,7 @@ class HeadlessSingleInstance final : public platform::SingleInstance {
 
     // --- record ----------------------------------------------------------------------
     int claims = 0;
+    std::wstring claimedFolder;  // what the last Claim named
     int knocks = 0;
     std::wstring knockedClass;
     std::uint32_t knockedMessage = 0;
@@ -31,7 +32,7 @@ class HeadlessSingleInstance final : public platform::SingleInstance {
     // False before ForwardKnocksTo.
     bool KnockFromLaterStart();
 
-    bool Claim() override;
+    bool Claim(const std::wstring& dataFolder) override;
     void ForwardKnocksTo(platform::Hwnd window, std::uint32_t message) override;
     platform::KnockAnswer KnockOnRunning(const std::wstring& windowClass,
                                          std::uint32_t message) override;

@@ -92,13 +92,15 @@ bool HeadlessSystem::AutoRunValueExists(const std::wstring& name) {
 
 bool HeadlessSystem::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!autoRunWritable)
+        return false;
     autoRunValues[name] = command;
     return true;
 }
 
 bool HeadlessSystem::DeleteAutoRunValue(const std::wstring& name) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return autoRunValues.erase(name) != 0;
+    return autoRunWritable && autoRunValues.erase(name) != 0;
 }
 
 std::vector<std::wstring> HeadlessSystem::ProcessNames() {

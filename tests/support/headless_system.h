@@ -71,6 +71,8 @@ class HeadlessSystem final : public platform::ProcessFacts,
     bool signatureValid = false;
     std::set<std::pair<platform::RegistryRoot, std::wstring>> registryKeys;  // view ignored
     std::map<std::wstring, std::wstring> autoRunValues;
+    bool autoRunWritable = true;  // false: writing and deleting the value fail, as on a
+                                  // folder or key the user may not write
     std::vector<std::wstring> processes;
     bool hasCpuSignature = true;  // false: a process with a restricted affinity mask
     platform::CpuidRegisters cpuSignature{0x000906EA, 0x05100800, 0x7FFAFBBF, 0xBFEBFBFF};

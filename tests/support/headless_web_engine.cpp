@@ -72,11 +72,12 @@ bool HeadlessWebPage::Live() const {
     return events_ != nullptr && platform::Current().Windows().IsLiveWindow(parent);
 }
 
-bool HeadlessWebPage::Announce(const std::wstring& url, const std::wstring& method) {
+bool HeadlessWebPage::Announce(const std::wstring& url, const std::wstring& method, bool topLevel) {
     if (!Live())
         return false;
     bool cancel = false;
-    events_->OnBeforeNavigate2(platform::NavigationRequest{url, method, std::string()}, cancel);
+    events_->OnBeforeNavigate2(platform::NavigationRequest{url, method, std::string(), topLevel},
+                               cancel);
     return !cancel && Live();
 }
 
@@ -161,7 +162,7 @@ bool HeadlessWebPage::PageNavigateFails(const std::wstring& url, std::int32_t st
 }
 
 bool HeadlessWebPage::FrameNavigate(const std::wstring& url) {
-    if (IsScriptUrl(url) || !Announce(url))
+    if (IsScriptUrl(url) || !Announce(url, L"GET", !tellsFrames))
         return false;
     requests_.push_back(url);
     return true;
@@ -176,6 +177,13 @@ bool HeadlessWebPage::OpenWindow(const std::wstring& url) {
     if (Live())
         events_->OnNewWindow3(url, cancel);
     return cancel;
+}
+
+void HeadlessWebPage::EndProcess() {
+    if (!Live())
+        return;
+    title_.clear();  // the engine keeps the URL, which a reload loads again
+    events_->OnWebProcessTerminated();
 }
 
 void HeadlessWebPage::ChangeTitle(const std::wstring& title) {

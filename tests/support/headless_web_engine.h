@@ -8,8 +8,12 @@
 //   a sub-frame       BeforeNavigate2 only (WebKit reports no sub-frame loads)
 //   a new window      NewWindow2, then NewWindow3; no window ever opens
 //   a reload          NavigateComplete2, DocumentComplete (no BeforeNavigate2)
+//   a process's end   WebProcessTerminated; the page is gone, its URL stays for a reload
 // Navigations the core starts (Navigate, Refresh, the first page of CreateView) wait
-// until the test calls LoadPending or FailPending, as a real engine answers later.
+// until the test calls LoadPending or FailPending, as a real engine answers later; so
+// does the Navigate of a diverted new window (WebKit announces that one inside the call,
+// the control too: waiting is the harder order for the core, since the page's own
+// navigations can then be announced first).
 // A page raises nothing once its view is destroyed or its parent window is gone.
 #pragma once
 
@@ -46,6 +50,10 @@ class HeadlessWebPage {
     platform::LResult forwardAnswer = 0;                // what ForwardMessage answers
     // Whether a navigation that the core starts is refused (as WebKit refuses a body).
     bool refuseNavigate = false;
+    // Whether frames' navigations are announced as frames (the WebBrowser control names
+    // their browser object); WebKit does not tell them apart, nor does this engine unless
+    // set.
+    bool tellsFrames = false;
 
     // --- the page's state --------------------------------------------------------------
     bool Closed() const { return events_ == nullptr; }
@@ -86,6 +94,9 @@ class HeadlessWebPage {
     bool OpenWindow(const std::wstring& url);
     // The page sets its title.
     void ChangeTitle(const std::wstring& title);
+    // The engine's process of the page ends (it crashed, went past its memory limit, was
+    // killed): nothing shows until the core navigates or reloads.
+    void EndProcess();
 
     // --- the engine's questions to the host --------------------------------------------
     // Whether the page shows a context menu when the player asks for one.
@@ -97,7 +108,8 @@ class HeadlessWebPage {
     // --- single raw events, for tests that need their own interleaving ---------------
     // BeforeNavigate2 as given (also for URLs WebKit never announces); answers whether
     // the navigation may go on.
-    bool Announce(const std::wstring& url, const std::wstring& method = L"GET");
+    bool Announce(const std::wstring& url, const std::wstring& method = L"GET",
+                  bool topLevel = true);
     // Announces every pending navigation; false when none was allowed or the page is gone.
     // lastUrl receives the newest one, the one that loads.
     bool AnnouncePending(std::wstring& lastUrl);

@@ -53,6 +53,7 @@ class TestHost final : public UpdateHost {
           checkUrl(other.checkUrl),
           downloadUrl(other.downloadUrl),
           queue(other.queue),
+          packageManaged(other.packageManaged),
           login(other.login),
           backdrop(other.backdrop),
           upgrade(other.upgrade) {}
@@ -62,6 +63,7 @@ class TestHost final : public UpdateHost {
     std::wstring VersionCheckUrl() override { return checkUrl; }
     std::wstring VersionDownloadUrl() override { return downloadUrl; }
     RequestQueue* Queue() override { return queue; }
+    bool PackageManaged() override { return packageManaged; }
     UpgradeProgress& Upgrade() override { return upgrade.progress; }
     void PostUpgradeProgress() override { upgrade.Tell(); }
     void PostUpgradeEnded() override { ++upgrade.endedPosts; }
@@ -95,6 +97,7 @@ class TestHost final : public UpdateHost {
     std::wstring checkUrl;
     std::wstring downloadUrl;
     RequestQueue* queue = nullptr;  // null: post nothing
+    bool packageManaged = false;    // the default build's update flow unless a test says so
     platform::Hwnd login = nullptr;
     platform::Hwnd backdrop = nullptr;
     UpgradeSide upgrade;

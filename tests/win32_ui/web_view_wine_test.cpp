@@ -79,12 +79,14 @@ TEST_F(WebViewWineTest, AFailedLoadIsAnnouncedThenRaisesTheError) {
     ASSERT_GE(recorder.seen.size(), 2u);
     EXPECT_EQ(recorder.seen[0].code, WN_BEFORE_NAVIGATE);
     EXPECT_EQ(recorder.seen[0].url, url);
+    EXPECT_TRUE(view.topLevelNavigation) << "the control's own browser, not a frame's";
     EXPECT_TRUE(view.GetHwnd() != nullptr);
 }
 
 TEST_F(WebViewWineTest, AProgramLinkIsDivertedAndNeverLoaded) {
     const std::wstring program = kRefused + L"files/setup.exe?channel=2";
     const std::wstring after = kRefused + L"after.html";
+    view.m_outsideOpens.NoteGesture();  // the player's click that an outside open needs
     view.Navigate(program, std::string());
     view.Navigate(after, std::string());
     ASSERT_TRUE(WaitFor(WN_NAVIGATE_ERROR, after));

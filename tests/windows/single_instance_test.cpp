@@ -13,15 +13,16 @@ using win32backend::Win32SingleInstance;
 
 constexpr std::uint32_t kKnock = 1240;
 constexpr const wchar_t* kClass = L"QuenTessalOneRunTest";
+const std::wstring kData = L"C:\\data\\";
 
 TEST(Win32SingleInstance, TheClaimIsHeldUntilItsHolderEnds) {
     auto first = std::make_unique<Win32SingleInstance>();
     Win32SingleInstance second;
-    EXPECT_TRUE(first->Claim());
-    EXPECT_FALSE(second.Claim());
-    EXPECT_FALSE(second.Claim()) << "a start that found it keeps nothing of it alive";
+    EXPECT_TRUE(first->Claim(kData));
+    EXPECT_FALSE(second.Claim(kData));
+    EXPECT_FALSE(second.Claim(kData)) << "a start that found it keeps nothing of it alive";
     first.reset();
-    EXPECT_TRUE(second.Claim());
+    EXPECT_TRUE(second.Claim(kData));
 }
 
 TEST(Win32SingleInstance, AKnockIsPostedToTheWindowsOfTheClass) {
@@ -35,11 +36,11 @@ TEST(Win32SingleInstance, AKnockIsPostedToTheWindowsOfTheClass) {
                                  wc.hInstance, nullptr);
     ASSERT_NE(login, nullptr);
     Win32SingleInstance holder;
-    ASSERT_TRUE(holder.Claim());
+    ASSERT_TRUE(holder.Claim(kData));
     holder.ForwardKnocksTo(nullptr, kKnock);
 
     Win32SingleInstance later;
-    EXPECT_FALSE(later.Claim());
+    EXPECT_FALSE(later.Claim(kData));
     EXPECT_EQ(later.KnockOnRunning(kClass, kKnock), KnockAnswer::Answered);
     MSG msg{};
     ASSERT_TRUE(PeekMessageW(&msg, login, kKnock, kKnock, PM_REMOVE));
@@ -50,7 +51,7 @@ TEST(Win32SingleInstance, AKnockIsPostedToTheWindowsOfTheClass) {
 
 TEST(Win32SingleInstance, AHolderWithoutWindowsGetsNoAnswerInTime) {
     Win32SingleInstance holder;
-    ASSERT_TRUE(holder.Claim());
+    ASSERT_TRUE(holder.Claim(kData));
     Win32SingleInstance later(std::chrono::milliseconds(200));
     EXPECT_EQ(later.KnockOnRunning(kClass, kKnock), KnockAnswer::NoAnswer);
 }
@@ -58,7 +59,7 @@ TEST(Win32SingleInstance, AHolderWithoutWindowsGetsNoAnswerInTime) {
 TEST(Win32SingleInstance, WithoutAHolderAKnockFindsItGone) {
     Win32SingleInstance later;
     EXPECT_EQ(later.KnockOnRunning(kClass, kKnock), KnockAnswer::Gone);
-    EXPECT_TRUE(later.Claim());
+    EXPECT_TRUE(later.Claim(kData));
 }
 
 }  // namespace

@@ -68,6 +68,25 @@ TEST(InstallerSignature, TheVersionResourceMustNameTheAnnouncedVersion) {
     EXPECT_FALSE(HasFileVersion(L"C:\\no\\such\\installer.exe", L"3.0.0.1"));
 }
 
+TEST(InstallerSignature, TheVersionResourceMustBeAboveAFloorNumberByNumber) {
+    ASSERT_EQ(kVersion, L"3.0.0.1") << "the cases below are written for the default version";
+    struct Case {
+        const wchar_t* floor;
+        bool above;
+    };
+    const Case cases[] = {
+        {L"3.0.0.0", true},  {L"2.9.9.12", true}, {L"3", true},  {L"3.0.0.1", false},
+        {L"3.0.0.2", false}, {L"3.0.1", false},   {L"4", false}, {L"", false},
+        {L"x", false},       {L"65536", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "floor " << std::string(c.floor, c.floor + wcslen(c.floor)));
+        EXPECT_EQ(HasFileVersionAbove(kSigned, c.floor), c.above);
+    }
+    EXPECT_FALSE(HasFileVersionAbove(L"C:\\no\\such\\installer.exe", L"3.0.0.0"));
+}
+
 TEST(InstallerSignature, VerifyAsksThePublisherOfTheBuildAndTheVersion) {
     Win32InstallerTrust trust;
     const bool demoBuild = std::wstring(kUpdatePublisher) == kDemoPublisher;

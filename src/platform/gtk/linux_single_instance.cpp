@@ -11,15 +11,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <thread>
+
+#include "platform/gtk/gtk_text.h"
 
 namespace gtkbackend {
 namespace {
 
-constexpr char kLockName[] = "/quentessal.lock";
-constexpr char kSocketName[] = "/quentessal.sock";
+constexpr char kSocketName[] = "quentessal.sock";
 constexpr char kRequest[] = "raise\n";
 constexpr char kAnswer[] = "ok\n";
 // A caller has this long to send its request, and at most this many are read at once: a
@@ -29,10 +30,9 @@ constexpr std::size_t kMaxCallers = 8;
 constexpr std::size_t kMaxLine = 16;
 constexpr std::chrono::milliseconds kRetryPause{50};
 
-bool IsPrivateFolder(const std::string& path, uid_t uid) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
-           (st.st_mode & 077) == 0;
+// Why this start runs without the guard, or what it lacks: said once on the standard error.
+void Say(const char* text) {
+    std::fprintf(stderr, "quentessal: %s\n", text);
 }
 
 bool PeerIsUser(int fd, uid_t uid) {
@@ -51,11 +51,13 @@ bool SocketAddress(const std::string& path, sockaddr_un& out) {
     return true;
 }
 
-// True when nobody holds the lock at path (or it does not exist).
-bool LockIsFree(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+// True when nobody holds the lock of the folder open as folderFd. The lock belongs to an
+// open file, so the folder is opened anew for the test.
+bool FolderLockIsFree(int folderFd) {
+    const std::string self = "/proc/self/fd/" + std::to_string(folderFd);
+    const int fd = open(self.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return errno == ENOENT;
+        return false;
     const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);  // releases the lock just taken
     return free;
@@ -109,71 +111,70 @@ LinuxSingleInstance::~LinuxSingleInstance() {
     if (listenWatch_ != 0)
         g_source_remove(listenWatch_);
     if (listenFd_ >= 0) {
-        // Still under the lock, so the path is ours to remove.
-        unlink(socketPath_.c_str());
+        // Still under the lock, so the name is ours to remove.
+        unlinkat(folderFd_, kSocketName, 0);
         close(listenFd_);
     }
-    if (lockFd_ >= 0)
-        close(lockFd_);
+    if (folderFd_ >= 0)
+        close(folderFd_);
 }
 
-std::string LinuxSingleInstance::PrivateFolder() {
-    const uid_t uid = geteuid();
-    std::string folder;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime, uid)) {
-        folder = runtime;
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp");
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        folder += "/quentessal-" + std::to_string(uid);
-        // Someone else may have made it first: it is used only when it is ours and private.
-        mkdir(folder.c_str(), 0700);
-        if (!IsPrivateFolder(folder, uid))
-            return {};
+bool LinuxSingleInstance::OpenFolder(const std::wstring& dataFolder) {
+    std::string path = ToUtf8(dataFolder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (path.empty() || path.front() != '/') {
+        Say("no data folder: this start runs without the one-run guard");
+        return false;
     }
-    sockaddr_un probe;
-    return SocketAddress(folder + kSocketName, probe) ? folder : std::string();
-}
-
-bool LinuxSingleInstance::Claim() {
-    if (lockFd_ >= 0)
-        return true;
-    const std::string folder = PrivateFolder();
-    if (folder.empty())
-        return true;
-    const std::string lockPath = folder + kLockName;
-    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return true;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool taken = errno == EWOULDBLOCK;
-        close(fd);
-        return !taken;
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || st.st_uid != geteuid()) {
+        if (fd >= 0)
+            close(fd);
+        Say("the data folder is not this user's own: this start runs without the one-run guard");
+        return false;
     }
-    lockFd_ = fd;
-    Listen(folder + kSocketName);
+    folderFd_ = fd;
     return true;
 }
 
-void LinuxSingleInstance::Listen(const std::string& path) {
+std::string LinuxSingleInstance::SocketPath() const {
+    return "/proc/self/fd/" + std::to_string(folderFd_) + "/" + kSocketName;
+}
+
+bool LinuxSingleInstance::Claim(const std::wstring& dataFolder) {
+    if (locked_)
+        return true;
+    if (folderFd_ < 0 && !OpenFolder(dataFolder))
+        return true;
+    if (flock(folderFd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return false;
+        Say("the data folder cannot be locked: this start runs without the one-run guard");
+        return true;
+    }
+    locked_ = true;
+    Listen();
+    return true;
+}
+
+void LinuxSingleInstance::Listen() {
     sockaddr_un address;
-    if (!SocketAddress(path, address))
+    if (!SocketAddress(SocketPath(), address))
         return;
     // A socket left by a killed holder: the lock says nobody listens on it any more.
-    unlink(path.c_str());
+    unlinkat(folderFd_, kSocketName, 0);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         listen(fd, static_cast<int>(kMaxCallers)) != 0) {
         close(fd);
+        Say("no socket in the data folder: a later start cannot bring this client forward");
         return;
     }
     listenFd_ = fd;
-    socketPath_ = path;
 }
 
 void LinuxSingleInstance::ForwardKnocksTo(platform::Hwnd window, std::uint32_t message) {
@@ -260,19 +261,21 @@ void LinuxSingleInstance::Drop(Caller* caller) {
 }
 
 platform::KnockAnswer LinuxSingleInstance::KnockOnRunning(const std::wstring&, std::uint32_t) {
-    const std::string folder = PrivateFolder();
-    if (folder.empty())
+    if (folderFd_ < 0)
         return platform::KnockAnswer::Gone;
     sockaddr_un address;
-    if (!SocketAddress(folder + kSocketName, address))
+    if (!SocketAddress(SocketPath(), address))
         return platform::KnockAnswer::Gone;
     const uid_t uid = geteuid();
     const auto deadline = std::chrono::steady_clock::now() + knockWait_;
     for (;;) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Without blocking: a holder that listens but never accepts would otherwise hold
+        // the connect once its queue is full, past any deadline.
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return platform::KnockAnswer::NoAnswer;
         Exchange result = Exchange::Closed;
+        bool busy = false;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             // Only a process of this user may be told anything.
             if (!PeerIsUser(fd, uid)) {
@@ -280,14 +283,17 @@ platform::KnockAnswer LinuxSingleInstance::KnockOnRunning(const std::wstring&, s
                 return platform::KnockAnswer::NoAnswer;
             }
             result = Ask(fd, deadline);
+        } else {
+            busy = errno == EAGAIN || errno == EWOULDBLOCK;  // its queue is full
         }
         close(fd);
         if (result == Exchange::Answered)
             return platform::KnockAnswer::Answered;
         if (result == Exchange::TimedOut)
             return platform::KnockAnswer::NoAnswer;
-        // No listener yet (the holder is starting), or it closed on us (it is ending).
-        if (LockIsFree(folder + kLockName))
+        // No listener yet (the holder is starting), it closed on us (it is ending), or it
+        // does not take its callers.
+        if (!busy && FolderLockIsFree(folderFd_))
             return platform::KnockAnswer::Gone;
         if (std::chrono::steady_clock::now() >= deadline)
             return platform::KnockAnswer::NoAnswer;

@@ -1,17 +1,20 @@
-// One normal run of the client per user, on Linux.
+// One normal run of the client per data folder, on Linux.
 //
 // Checklist:
-//   the claim: flock(2) on "quentessal.lock" in $XDG_RUNTIME_DIR when that is a folder of
-//   this user with no access for others, else in "$TMPDIR/quentessal-<uid>" (default
-//   /tmp), made with mode 0700 and used only when it is this user's own real folder with
-//   no access for others; with neither, or a path too long for a socket, every start runs.
-//   The kernel drops the lock with its process, so a killed client never blocks a start;
-//   the new holder replaces the dead one's socket.
-//   the knock: the holder listens on the Unix stream socket "quentessal.sock" beside the
-//   lock. Both ends check the other's user (SO_PEERCRED). The request is the one word
-//   "raise" and a line end, answered "ok" and a line end; anything else closes the
-//   connection. The holder reads requests without blocking, from the GLib main loop, and
-//   posts the message ForwardKnocksTo named.
+//   the claim: flock(2) on the data folder itself, opened without following a link and
+//   used only when it is a folder of this user, so every start on that folder meets the
+//   same lock whatever its environment ($XDG_RUNTIME_DIR, $TMPDIR: an su or ssh shell beside
+//   the desktop's client). The kernel drops the lock with its process, so a killed client
+//   never blocks a start. A data folder that cannot be locked is said on the standard error
+//   and the start runs.
+//   the knock: the holder listens on the Unix stream socket "quentessal.sock" in the data
+//   folder, named through /proc/self/fd/<the folder> so that it fits a socket address
+//   however long the folder's path is; the new holder replaces a dead one's socket. Both
+//   ends check the other's user (SO_PEERCRED). The request is the one word "raise" and a
+//   line end, answered "ok" and a line end; anything else closes the connection. The holder
+//   reads requests without blocking, from the GLib main loop, and posts the message
+//   ForwardKnocksTo named. The knock connects without blocking, so a holder that never
+//   accepts costs a later start its deadline and no more.
 //   not done: the launcher's startup id is not passed to the holder, so a window manager
 //   that prevents focus stealing may mark the window as wanting attention instead.
 #pragma once
@@ -37,21 +40,21 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     LinuxSingleInstance(const LinuxSingleInstance&) = delete;
     LinuxSingleInstance& operator=(const LinuxSingleInstance&) = delete;
 
-    bool Claim() override;
+    bool Claim(const std::wstring& dataFolder) override;
     void ForwardKnocksTo(platform::Hwnd window, std::uint32_t message) override;
     platform::KnockAnswer KnockOnRunning(const std::wstring& windowClass,
                                          std::uint32_t message) override;
-
-    // The folder that keeps the lock and the socket, as the checklist chooses it; empty
-    // when there is none that is safe.
-    static std::string PrivateFolder();
 
   private:
     struct Caller;
     static gboolean OnListenReady(gint fd, GIOCondition condition, gpointer self);
     static gboolean OnCallerReady(gint fd, GIOCondition condition, gpointer caller);
     static gboolean OnCallerTimeout(gpointer caller);
-    void Listen(const std::string& path);
+    // The data folder, opened and checked; false (said) when it is none of this user's.
+    bool OpenFolder(const std::wstring& dataFolder);
+    // The socket's address: the data folder's entry through this process's descriptor.
+    std::string SocketPath() const;
+    void Listen();
     void AcceptCaller();
     // Reads what the caller sent; answers whether the connection is done with.
     bool ReadRequest(Caller& caller);
@@ -59,10 +62,11 @@ class LinuxSingleInstance final : public platform::SingleInstance {
 
     platform::WindowSystem& windows_;
     std::chrono::milliseconds knockWait_;
-    int lockFd_ = -1;
+    int folderFd_ = -1;
+    bool locked_ = false;
     int listenFd_ = -1;
     guint listenWatch_ = 0;
-    std::string socketPath_;
+    bool listening_ = false;
     platform::Hwnd window_ = nullptr;
     std::uint32_t message_ = 0;
     std::vector<std::unique_ptr<Caller>> callers_;

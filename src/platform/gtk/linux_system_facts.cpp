@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <glib.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/linux_private_folder.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "platform/std_file_system.h"
 
@@ -85,7 +87,8 @@ std::wstring LinuxProcessFacts::AppDataFolder() {
 }
 
 std::wstring LinuxProcessFacts::TempFolder() {
-    return WithTrailingSlash(g_get_tmp_dir());
+    const std::string folder = PrivateTempFolder();
+    return folder.empty() ? std::wstring() : WithTrailingSlash(folder);
 }
 
 std::wstring ProcessCommandLine() {
@@ -104,12 +107,31 @@ std::wstring LinuxProcessFacts::CommandLine() {
     return ProcessCommandLine();
 }
 
-std::wstring LinuxProcessFacts::ExecutablePath() {
+std::string ExecutablePathOf(const std::string& exeLink) {
     std::vector<char> buffer(4096);
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    const ssize_t n = readlink(exeLink.c_str(), buffer.data(), buffer.size() - 1);
     if (n <= 0)
-        return std::wstring();
-    return FromUtf8(std::string(buffer.data(), static_cast<std::size_t>(n)));
+        return std::string();
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    // The kernel marks a program whose file was removed or replaced (an upgrade installs the
+    // new one under the same name): the name is where the program is installed. A file that
+    // really bears the mark is the running image itself.
+    constexpr char kDeleted[] = " (deleted)";
+    constexpr std::size_t kDeletedLength = sizeof kDeleted - 1;
+    if (path.size() > kDeletedLength &&
+        path.compare(path.size() - kDeletedLength, kDeletedLength, kDeleted) == 0) {
+        struct stat running {};
+        struct stat named {};
+        const bool same = stat(exeLink.c_str(), &running) == 0 && stat(path.c_str(), &named) == 0 &&
+                          running.st_dev == named.st_dev && running.st_ino == named.st_ino;
+        if (!same)
+            path.erase(path.size() - kDeletedLength);
+    }
+    return path;
+}
+
+std::wstring LinuxProcessFacts::ExecutablePath() {
+    return FromUtf8(ExecutablePathOf("/proc/self/exe"));
 }
 
 bool LinuxProcessFacts::IsProcessElevated() {

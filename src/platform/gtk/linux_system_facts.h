@@ -1,9 +1,10 @@
 // The OS side of the Linux backend: one small class per platform interface.
 //
 // Checklist, with where each fact comes from:
-//   LinuxProcessFacts: folders: XDG data home ($XDG_DATA_HOME or ~/.local/share), $TMPDIR or
-//     /tmp/; the command line: /proc/self/cmdline, arguments joined by single spaces; the
-//     executable: /proc/self/exe; elevation: the effective user is root;
+//   LinuxProcessFacts: folders: XDG data home ($XDG_DATA_HOME or ~/.local/share), the
+//     private temporary folder of linux_private_folder.h; the command line:
+//     /proc/self/cmdline, arguments joined by single spaces; the executable: /proc/self/exe,
+//     without the kernel's " (deleted)"; elevation: the effective user is root;
 //   LinuxClock: time() and localtime_r; LinuxGuidSource: the kernel's random source
 //     (version 4);
 //   LinuxShellActions: URLs through the desktop's default handler (GIO), executables
@@ -18,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/auto_start.h"
 #include "platform/clock.h"
@@ -31,6 +33,10 @@ namespace gtkbackend {
 
 // The process's command line as CommandLine() answers it; needs no platform object.
 std::wstring ProcessCommandLine();
+
+// The program a /proc/<pid>/exe link names, without the " (deleted)" the kernel adds once
+// its file was removed or replaced (as an upgrade does); empty when it cannot be read.
+std::string ExecutablePathOf(const std::string& exeLink);
 
 class LinuxProcessFacts final : public platform::ProcessFacts {
   public:

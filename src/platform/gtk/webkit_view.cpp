@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/webkit_edit_keys.h"
@@ -121,6 +122,7 @@ WebkitView::WebkitView(WebkitWebEngine& engine, GtkWindowSystem& windows, WebKit
     g_signal_connect(web_, "load-changed", G_CALLBACK(OnLoadChanged), link_);
     g_signal_connect(web_, "load-failed", G_CALLBACK(OnLoadFailed), link_);
     g_signal_connect(web_, "notify::title", G_CALLBACK(OnTitle), link_);
+    g_signal_connect(web_, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), link_);
     g_signal_connect(web_, "context-menu", G_CALLBACK(OnContextMenu), link_);
     g_signal_connect(web_, "authenticate", G_CALLBACK(OnAuthenticate), link_);
     ConnectEditKeys(web_);
@@ -184,6 +186,17 @@ bool WebkitView::Navigate(const std::wstring& url, const std::string& body) {
         g_source_remove(initialLoad_);  // superseded before it started
     initialLoad_ = 0;
     const std::string uri = ToUtf8(url);
+    if (raisingNewWindow_) {
+        // The new window's own navigation: told now, so that no navigation of the page can
+        // come between the request and its announcement, and loaded only if allowed.
+        const Hold hold(web_);
+        Link* link = link_;
+        bool cancel = false;
+        events_.OnBeforeNavigate2(platform::NavigationRequest{url, L"GET", std::string()}, cancel);
+        if (cancel || link->view == nullptr)
+            return true;
+        announcedLoad_ = uri;
+    }
     platform::TraceMilestone("load-requested", uri.c_str());
     webkit_web_view_load_uri(web_, uri.c_str());
     return true;
@@ -208,8 +221,18 @@ gboolean WebkitView::OnInitialLoad(gpointer data) {
 }
 
 void WebkitView::Refresh() {
-    if (web_ != nullptr)
-        webkit_web_view_reload(web_);
+    if (web_ == nullptr)
+        return;
+    const char* uri = webkit_web_view_get_uri(web_);
+    if (processEnded_ && uri != nullptr && *uri != '\0') {
+        // WebKit's reload loads nothing once the page's process has ended: the page's
+        // address again, in a new process, unannounced as a reload is.
+        processEnded_ = false;
+        announcedLoad_ = uri;
+        webkit_web_view_load_uri(web_, announcedLoad_.c_str());
+        return;
+    }
+    webkit_web_view_reload(web_);
 }
 
 void WebkitView::SetRegisterAsDropTarget(bool on) {
@@ -304,9 +327,12 @@ platform::LResult WebkitView::ForwardMessage(const platform::Message& msg) {
 
 void WebkitView::RaiseNewWindow(Link* link, const std::wstring& url) {
     bool cancel = false;
+    link->view->raisingNewWindow_ = true;
     link->view->events_.OnNewWindow2(cancel);
     if (link->view != nullptr)
         link->view->events_.OnNewWindow3(url, cancel);
+    if (link->view != nullptr)
+        link->view->raisingNewWindow_ = false;
     // No window opens whatever the answer: the request was refused already.
 }
 
@@ -327,10 +353,16 @@ gboolean WebkitView::OnDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* de
                 return FALSE;  // WebKit's own answer: go on
             }
             WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+            const char* uri = webkit_uri_request_get_uri(request);
+            if (!link->view->announcedLoad_.empty()) {
+                const bool told = uri != nullptr && link->view->announcedLoad_ == uri;
+                link->view->announcedLoad_.clear();
+                if (told)
+                    return FALSE;  // announced and allowed inside Navigate: go on
+            }
             const char* method = webkit_uri_request_get_http_method(request);
             const platform::NavigationRequest announced{
-                Wide(webkit_uri_request_get_uri(request)),
-                method != nullptr ? Wide(method) : std::wstring(L"GET"), std::string()};
+                Wide(uri), method != nullptr ? Wide(method) : std::wstring(L"GET"), std::string()};
             bool cancel = false;
             link->view->events_.OnBeforeNavigate2(announced, cancel);
             // Decided only now that the handlers have run; a view that went away with
@@ -409,6 +441,7 @@ void WebkitView::OnLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpoint
     switch (event) {
         case WEBKIT_LOAD_STARTED: {
             platform::TraceMilestone("load-started");
+            self->processEnded_ = false;
             self->loadFailed_ = false;
             self->httpErrorPending_ = false;
             std::uint32_t flags = 0;
@@ -458,6 +491,20 @@ void WebkitView::OnTitle(WebKitWebView* web, GParamSpec*, gpointer data) {
         return;
     const Hold hold(web);
     link->view->events_.OnTitleChange(Wide(title));
+}
+
+void WebkitView::OnWebProcessTerminated(WebKitWebView* web,
+                                        WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* link = static_cast<Link*>(data);
+    // Asked for by the client itself: nothing to recover (the client never asks today).
+    if (link->view == nullptr || reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
+    const Hold hold(web);
+    std::fprintf(stderr, "quentessal: a page's web process ended (%s)\n",
+                 reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash");
+    link->view->loadFailed_ = true;
+    link->view->processEnded_ = true;
+    link->view->events_.OnWebProcessTerminated();
 }
 
 gboolean WebkitView::OnContextMenu(WebKitWebView* web, WebKitContextMenu*, GdkEvent*,

@@ -4,7 +4,10 @@
 //       decided after the handlers returned (cancel = ignore); server redirects and
 //       reloads are not announced, as the WebBrowser control announces none
 //   decide-policy NEW_WINDOW_ACTION, and "create" (window.open)         NewWindow2 + 3;
-//       no window ever opens
+//       no window ever opens. A Navigate during them (the browser view's diverted new
+//       window) is announced inside the call, as the WebBrowser control announces its
+//       Navigate2, and loads only when not cancelled: a load started for it would be
+//       announced after the page's own navigation and would supersede it
 //   load-changed COMMITTED                                              NavigateComplete2
 //   load-changed FINISHED after a load that did not fail                DocumentComplete
 //   notify::title (a non-empty title)                                   TitleChange
@@ -19,6 +22,8 @@
 //       download
 //   context-menu, authenticate                                          host answers,
 //       Silent
+//   web-process-terminated (crash, memory limit, killed)                 WebProcessTerminated;
+//       a Refresh then loads the page's address again (WebKit's reload would load nothing)
 // Events come from the main frame only (WebKit reports no sub-frame loads), so every
 // NavigateComplete2 / DocumentComplete names the view's top-level browser.
 //
@@ -105,6 +110,8 @@ class WebkitView final : public platform::WebView {
     static gboolean OnLoadFailed(WebKitWebView* web, WebKitLoadEvent event, gchar* uri,
                                  GError* error, gpointer data);
     static void OnTitle(WebKitWebView* web, GParamSpec* spec, gpointer data);
+    static void OnWebProcessTerminated(WebKitWebView* web, WebKitWebProcessTerminationReason reason,
+                                       gpointer data);
     static gboolean OnContextMenu(WebKitWebView* web, WebKitContextMenu* menu, GdkEvent* event,
                                   WebKitHitTestResult* hit, gpointer data);
     static gboolean OnAuthenticate(WebKitWebView* web, WebKitAuthenticationRequest* request,
@@ -129,6 +136,9 @@ class WebkitView final : public platform::WebView {
     bool silent_ = false;
     bool loadFailed_ = false;
     bool httpErrorPending_ = false;  // NavigateError raised; the load's failure follows
+    bool raisingNewWindow_ = false;  // NewWindow2 / NewWindow3 are being raised
+    bool processEnded_ = false;      // the page's web process ended; no load started since
+    std::string announcedLoad_;      // a load announced inside Navigate, not to announce again
     std::wstring initialUrl_;
     guint initialLoad_ = 0;  // the idle source of LoadInitialPage, while pending
 };

@@ -1,6 +1,10 @@
 #include "platform/gtk/webkit_web_engine.h"
 
 #include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <condition_variable>
 #include <memory>
@@ -16,6 +20,34 @@
 namespace gtkbackend {
 
 WebkitWebEngine::WebkitWebEngine(GtkWindowSystem& windows) : windows_(windows) {}
+
+unsigned WebkitWebEngine::WebProcessMemoryLimitMb() {
+    // Only the tests set it, to reach the limit with little memory.
+    if (const char* forTests = std::getenv("QUENTESSAL_TEST_WEB_MEMORY_LIMIT_MB")) {
+        const unsigned long mb = std::strtoul(forTests, nullptr, 10);
+        if (mb > 0 && mb < 1u << 20)
+            return static_cast<unsigned>(mb);
+    }
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kFallbackMemoryLimitMb;
+    const unsigned long long total = static_cast<unsigned long long>(pages) *
+                                     static_cast<unsigned long long>(pageSize) / (1024 * 1024);
+    return static_cast<unsigned>(std::max<unsigned long long>(total / kMemoryShare, 256));
+}
+
+WebKitMemoryPressureSettings* WebkitWebEngine::NewMemoryPressureSettings() {
+    WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(settings, WebProcessMemoryLimitMb());
+    // WebKit frees its caches from a third of the limit on and harder from half; at the
+    // limit itself the process is ended, which the view reports, instead of the page
+    // taking the machine's memory. Looked at every second: a hostile page allocates
+    // hundreds of megabytes a second.
+    webkit_memory_pressure_settings_set_kill_threshold(settings, 1.0);
+    webkit_memory_pressure_settings_set_poll_interval(settings, 1.0);
+    return settings;
+}
 
 WebkitWebEngine::~WebkitWebEngine() {
     if (settings_ != nullptr)
@@ -38,7 +70,11 @@ WebKitWebContext* WebkitWebEngine::Context() {
     const std::string cache = folder + "cache";
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    context_ = webkit_web_context_new_with_website_data_manager(manager);
+    WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();
+    context_ =
+        WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                        "memory-pressure-settings", memory, nullptr));
+    webkit_memory_pressure_settings_free(memory);
     // Cookies survive the process, and clearing the cache leaves them.
     webkit_cookie_manager_set_persistent_storage(
         webkit_website_data_manager_get_cookie_manager(manager),

@@ -4,7 +4,9 @@
 // (SQLite) under the data folder's "web" subfolder; cache clearing that keeps cookies,
 // also from the cache-cleaning thread (ClearCacheAndWait);
 // no download ever starts (undisplayable responses and attachments are refused, and the
-// context cancels any download that starts anyway); no window ever opens. Each view is a
+// context cancels any download that starts anyway); no window ever opens; each web process
+// has a memory limit, a quarter of the machine's memory, at which WebKit ends it (the
+// view reports the end, webkit_view.h). Each view is a
 // WebKitWebView in its form's window (webkit_view.h).
 // Not here: POST bodies (WebKit cannot send one from the API, Navigate answers false) and
 // the external object (WebKit never asks; pages see none).
@@ -43,6 +45,13 @@ class WebkitWebEngine final : public platform::WebEngine {
     bool ClearCacheAndWait();
     static constexpr std::chrono::seconds kCacheClearWait{30};
 
+    // The memory, in MB, a web process may use before WebKit ends it: a quarter of the
+    // machine's (at least 256 MB), or QUENTESSAL_TEST_WEB_MEMORY_LIMIT_MB, which only the
+    // tests set.
+    static unsigned WebProcessMemoryLimitMb();
+    static constexpr unsigned kMemoryShare = 4;
+    static constexpr unsigned kFallbackMemoryLimitMb = 2048;
+
     // The folder under which the context keeps its data, cache and cookies.
     static std::string DataFolder();
 
@@ -57,6 +66,7 @@ class WebkitWebEngine final : public platform::WebEngine {
 
   private:
     WebKitWebContext* Context();
+    static WebKitMemoryPressureSettings* NewMemoryPressureSettings();
     // UI thread: starts the clearing; done (may be empty) runs there when WebKit is done.
     void StartCacheClear(std::function<void()> done);
     static void OnDownloadStarted(WebKitWebContext* context, WebKitDownload* download,

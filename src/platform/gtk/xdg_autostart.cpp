@@ -10,6 +10,10 @@
 namespace gtkbackend {
 namespace {
 
+// What the shell runs for a program whose path holds a %: the path is $0, the arguments
+// follow it.
+constexpr char kRunFromShell[] = "exec \"$0\" \"$@\"";
+
 // The characters that make an Exec argument need quotes.
 constexpr char kReserved[] = " \t\n\"'\\><~|&;$*?#()`";
 
@@ -84,7 +88,13 @@ std::string ExecLineOf(const RunCommand& command) {
     std::string program = QuoteExecArgument(command.program);
     if (program.front() != '"')
         program = "\"" + program + "\"";
-    std::string line = program;
+    // A desktop loads an entry only when its program exists, and GLib looks for it with its
+    // %% still doubled, so it refuses an entry whose program path holds a %. Such a program
+    // is started by the shell instead, which gets the path as an argument, where the
+    // launcher has undone the %%.
+    std::string line = command.program.find('%') == std::string::npos
+                           ? program
+                           : "sh -c " + QuoteExecArgument(kRunFromShell) + " " + program;
     std::string::size_type at = 0;
     while (at < command.arguments.size()) {
         const auto end = command.arguments.find(' ', at);

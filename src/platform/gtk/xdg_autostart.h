@@ -22,7 +22,9 @@ bool ParseRunCommand(const std::string& command, RunCommand& out);
 std::string QuoteExecArgument(const std::string& argument);
 
 // The Exec value as written in the file: the quoted program, then each blank-separated
-// argument, with the file's own escapes (\\, \n, \t, \r) applied on top.
+// argument, with the file's own escapes (\\, \n, \t, \r) applied on top. A program whose
+// path holds a % is run by "sh -c" with the path as its argument, since desktops look for
+// the Exec line's program before undoing its %%.
 std::string ExecLineOf(const RunCommand& command);
 
 // The entry's whole text.

@@ -169,6 +169,7 @@ void WebEventsSink::Raise(DISPID id, DISPPARAMS& params) {
             request.url = TextOf(Arg(params, 1));
             request.body = BytesOf(Arg(params, 4));
             request.method = request.body.empty() ? L"GET" : L"POST";
+            request.topLevel = top_ == 0 || IdOf(current_) == top_;
             VARIANT* cancelArg = Arg(params, 6);
             bool cancel = BoolOf(cancelArg);
             events.OnBeforeNavigate2(request, cancel);

@@ -1,11 +1,14 @@
 // The DWebBrowserEvents2 sink of one WebBrowser control: an IDispatch whose Invoke turns
 // the control's events into the view's WebViewEvents calls.
 //
-// Checklist (implemented): BeforeNavigate2 (URL, POST body bytes, Cancel), NewWindow2 and
+// Checklist (implemented): BeforeNavigate2 (URL, POST body bytes, whether its browser is
+// the control's own or a frame's, Cancel), NewWindow2 and
 // NewWindow3 (Cancel, URL), NavigateComplete2 and DocumentComplete (browser, URL),
 // TitleChange, NavigateError (browser, URL, status, Cancel); arguments read whether the
 // control passes them by value or by reference. The browser of an event is named by its
 // IUnknown identity, so one browser object gives one BrowserId in every event.
+// The control runs its pages in the client's own process, so nothing raises
+// WebProcessTerminated.
 // Not here: the other events (progress, status text, command state, window size and
 // position requests, downloads), which the core does not use; type information.
 //
@@ -23,7 +26,9 @@ namespace win32backend {
 
 class WebEventsSink final : public IDispatch {
   public:
-    explicit WebEventsSink(platform::WebViewEvents* events) : events_(events) {}
+    // top: the control's own browser object, whose navigations are the top-level ones.
+    WebEventsSink(platform::WebViewEvents* events, platform::BrowserId top)
+        : events_(events), top_(top) {}
     WebEventsSink(const WebEventsSink&) = delete;
     WebEventsSink& operator=(const WebEventsSink&) = delete;
 
@@ -49,6 +54,7 @@ class WebEventsSink final : public IDispatch {
 
     LONG refs_ = 1;
     platform::WebViewEvents* events_ = nullptr;
+    platform::BrowserId top_ = 0;
     IUnknown* current_ = nullptr;
 };
 

@@ -63,7 +63,52 @@ bool SameVersion(DWORD high, DWORD low, const std::array<std::uint32_t, 4>& part
            LOWORD(low) == parts[3];
 }
 
+// The four numbers of a resource version, most significant first.
+std::array<std::uint32_t, 4> PartsOf(DWORD high, DWORD low) {
+    return {HIWORD(high), LOWORD(high), HIWORD(low), LOWORD(low)};
+}
+
+// The fixed part of path's version resource; false when it has none.
+bool ReadFixedVersion(const std::wstring& path, VS_FIXEDFILEINFO& out) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return false;
+    std::vector<std::uint8_t> info(size, 0);
+    if (GetFileVersionInfoW(path.c_str(), 0, size, info.data()) == FALSE)
+        return false;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedBytes = 0;
+    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) ==
+            FALSE ||
+        fixed == nullptr || fixedBytes < sizeof(VS_FIXEDFILEINFO) ||
+        fixed->dwSignature != VS_FFI_SIGNATURE)
+        return false;
+    out = *fixed;
+    return true;
+}
+
 }  // namespace
+
+std::wstring OwnFileVersion() {
+    std::vector<wchar_t> name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < name.size())
+            break;
+        name.resize(name.size() * 2);
+    }
+    VS_FIXEDFILEINFO fixed{};
+    if (!ReadFixedVersion(name.data(), fixed))
+        return std::wstring();
+    const std::array<std::uint32_t, 4> parts =
+        PartsOf(fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+    return std::to_wstring(parts[0]) + L"." + std::to_wstring(parts[1]) + L"." +
+           std::to_wstring(parts[2]) + L"." + std::to_wstring(parts[3]);
+}
 
 bool IsSignedByPublisher(const std::wstring& path, const std::wstring& publisher) {
     WINTRUST_FILE_INFO file{};
@@ -89,27 +134,31 @@ bool HasFileVersion(const std::wstring& path, const std::wstring& version) {
     std::array<std::uint32_t, 4> parts{};
     if (!ParseDottedVersion(version, parts))
         return false;
-    DWORD ignored = 0;
-    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
-    if (size == 0)
+    VS_FIXEDFILEINFO fixed{};
+    if (!ReadFixedVersion(path, fixed))
         return false;
-    std::vector<std::uint8_t> info(size, 0);
-    if (GetFileVersionInfoW(path.c_str(), 0, size, info.data()) == FALSE)
+    return SameVersion(fixed.dwFileVersionMS, fixed.dwFileVersionLS, parts) ||
+           SameVersion(fixed.dwProductVersionMS, fixed.dwProductVersionLS, parts);
+}
+
+bool HasFileVersionAbove(const std::wstring& path, const std::wstring& version) {
+    std::array<std::uint32_t, 4> floor{};
+    VS_FIXEDFILEINFO fixed{};
+    if (!ParseDottedVersion(version, floor) || !ReadFixedVersion(path, fixed))
         return false;
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT fixedBytes = 0;
-    if (VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedBytes) ==
-            FALSE ||
-        fixed == nullptr || fixedBytes < sizeof(VS_FIXEDFILEINFO) ||
-        fixed->dwSignature != VS_FFI_SIGNATURE)
-        return false;
-    return SameVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS, parts) ||
-           SameVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS, parts);
+    // std::array compares element by element, most significant first.
+    return PartsOf(fixed.dwFileVersionMS, fixed.dwFileVersionLS) > floor &&
+           PartsOf(fixed.dwProductVersionMS, fixed.dwProductVersionLS) > floor;
 }
 
 bool Win32InstallerTrust::VerifyInstallerSignature(const std::wstring& path,
                                                    const std::wstring& expectedVersion) {
-    return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion);
+    // The version pin makes the installer the one the INI announced; the floor, the running
+    // client's own version resource, keeps an old signed installer from taking the client
+    // back whatever was announced. (A program without one, as a test, has the core's check.)
+    const std::wstring floor = OwnFileVersion();
+    return IsSignedByPublisher(path, kUpdatePublisher) && HasFileVersion(path, expectedVersion) &&
+           (floor.empty() || HasFileVersionAbove(path, floor));
 }
 
 }  // namespace win32backend

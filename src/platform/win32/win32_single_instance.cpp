@@ -39,7 +39,9 @@ Win32SingleInstance::~Win32SingleInstance() {
         CloseHandle(mutex_);
 }
 
-bool Win32SingleInstance::Claim() {
+// One data folder per user session on Windows (the roaming application-data folder), so the
+// session's named mutex stands for it.
+bool Win32SingleInstance::Claim(const std::wstring&) {
     if (mutex_ != nullptr)
         return true;
     HANDLE mutex = CreateMutexW(nullptr, FALSE, kMutexName);

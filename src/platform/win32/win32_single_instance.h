@@ -31,7 +31,7 @@ class Win32SingleInstance final : public platform::SingleInstance {
     Win32SingleInstance(const Win32SingleInstance&) = delete;
     Win32SingleInstance& operator=(const Win32SingleInstance&) = delete;
 
-    bool Claim() override;
+    bool Claim(const std::wstring& dataFolder) override;
     void ForwardKnocksTo(platform::Hwnd window, std::uint32_t message) override;
     platform::KnockAnswer KnockOnRunning(const std::wstring& windowClass,
                                          std::uint32_t message) override;

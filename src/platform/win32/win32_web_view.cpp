@@ -84,7 +84,7 @@ bool Win32WebView::Start(platform::WebViewEvents& events) {
     if (SUCCEEDED(ole_->QueryInterface(IID_IConnectionPointContainer, container.OutVoid())) &&
         container &&
         SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Out())) && point) {
-        sink_ = new WebEventsSink(&events);
+        sink_ = new WebEventsSink(&events, WebEventsSink::IdOf(browser_));
         if (FAILED(point->Advise(sink_, &cookie_)))
             cookie_ = 0;
     }

@@ -2,7 +2,8 @@
 # One normal run per user, on the real client: a second normal start while the client runs
 # maps no window of its own, brings the running client's minimised login pair back on
 # screen and exits 0; the show-desktop path runs beside it; a client killed with SIGKILL
-# leaves nothing that stops the next start, and that one answers later starts in turn.
+# leaves nothing that stops the next start, and that one answers later starts in turn; a
+# start from a shell without the session's runtime folder hands over too.
 # No demo platform runs, so the login page fails and the pair shows its retry line.
 # Usage (under with_xvfb.sh): single_instance_test.sh <quentessal> <x_root_probe>
 set -euo pipefail
@@ -60,10 +61,21 @@ status=$?
 set -e
 check "/ShowDeskTop beside the running client exits 0 (got $status)" '[[ $status == 0 ]]'
 
+# A start from a shell without the session's runtime folder (su, ssh) and with another
+# temporary folder meets the same client: it is one run per data folder.
+mkdir -p "$E2E_SCRATCH/other-tmp"
+set +e
+env -u XDG_RUNTIME_DIR TMPDIR="$E2E_SCRATCH/other-tmp" timeout 30 "$client" >"$E2E_SCRATCH/shell.out" 2>&1
+status=$?
+set -e
+check "a start without XDG_RUNTIME_DIR hands over and exits 0 (got $status)" '[[ $status == 0 ]]'
+check "it said nothing ($(head -c 200 "$E2E_SCRATCH/shell.out"))" '[[ ! -s "$E2E_SCRATCH/shell.out" ]]'
+check "the first client still runs" 'kill -0 "$first" 2>/dev/null'
+
 # --- a killed client -----------------------------------------------------------------
 kill -9 "$first"
 wait "$first" 2>/dev/null || true
-check "the killed client leaves its socket behind" '[[ -S "$XDG_RUNTIME_DIR/quentessal.sock" ]]'
+check "the killed client leaves its socket behind" '[[ -S "$XDG_DATA_HOME/KestoMarwen游戏/vlmr/quentessal.sock" ]]'
 "$client" >"$E2E_SCRATCH/third.out" 2>&1 &
 third=$!
 pids+=("$third")

@@ -6,11 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -121,6 +126,28 @@ body{margin:0} input{position:absolute;left:20px;width:300px;height:30px}
 <input id="cut" name="cut" style="top:120px">
 <button type="submit" style="position:absolute;top:170px;left:20px">go</button>
 </form></body></html>)");
+        // A capturing click handler opens a window and lets the click go on: to the
+        // enter-game link, or to a page a script sets.
+        server->AddPage("/opener", R"(<html><head><title>Opener</title></head><body>
+<a id="enter" href="/enter?wd_entergame=1&wd_server=3">enter</a>
+<a id="scripted" href="#">scripted</a>
+<script>
+document.addEventListener('click', function () { window.open('/popup?via=capture'); }, true);
+document.getElementById('scripted').addEventListener('click', function (e) {
+  e.preventDefault(); location.href = '/next';
+});
+</script></body></html>)");
+        // Allocates and touches memory until its process ends, at most 2 GB, so that the
+        // test stays bounded should the limit never act.
+        server->AddPage("/hog", R"(<html><head><title>Hog</title></head><body><script>
+var kept = [];
+var timer = setInterval(function () {
+  if (kept.length >= 100) { clearInterval(timer); document.title = 'survived'; return; }
+  var block = new Uint8Array(20 * 1024 * 1024);
+  for (var i = 0; i < block.length; i += 4096) block[i] = 1;
+  kept.push(block);
+}, 100);
+</script></body></html>)");
         server->AddPage("/submitted",
                         "<html><head><title>Sent</title></head><body>ok</body></html>");
     }
@@ -141,6 +168,9 @@ body{margin:0} input{position:absolute;left:20px;width:300px;height:30px}
         server->ClearLog();
         return form;
     }
+    // A script's click is no gesture of the player: the test gives the view the gesture
+    // that the player's click in the page gives it.
+    static void PlayerGesture(TestForm& form) { form.view->m_outsideOpens.NoteGesture(); }
     void Click(TestForm& form, const std::string& id) {
         form.Eval("document.getElementById('" + id + "').click(); 1");
     }
@@ -199,6 +229,7 @@ TEST_F(BrowserEngineTest, AScriptLinkRaisesNothing) {
 
 TEST_F(BrowserEngineTest, ProgramLinksAreDivertedCaseSensitively) {
     auto form = FormAtStart();
+    PlayerGesture(*form);
     Click(*form, "exe");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
     EXPECT_EQ(form->Eval("document.title"), "Start");
@@ -217,12 +248,10 @@ TEST_F(BrowserEngineTest, NewWindowRequestsAreDivertedAndNoWindowOpens) {
     auto form = FormAtStart();
     const int windowsBefore = VisibleToplevels();
 
+    PlayerGesture(*form);
     Click(*form, "blank");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
-    // The script's clicks are no gesture of the player, so the view would let this second
-    // outside open within a second pass only after that second; this test is about the
-    // engine's events, so the limit starts afresh.
-    form->view->m_outsideOpens = OutsideOpenLimiter();
+    PlayerGesture(*form);
     form->Eval("window.open('/popup?via=open'); 1");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE, 2));
     EXPECT_EQ(form->Eval("document.title"), "Start");  // the page stays
@@ -242,7 +271,7 @@ TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
     Click(*form, "blank127");
     form->Eval("window.open('http://127.0.0.1:" + std::to_string(server->Port()) +
                "/pop127?via=open'); 1");
-    EXPECT_FALSE(form->view->newWindowPending);
+    EXPECT_TRUE(form->view->pendingNewWindows.empty());
     const auto before = NotesBeforeNext(*form);
     ASSERT_TRUE(before);
     EXPECT_EQ(*before, std::vector<Note>{});
@@ -252,6 +281,7 @@ TEST_F(BrowserEngineTest, NewWindowsToTheLoopbackAddressRaiseNothing) {
 
 TEST_F(BrowserEngineTest, ADivertedNewWindowReArmsNavigateComplete) {
     auto form = FormAtStart();
+    PlayerGesture(*form);
     Click(*form, "blank");
     ASSERT_TRUE(form->WaitFor(WN_EXTERNAL_NAVIGATE));
     Click(*form, "next");  // the page's own navigation
@@ -298,6 +328,7 @@ class RecordingEvents final : public platform::WebViewEvents {
     bool OnShowContextMenu() override { return true; }
     void OnGetHostInfo(std::uint32_t&) override {}
     void OnGetExternal(void**) override {}
+    void OnWebProcessTerminated() override { seen.push_back("process-ended"); }
     bool Ended() const {
         return !seen.empty() && (seen.back() == "document" || seen.back().starts_with("error"));
     }
@@ -326,7 +357,11 @@ TEST_F(BrowserEngineTest, AnHttpErrorStatusOfThePageIsANavigateErrorWithThatStat
         ASSERT_TRUE(view->Navigate(server->WideUrl(c.path), std::string()));
         ASSERT_TRUE(PumpUntil([&] { return events.Ended(); }, 10000));
         WebKitWebView* web = Platform().WebKit().ViewOf(view->Handle())->Widget();
-        EXPECT_EQ(std::string(webkit_web_view_get_uri(web)), server->Url("/titled"));
+        // The error is told at the response; WebKit gives the view its committed address
+        // back when the refused load has ended, which a slow (sanitized) run sees later.
+        const auto uri = [&] { return std::string(webkit_web_view_get_uri(web)); };
+        PumpUntil([&] { return uri() == server->Url("/titled"); }, 5000);
+        EXPECT_EQ(uri(), server->Url("/titled"));
         EXPECT_GE(server->CountRequests(c.path), 1);
         // One error with the status, and neither a commit nor a document for that page
         // before the next page has loaded.
@@ -587,6 +622,96 @@ TEST_F(BrowserEngineTest, CleaningTheUrlCacheFromItsThreadWaitsForWebKitAndKeeps
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().target, "/next");
     EXPECT_EQ(log.front().cookie, "session=kept");  // the player stays signed in
+}
+
+// window.open from a capturing click handler: the page's own navigation (the enter-game
+// link, a script's location change) stays the page's, and only the new window's own
+// navigation goes outside.
+TEST_F(BrowserEngineTest, ANewWindowOfAClickHandlerLeavesThePagesOwnNavigationAlone) {
+    auto form = std::make_unique<TestForm>();
+    ASSERT_TRUE(form->NavigateAndWait(server->WideUrl("/opener")));
+    form->react = [](TestForm& f, unsigned code) {
+        if (code == WN_BEFORE_NAVIGATE &&
+            f.view->GetUrl().find(L"wd_entergame=1") != std::wstring::npos)
+            f.view->cancelNavigation = true;  // as the login form does
+    };
+    form->notes.clear();
+    server->ClearLog();
+    PlayerGesture(*form);
+    Click(*form, "enter");
+    ASSERT_TRUE(PumpUntil(
+        [&] { return form->HasCode(WN_EXTERNAL_NAVIGATE) && form->HasCode(WN_BEFORE_NAVIGATE); },
+        10000));
+    const std::wstring enter = server->WideUrl("/enter?wd_entergame=1&wd_server=3");
+    const std::wstring popup = server->WideUrl("/popup?via=capture");
+    std::vector<Note> told;
+    for (const Note& n : form->notes) {
+        if (n.code == WN_BEFORE_NAVIGATE || n.code == WN_EXTERNAL_NAVIGATE)
+            told.push_back(n);
+    }
+    EXPECT_EQ(told,
+              (std::vector<Note>{{WN_EXTERNAL_NAVIGATE, popup}, {WN_BEFORE_NAVIGATE, enter}}));
+
+    // The script's navigation after window.open loads, and the new window goes outside.
+    form->notes.clear();
+    PlayerGesture(*form);
+    Click(*form, "scripted");
+    ASSERT_TRUE(PumpUntil([&] { return server->CountRequests("/next") == 1; }, 10000));
+    ASSERT_TRUE(form->WaitFor(WN_DOCUMENT_COMPLETE));
+    EXPECT_EQ(form->Eval("document.title"), "Next");
+    EXPECT_EQ(std::count(form->notes.begin(), form->notes.end(), Note{WN_EXTERNAL_NAVIGATE, popup}),
+              1);
+    EXPECT_EQ(server->CountRequests("/popup"), 0);
+    EXPECT_EQ(server->CountRequests("/enter"), 0);
+}
+
+// The pids of this process's WebKit web processes.
+std::vector<pid_t> WebProcesses() {
+    std::vector<pid_t> pids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        const auto open = line.find('(');
+        if (close == std::string::npos || open == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == getpid() && line.substr(open + 1, close - open - 1) == "WebKitWebProces")
+            pids.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return pids;
+}
+
+// A web process killed from outside: the view tells its form, and the next navigation
+// brings a page back in a new process.
+TEST_F(BrowserEngineTest, AKilledWebProcessIsToldAndTheNextNavigationLoads) {
+    auto form = FormAtStart();
+    const std::vector<pid_t> pids = WebProcesses();
+    ASSERT_FALSE(pids.empty());
+    for (pid_t pid : pids)
+        kill(pid, SIGKILL);
+    ASSERT_TRUE(form->WaitFor(WN_WEB_PROCESS_ENDED));
+    ASSERT_TRUE(form->NavigateAndWait(server->WideUrl("/next")));
+    EXPECT_EQ(form->Eval("document.title"), "Next");
+}
+
+// With the tests' small memory limit (the ctest e2e_browser_memory_limit sets it), a page
+// that allocates memory ends in a web process that WebKit ends, which the view tells.
+TEST_F(BrowserEngineTest, APageThatTakesMemoryEndsInAnEndedWebProcess) {
+    if (std::getenv("QUENTESSAL_TEST_WEB_MEMORY_LIMIT_MB") == nullptr)
+        GTEST_SKIP() << "run by e2e_browser_memory_limit, with QUENTESSAL_TEST_WEB_MEMORY_LIMIT_MB";
+    TestForm form;
+    form.view->Navigate(server->WideUrl("/hog"), std::string());
+    ASSERT_TRUE(form.WaitFor(WN_WEB_PROCESS_ENDED, 1, 60000));
+    EXPECT_FALSE(std::count(form.titles.begin(), form.titles.end(), L"survived"));
+    ASSERT_TRUE(form.NavigateAndWait(server->WideUrl("/next")));
 }
 
 // The tests' message loop filter, set for one test.

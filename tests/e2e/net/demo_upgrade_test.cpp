@@ -264,7 +264,8 @@ TEST_F(DemoUpgradeTest, ReportReachesTheStatisticsHostWithItsQuery) {
         WaitFor([&] { return os.headless.windows.QueuedCount() > 0; }, milliseconds(10000)));
     queue.StopWorkers();
     EXPECT_EQ(ExitMessages(), 1);
-    EXPECT_EQ(ReadFile(scratch / "tmp" / "InstallStat.tmp").substr(0, 6), "GIF89a");
+    // The answer was taken into the temporary folder and left it with the report.
+    EXPECT_FALSE(std::filesystem::exists(scratch / "tmp" / "InstallStat.tmp"));
     const auto lines = RequestLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(Contains(lines[0], "\"host\":\"stats\""));

@@ -85,6 +85,24 @@ TEST_F(GlobalModuleTest, UninstallAndCapitalisedSwitchesAreCounted) {
     }
 }
 
+TEST_F(GlobalModuleTest, TheRunCountStopsAtItsLargestValue) {
+    const struct {
+        const char* stored;
+        const char* written;
+        const wchar_t* sent;
+    } cases[] = {
+        {"2147483646", "RunCount=2147483647", L"&runcount=2147483647&"},
+        {"2147483647", "RunCount=2147483647", L"&runcount=2147483647&"},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(std::string("[Common]\r\nRunCount=") + c.stored + "\r\n");
+        CGlobalModule module;
+        EXPECT_NE(module.GetStartUrl().find(c.sent), std::wstring::npos) << c.stored;
+        EXPECT_NE(ReadSettings().find(std::string(c.written) + "\r\n"), std::string::npos)
+            << c.stored;
+    }
+}
+
 TEST_F(GlobalModuleTest, TopMostComesFromTheSettings) {
     WriteSettings("[Common]\r\nTopMost=1\r\n");
     CGlobalModule module;

@@ -7,6 +7,7 @@
 #include "app/global_module.h"
 #include "app/one_instance.h"
 #include "app_fixture.h"
+#include "common/data_folder.h"
 #include "common/process_caches.h"
 #include "forms/app_messages.h"
 #include "platform/win_constants.h"
@@ -55,6 +56,10 @@ TEST_F(OneInstanceTest, EachStartPathSettlesTheClaimItsOwnWay) {
 
         EXPECT_EQ(AppMain(guard), c.exitCode);
         EXPECT_EQ(guard.claims, c.claims);
+        if (c.claims > 0) {
+            EXPECT_EQ(guard.claimedFolder, common::GetDataFolder())
+                << "one run per data folder, whatever the environment";
+        }
         EXPECT_EQ(guard.knocks, c.knocks);
         EXPECT_EQ(platform.windows.AllWindows().size() - windowsBefore, c.windows);
         if (c.knocks > 0) {

@@ -86,6 +86,11 @@ class BrowserViewTest : public ::testing::Test {
         return page;
     }
 
+    // The player clicks in the view of page: a page may send one page outside.
+    static void PlayerClicks(CBrowserView& view, headless::HeadlessWebPage& page) {
+        view.NoteUserInput(platform::Message{page.Handle(), platform::wm::LButtonDown, 0, 0});
+    }
+
     headless::HeadlessPlatform platform;
     TestForm form;
     OutsideOpenLimiter::TimePoint now{};  // the clock of the outside-open limit
@@ -143,7 +148,7 @@ TEST_F(BrowserViewTest, BeforeNavigatePolicyTable) {
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
     for (const PolicyRow& row : rows) {
         SCOPED_TRACE(row.url);
-        now += std::chrono::seconds(1);  // outside opens a second apart always pass
+        PlayerClicks(*form.view, page);  // an outside open follows the player's click
         form.notes.clear();
         const std::wstring before = form.view->GetUrl();
         const bool proceeds = page.Announce(row.url);
@@ -325,6 +330,7 @@ TEST_F(BrowserViewTest, NewWindowPolicyTable) {
         page.LoadPending();
         other.notes.clear();
 
+        PlayerClicks(*other.view, page);
         EXPECT_EQ(page.OpenWindow(row.url), row.cancelled);
         EXPECT_EQ(page.PendingCount(), row.diverted ? 1u : 0u);
         EXPECT_FALSE(page.LoadPending());  // the in-place load is cancelled, if there is one
@@ -333,7 +339,7 @@ TEST_F(BrowserViewTest, NewWindowPolicyTable) {
         else
             EXPECT_TRUE(other.notes.empty());
         EXPECT_EQ(page.DocumentUrl(), L"http://localhost/start");  // the page stays
-        EXPECT_FALSE(other.view->newWindowPending);
+        EXPECT_TRUE(other.view->pendingNewWindows.empty());
     }
 }
 
@@ -348,7 +354,7 @@ TEST_F(BrowserViewTest, APopUpWithNothingToOpenLeavesTheNextNavigationAlone) {
         SCOPED_TRACE(popup);
         form.notes.clear();
         EXPECT_TRUE(page.OpenWindow(popup));  // no window
-        EXPECT_FALSE(form.view->newWindowPending);
+        EXPECT_TRUE(form.view->pendingNewWindows.empty());
         EXPECT_EQ(page.PendingCount(), 0u);
         EXPECT_EQ(page.DocumentUrl(), L"http://localhost:48101/start");  // the page stays
         const std::wstring enter =
@@ -362,7 +368,7 @@ TEST_F(BrowserViewTest, ADivertedPopUpWhoseNavigationCannotStartTakesItsFlagBack
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
     page.refuseNavigate = true;
     page.OpenWindow(L"http://localhost:48101/pop");
-    EXPECT_FALSE(form.view->newWindowPending);
+    EXPECT_TRUE(form.view->pendingNewWindows.empty());
     page.refuseNavigate = false;
     form.notes.clear();
     page.Announce(L"http://localhost:48101/next");
@@ -370,28 +376,25 @@ TEST_F(BrowserViewTest, ADivertedPopUpWhoseNavigationCannotStartTakesItsFlagBack
               (std::vector<Note>{{WN_BEFORE_NAVIGATE, L"http://localhost:48101/next"}}));
 }
 
-TEST_F(BrowserViewTest, WithoutThePlayersGestureAPageSendsOnePageOutsideASecond) {
+TEST_F(BrowserViewTest, OnlyThePlayersClickOrKeyInTheViewLetsAPageSendOnePageOutside) {
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
     auto outside = [&] {
         return std::count_if(form.notes.begin(), form.notes.end(),
                              [](const Note& n) { return n.code == WN_EXTERNAL_NAVIGATE; });
     };
-    // A script's loop of program links: the first goes out, the rest of that second not.
-    for (int i = 0; i < 50; ++i)
+    // A script's program links and pop-ups without a gesture: none goes out, however long
+    // apart, and each is cancelled all the same.
+    for (int i = 0; i < 5; ++i) {
+        now += std::chrono::seconds(2);
         EXPECT_FALSE(page.Announce(L"http://localhost:48101/setup.exe?n=" + std::to_wstring(i)));
-    EXPECT_EQ(outside(), 1);
-    now += std::chrono::milliseconds(999);
-    EXPECT_FALSE(page.Announce(L"http://localhost:48101/setup.exe?late"));
-    page.OpenWindow(L"http://localhost:48101/pop");
-    EXPECT_FALSE(page.LoadPending());  // announced and diverted, then refused by the limit
-    EXPECT_EQ(outside(), 1);
-    EXPECT_FALSE(form.view->newWindowPending) << "the refused pop-up took its flag";
-    now += std::chrono::milliseconds(1);
-    page.Announce(L"http://localhost:48101/setup.exe?next-second");
-    EXPECT_EQ(outside(), 2);
-    EXPECT_EQ(form.notes.back().url, L"http://localhost:48101/setup.exe?next-second");
+        page.OpenWindow(L"http://localhost:48101/pop?n=" + std::to_wstring(i));
+        EXPECT_FALSE(page.LoadPending());  // announced and diverted, then dropped
+    }
+    EXPECT_EQ(outside(), 0);
+    EXPECT_TRUE(form.view->pendingNewWindows.empty()) << "a dropped pop-up left its entry";
 
-    // A click or key in the view lets one more through at once; input elsewhere does not.
+    // A click or key in the view lets one through within the second; input elsewhere, or
+    // input that is no gesture, does not.
     const struct {
         platform::Hwnd target;
         std::uint32_t message;
@@ -407,10 +410,9 @@ TEST_F(BrowserViewTest, WithoutThePlayersGestureAPageSendsOnePageOutsideASecond)
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.message);
         now += std::chrono::seconds(5);
-        EXPECT_EQ(page.Announce(L"http://localhost:48101/setup.exe?spent"), false);
         const auto before = outside();
         form.view->NoteUserInput(platform::Message{input.target, input.message, 0, 0});
-        now += std::chrono::milliseconds(500);
+        now += std::chrono::milliseconds(1000);
         page.Announce(L"http://localhost:48101/setup.exe?clicked");
         EXPECT_EQ(outside(), before + (input.gesture ? 1 : 0));
         // The gesture is spent by one open.
@@ -418,12 +420,9 @@ TEST_F(BrowserViewTest, WithoutThePlayersGestureAPageSendsOnePageOutsideASecond)
         EXPECT_EQ(outside(), before + (input.gesture ? 1 : 0));
     }
 
-    // A gesture older than a second no longer counts: the open after it is the second's
-    // ungestured one, and the next is refused.
-    now += std::chrono::seconds(5);
+    // A gesture older than a second no longer counts.
     form.view->NoteUserInput(platform::Message{page.Handle(), platform::wm::LButtonDown, 0, 0});
     now += std::chrono::milliseconds(1001);
-    page.Announce(L"http://localhost:48101/setup.exe?ungestured");
     const auto before = outside();
     page.Announce(L"http://localhost:48101/setup.exe?stale");
     EXPECT_EQ(outside(), before);
@@ -432,6 +431,47 @@ TEST_F(BrowserViewTest, WithoutThePlayersGestureAPageSendsOnePageOutsideASecond)
     form.view->PreTranslateMessage(&key);
     page.Announce(L"http://localhost:48101/setup.exe?keyed");
     EXPECT_EQ(outside(), before + 1);
+    EXPECT_EQ(form.notes.back().url, L"http://localhost:48101/setup.exe?keyed");
+}
+
+// A capturing click handler that opens a window and lets the click go on: the engine may
+// announce the page's own navigation (the enter-game link, a script's location change)
+// before the new window's. Each is told for what it is.
+TEST_F(BrowserViewTest, ANewWindowIsDivertedByItsOwnNavigationOnly) {
+    const std::wstring enter =
+        L"http://localhost:48101/vlmr/wd/game.html?wd_username=7&wd_server=1&wd_entergame=1";
+    const std::wstring popup = L"http://localhost:48101/anything";
+    headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
+    PlayerClicks(*form.view, page);
+    page.OpenWindow(popup);
+    EXPECT_TRUE(page.Announce(enter));  // the page's navigation goes on as its own
+    EXPECT_FALSE(page.LoadPending());   // the new window's is diverted
+    EXPECT_EQ(form.notes,
+              (std::vector<Note>{{WN_BEFORE_NAVIGATE, enter}, {WN_EXTERNAL_NAVIGATE, popup}}));
+    EXPECT_TRUE(form.view->pendingNewWindows.empty());
+
+    // Two windows in one click, their navigations told in either order: each diverted once.
+    form.notes.clear();
+    page.OpenWindow(L"http://localhost:48101/a");
+    page.OpenWindow(L"http://localhost:48101/b");
+    PlayerClicks(*form.view, page);
+    EXPECT_FALSE(page.Announce(L"http://localhost:48101/b"));
+    PlayerClicks(*form.view, page);
+    EXPECT_FALSE(page.Announce(L"http://localhost:48101/a"));
+    EXPECT_TRUE(page.Announce(L"http://localhost:48101/a"));  // now the page's own
+    EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_EXTERNAL_NAVIGATE, WN_EXTERNAL_NAVIGATE,
+                                                   WN_BEFORE_NAVIGATE}));
+}
+
+// The engine's process of a page ends: the view tells its form, and a pending new window
+// is forgotten (nothing of that page is left to navigate).
+TEST_F(BrowserViewTest, TheEndOfThePagesProcessIsTold) {
+    headless::HeadlessWebPage& page = LoadedView(L"http://localhost:48101/start");
+    page.OpenWindow(L"http://localhost:48101/pop");
+    page.EndProcess();
+    EXPECT_EQ(form.notes,
+              (std::vector<Note>{{WN_WEB_PROCESS_ENDED, L"http://localhost:48101/pop"}}));
+    EXPECT_TRUE(form.view->pendingNewWindows.empty());
 }
 
 TEST_F(BrowserViewTest, ADivertedNewWindowReArmsNavigateComplete) {
@@ -579,8 +619,12 @@ TEST_P(ClosingFormTest, AHandlerThatFreesItsFormDuringFireLeavesNothingDangling)
 
     form.view->Navigate(L"http://localhost/start", std::string());
     page.LoadPending(L"Title");
+    if (form.view)
+        PlayerClicks(*form.view, page);
     page.OpenWindow(L"http://localhost/popup");
     page.LoadPending();
+    if (form.view)
+        PlayerClicks(*form.view, page);
     page.PageNavigate(L"http://localhost/setup.exe");
     page.PageNavigateFails(L"http://localhost/fails", 404);
     page.PageNavigate(L"http://localhost/x?wd_returnlogin=1");

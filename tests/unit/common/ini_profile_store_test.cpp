@@ -15,13 +15,18 @@ class FakeFiles final : public platform::FileSystem {
     bool readFails = false;
     bool replaceFails = false;
     int replaces = 0;
+    int reads = 0;
+    std::size_t lastMaxBytes = 0;
 
     bool PathExists(const std::wstring& path) override { return files.count(path) != 0; }
     bool MakeDirectory(const std::wstring&) override { return false; }
     bool RemoveFile(const std::wstring& path) override { return files.erase(path) != 0; }
-    bool ReadWholeFile(const std::wstring& path, std::string& bytes) override {
+    bool ReadWholeFile(const std::wstring& path, std::string& bytes,
+                       std::size_t maxBytes) override {
+        ++reads;
+        lastMaxBytes = maxBytes;
         auto it = files.find(path);
-        if (readFails || it == files.end())
+        if (readFails || it == files.end() || it->second.size() > maxBytes)
             return false;
         bytes = it->second;
         return true;
@@ -78,6 +83,37 @@ TEST(IniProfileStore, NeverReplacesAFileItCannotRead) {
     EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"1"));
     EXPECT_EQ(files.replaces, 0);
     EXPECT_EQ(files.files[kFile], "[A]\r\nprecious=1\r\n");
+}
+
+TEST(IniProfileStore, ASnapshotReadsTheFileOnceForAllItsReads) {
+    FakeFiles files;
+    files.files[kFile] = "[A]\r\nk=1\r\ns=text\r\n";
+    platform::IniProfileStore store(files);
+    const std::unique_ptr<platform::ProfileSnapshot> snapshot = store.Snapshot(kFile);
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(files.reads, 1);
+    EXPECT_EQ(snapshot->ReadInt(L"A", L"k", 5), 1);
+    EXPECT_EQ(snapshot->ReadString(L"A", L"s", L"", 260), L"text");
+    EXPECT_EQ(snapshot->ReadString(L"A", L"s", L"", 3), L"te");
+    EXPECT_EQ(snapshot->ReadString(L"A", L"none", L"def", 260), L"def");
+    EXPECT_EQ(snapshot->ReadInt(L"B", L"k", 5), 5);
+    EXPECT_EQ(files.reads, 1);
+    files.readFails = true;
+    EXPECT_EQ(store.Snapshot(kFile)->ReadInt(L"A", L"k", 5), 5);
+}
+
+TEST(IniProfileStore, AFileAboveTheLimitReadsAsAbsentAndIsLeftAlone) {
+    FakeFiles files;
+    const std::string huge =
+        "[A]\r\nk=1\r\n" + std::string(platform::kMaxProfileBytes, ';') + "\r\n";
+    files.files[kFile] = huge;
+    platform::IniProfileStore store(files);
+    EXPECT_EQ(store.ReadInt(kFile, L"A", L"k", 5), 5);
+    EXPECT_EQ(files.lastMaxBytes, platform::kMaxProfileBytes);
+    EXPECT_EQ(store.Snapshot(kFile)->ReadInt(L"A", L"k", 5), 5);
+    EXPECT_FALSE(store.WriteString(kFile, L"A", L"k", L"2"));
+    EXPECT_EQ(files.replaces, 0);
+    EXPECT_EQ(files.files[kFile], huge);
 }
 
 TEST(IniProfileStore, RefusesWhatCannotBeStoredAndEndsTextsAtNul) {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -285,7 +291,34 @@ TEST_F(SettingsTest, ASettingsFileThatIsAFolderReadsAsAbsentAndIsNeverReplaced) 
     EXPECT_EQ(FolderNames(settings), std::vector<std::string>{"inside"});
     EXPECT_EQ(FolderNames(settings.parent_path()), std::vector<std::string>{"Tessal.ini"});
     std::string bytes;
-    EXPECT_FALSE(platform_.files.ReadWholeFile(GetSettingsIniPath(), bytes));
+    EXPECT_FALSE(platform_.files.ReadWholeFile(GetSettingsIniPath(), bytes, SIZE_MAX));
+}
+
+TEST_F(SettingsTest, ASettingsFileAboveAFewMegabytesReadsAsAbsentAndIsLeftAlone) {
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings.parent_path());
+    // What a page that failed on a huge URL once left there.
+    const std::string huge =
+        "[Common]\r\nRunCount=5\r\nUID=x\r\n[Error]\r\nErrorUrl=" + std::string(5 << 20, 'a') +
+        "\r\n";
+    WriteBytes(GetSettingsIniPath(), huge);
+    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
+    EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"vlmr");
+    EXPECT_EQ(IniReader().ReadString(L"Common", L"UID", L"vlmr"), L"vlmr");
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_EQ(fs::file_size(settings), huge.size());
+    EXPECT_EQ(ReadBytes(GetSettingsIniPath()).substr(0, 40), huge.substr(0, 40));
+}
+
+TEST_F(SettingsTest, AReaderAnswersItsReadsFromOneReading) {
+    WriteBytes(GetSettingsIniPath(), "[Common]\r\nUID=x\r\nTopMost=1\r\n");
+    IniReader reader;
+    // What is written afterwards is not seen by it; the operations read it.
+    WriteIniString(L"Common", L"UID", L"y");
+    EXPECT_EQ(reader.ReadString(L"Common", L"UID", L"vlmr"), L"x");
+    EXPECT_EQ(reader.ReadInt(L"Common", L"TopMost", 0), 1);
+    EXPECT_EQ(reader.ReadString(L"Common", L"Refer", L"Zazodovir"), L"Zazodovir");
+    EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"y");
 }
 
 #ifndef _WIN32
@@ -335,6 +368,38 @@ TEST_F(SettingsTest, AWriteKeepsTheFilesModeAndFailsOnAReadOnlyFile) {
         EXPECT_EQ(fs::status(settings).permissions(), c.mode);
         EXPECT_EQ(FolderNames(settings.parent_path()), std::vector<std::string>{"Tessal.ini"});
     }
+}
+
+// A settings file of root's (0644) in the player's folder, the client run as the player: the
+// player may replace files in the folder, but not write this one, so it is not replaced.
+TEST_F(SettingsTest, AFileThePlayerMayNotWriteIsNotReplacedThroughTheFolder) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, to make a file of another user";
+    constexpr uid_t kPlayer = 65534;
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    fs::create_directories(settings.parent_path());
+    WriteBytes(GetSettingsIniPath(), "[Common]\r\nRunCount=1\r\n");
+    fs::permissions(settings, fs::perms(0644));
+    for (fs::path folder = settings.parent_path(); folder != root_.parent_path();
+         folder = folder.parent_path()) {
+        ASSERT_EQ(chown(folder.c_str(), kPlayer, kPlayer), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(kPlayer) != 0 || setuid(kPlayer) != 0)
+            _exit(2);
+        WriteIniString(L"Common", L"RunCount", L"2");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat st {};
+    ASSERT_EQ(stat(settings.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "the file is still root's own";
+    EXPECT_EQ(ReadBytes(GetSettingsIniPath()), "[Common]\r\nRunCount=1\r\n");
+    EXPECT_EQ(FolderNames(settings.parent_path()), std::vector<std::string>{"Tessal.ini"});
 }
 #endif
 

@@ -7,6 +7,7 @@
 
 #include "common/host_urls.h"
 #include "forms/app_messages.h"
+#include "forms/page_title_text.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
 
@@ -217,6 +218,42 @@ TEST_F(GameFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     EXPECT_EQ(OpenedUrls(), expected);
 }
 
+// A page's title of a megabyte, with a right-to-left override, stays in the title label's
+// place and shows its letters in their own order.
+TEST_F(GameFormTest, AHugeOrReorderingPageTitleStaysInTheTitleLabel) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    const Rect place = game.TitleLabel().GetRect();
+    page.ChangeTitle(L"\u202Egnp.exe\u202C " + std::wstring(1 << 20, L'W') + L"\u2028x");
+    const std::wstring shown = game.TitleLabel().GetText();
+    EXPECT_EQ(shown.size(), forms::kMaxPageTitleUnits);
+    EXPECT_TRUE(shown.starts_with(L"gnp.exe WWW")) << "no override left to reorder it";
+    platform::DrawTarget none;
+    game.TitleLabel().Paint(none);
+    EXPECT_EQ(game.TitleLabel().GetRect().left, place.left);
+    EXPECT_LE(game.TitleLabel().GetRect().right, place.left + 300) << "not over the buttons";
+
+    // Line breaks and controls become spaces, and the other bidirectional controls go.
+    page.ChangeTitle(L"\u2067a\u2069\u202Ab\u202C\u2028c\nd\u200F");
+    EXPECT_EQ(game.TitleLabel().GetText(), L"ab c d\u200F");
+}
+
+// The game page's web process ends: the page loads again, as F5 reloads it.
+TEST_F(GameFormTest, TheEndOfTheGamePagesProcessReloadsThePage) {
+    Start();
+    CFormGame& game = EnterGame();
+    headless::HeadlessWebPage& page = PageOf(game);
+    ASSERT_TRUE(page.LoadPending());
+    page.EndProcess();
+    ASSERT_FALSE(page.navigations.empty());
+    EXPECT_TRUE(page.navigations.back().reload);
+    ASSERT_TRUE(page.LoadPending());
+    EXPECT_EQ(page.DocumentUrl(), gameUrl);
+    EXPECT_TRUE(Window(game).alive);
+}
+
 TEST_F(GameFormTest, NewWindowsAndInstallersOfTheGamePageOpenOutsideAndThePageStays) {
     Start();
     CFormGame& game = EnterGame();
@@ -322,6 +359,32 @@ TEST_F(GameFormTest, StartWithTheOsWritesTheQuotedPathAndTheSwitchThenDeletesIt)
         Click(game, game.SettingsButton());
         EXPECT_TRUE(platform.system.autoRunValues.empty()) << "ticked: the click turns it off";
         EXPECT_FALSE(game.IsAutoRunEnabled());
+    }
+}
+
+TEST_F(GameFormTest, AStartWithTheOsThatCannotBeStoredIsToldAndTheTickFollowsTheStore) {
+    Start();
+    CFormGame& game = EnterGame();
+    platform.system.autoRunWritable = false;
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "on, cannot be turned off" : "off, cannot be turned on");
+        platform.system.autoRunValues.clear();
+        if (before)
+            platform.system.autoRunValues[L"Velmora"] = L"\"/opt/q\" /autorun";
+        platform.ui.messageBoxes.clear();
+        platform.ui.menuAnswers = {kCmdAutoRun};
+        Click(game, game.SettingsButton());
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"开机启动设置失败，请检查系统权限！");
+        EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+        EXPECT_EQ(platform.ui.messageBoxes[0].owner, game.GetHwnd());
+        // The next menu ticks what is stored.
+        platform.ui.menus.clear();
+        platform.ui.menuAnswers = {};
+        Click(game, game.SettingsButton());
+        ASSERT_EQ(platform.ui.menus.size(), 1u);
+        EXPECT_EQ(platform.ui.menus[0].checked,
+                  before ? std::vector<int>{kCmdAutoRun} : std::vector<int>{});
     }
 }
 

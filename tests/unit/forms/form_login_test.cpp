@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -131,12 +132,16 @@ TEST_F(LoginFormTest, AnnouncedUserNameUpdatesTheUserAndClearsTheServer) {
 
 TEST_F(LoginFormTest, EnterGameLinkIsCancelledKeptForTheGameFormAndOpensTheGame) {
     const struct {
-        const wchar_t* url;
+        std::wstring url;
         const wchar_t* server;
     } cases[] = {
-        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_server=12&wd_entergame=1", L"12"},
-        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_entergame=1", L""},
-        {L"http://localhost/vlmr/game.html?wd_username=bob&wd_server=&wd_entergame=1", L""},
+        {HostUrl(build_config::kWebHost,
+                 L"/vlmr/game.html?wd_username=bob&wd_server=12&wd_entergame=1"),
+         L"12"},
+        {HostUrl(build_config::kWebHost, L"/vlmr/game.html?wd_username=bob&wd_entergame=1"), L""},
+        {HostUrl(build_config::kWebHost,
+                 L"/vlmr/game.html?wd_username=bob&wd_server=&wd_entergame=1"),
+         L""},
     };
     for (const auto& c : cases) {
         Start();
@@ -150,6 +155,89 @@ TEST_F(LoginFormTest, EnterGameLinkIsCancelledKeptForTheGameFormAndOpensTheGame)
         EXPECT_TRUE(Received(UM_OPEN_GAME)) << c.url;
         module.reset();
     }
+}
+
+// Only the login page itself, the top-level document on the platform's hosts, enters the
+// game. A frame of any host (a 1x1 frame reloaded every 100 ms), a page of another host or
+// a new window with the marker never do, and none is loaded in the login view or sent to
+// the outside browser; the platform's own page then still enters the game.
+TEST_F(LoginFormTest, OnlyTheLoginPagesOwnEnterGameNavigationOpensTheGame) {
+    const std::wstring query = L"/vlmr/wd/game.html?wd_username=bob&wd_server=1&wd_entergame=1";
+    const std::wstring platformUrl = HostUrl(build_config::kWebHost, query);
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    Page().tellsFrames = true;  // as the WebBrowser control names a frame's browser
+    const std::size_t requests = Page().Requests().size();
+    const struct {
+        const char* what;
+        std::function<bool()> navigate;
+    } attacks[] = {
+        {"a frame on another host",
+         [&] { return Page().FrameNavigate(L"http://evil.example" + query); }},
+        {"a frame on the platform host", [&] { return Page().FrameNavigate(platformUrl); }},
+        {"another host", [&] { return Page().PageNavigate(L"http://evil.example" + query); }},
+        {"another port", [&] { return Page().PageNavigate(L"http://localhost:1" + query); }},
+        {"a host that starts alike",
+         [&] {
+             return Page().PageNavigate(std::wstring(L"http://") + build_config::kWebHost +
+                                        L".evil.example" + query);
+         }},
+        {"a user part",
+         [&] {
+             return Page().PageNavigate(std::wstring(L"http://") + build_config::kWebHost +
+                                        L"@evil.example" + query);
+         }},
+    };
+    for (const auto& attack : attacks) {
+        SCOPED_TRACE(attack.what);
+        EXPECT_FALSE(attack.navigate()) << "cancelled";
+        EXPECT_EQ(Login().GetGameUrl(), L"");
+        EXPECT_FALSE(Received(UM_OPEN_GAME));
+    }
+    // A target=_blank link or window.open to the enter-game URL, with the player's click.
+    platform::Message click{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
+    module->PreTranslateMessage(&click);
+    Page().OpenWindow(platformUrl);
+    EXPECT_FALSE(Page().LoadPending());
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{}) << "the id stays inside";
+    EXPECT_FALSE(Received(UM_OPEN_GAME));
+    EXPECT_EQ(Page().Requests().size(), requests) << "the login view loads none of them";
+
+    EXPECT_FALSE(Page().PageNavigate(platformUrl));
+    EXPECT_EQ(Login().GetGameUrl(), platformUrl);
+    EXPECT_TRUE(Received(UM_OPEN_GAME));
+}
+
+// The login page's web process ends (a crash, its memory limit): the retry line shows, and
+// a retry brings the page back in a new process. While the game window is open the hidden
+// login waits for its reload on the return.
+TEST_F(LoginFormTest, TheEndOfTheLoginPagesProcessShowsTheRetryLine) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(Page().bounds, (Rect{390, 237, 390 + 674, 237 + 439}));
+    Page().EndProcess();
+    EXPECT_EQ(Login().statusLine.GetText(), L"检测到您的网络异常，点击这里重试！");
+    EXPECT_EQ(Page().bounds, (Rect{-100, -100, -50, -50}));
+    EXPECT_TRUE(LoginWindow().visible);
+    const std::size_t loads = Page().navigations.size();
+    Click(Login().statusLine);
+    EXPECT_EQ(Page().navigations.size(), loads + 1);
+    EXPECT_EQ(Page().navigations.back().url, module->GetStartUrl());
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(Page().bounds, (Rect{390, 237, 390 + 674, 237 + 439}));
+
+    // After a return from the game, too; and never while the login is hidden.
+    platform.windows.ShowWin(Login().GetHwnd(), sw::Hide);
+    Page().EndProcess();
+    EXPECT_FALSE(LoginWindow().visible);
+    Login().ReloadStartPage();
+    ASSERT_TRUE(Page().LoadPending());
+    platform.windows.ShowWin(Login().GetHwnd(), sw::Show);
+    Page().EndProcess();
+    EXPECT_EQ(Page().bounds, (Rect{-100, -100, -50, -50}));
+    Click(Login().statusLine);
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(Page().bounds, (Rect{390, 237, 390 + 674, 237 + 439}));
 }
 
 TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInPlace) {
@@ -181,6 +269,21 @@ TEST_F(LoginFormTest, FailedStartPageRecordsTheUrlShowsTheRetryLineAndRetriesInP
     EXPECT_EQ(BackWindow().bounds.left, 200);
 }
 
+TEST_F(LoginFormTest, AFailedHugeUrlIsRecordedOnlyAsFarAsAUrlGoes) {
+    Start();
+    ASSERT_TRUE(Page().LoadPending());
+    // A hostile page navigates to a failing URL of a megabyte.
+    const std::wstring huge = L"http://localhost/" + std::wstring(1024 * 1024, L'a');
+    ASSERT_TRUE(Page().PageNavigateFails(huge, kNotFound));
+    const std::string settings = ReadSettings();
+    const std::size_t at = settings.find("ErrorUrl=");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = settings.find("\r\n", at);
+    EXPECT_EQ(settings.substr(at + 9, end - at - 9),
+              "http://localhost/" + std::string(2083 - 17, 'a'));
+    EXPECT_LT(settings.size(), 4096u);
+}
+
 TEST_F(LoginFormTest, AfterReturningFromTheGameErrorsAndCommitsNeitherMoveNorShowTheForm) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
@@ -198,6 +301,8 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
     // The request comes back as the view's own navigation, which the policy diverts.
+    platform::Message linkClick{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
+    EXPECT_EQ(module->PreTranslateMessage(&linkClick), 0);  // the player clicks the link
     Page().OpenWindow(L"http://localhost/vlmr/news.html");
     EXPECT_FALSE(Page().LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/vlmr/news.html"});
@@ -205,8 +310,7 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
 
     const std::wstring qq =
         HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php?site=vlmr");
-    // The player clicks the page's QQ link: with that gesture a second page goes outside
-    // within the same second.
+    // The player clicks the page's QQ link: the gesture lets the request through.
     platform::Message click{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
     EXPECT_EQ(module->PreTranslateMessage(&click), 0);
     Page().OpenWindow(qq);

@@ -96,6 +96,25 @@ TEST_F(QQLoginFormTest, ASignInOnTheAccountHostIsHandedToTheLoginViewOnce) {
     EXPECT_EQ(std::count(requests.begin(), requests.end(), signedIn), 1);
 }
 
+// A sign-in page whose click handler opens a window and then goes to the signed-in
+// address (with the player's account in it): the engine announces the page's navigation
+// first. The hand-over still happens, and only the new window's own page goes outside.
+TEST_F(QQLoginFormTest, ANewWindowOfTheSignInClickLeavesTheHandOverAlone) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending(L"QQ登录"));
+    const Hwnd window = qq.GetHwnd();
+    const std::wstring signedIn = HostUrl(build_config::kAccountHost, L"/login?go=x&user=7");
+    ClickInPage(page);
+    page.OpenWindow(L"http://localhost/qq/anything");
+    EXPECT_FALSE(page.Announce(signedIn));
+    Pump();
+    EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{}) << "the account stays inside";
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_EQ(LoginPage().navigations.back().url, signedIn);
+}
+
 TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
@@ -174,11 +193,24 @@ TEST_F(QQLoginFormTest, TheTitleBarMovesThePopup) {
     EXPECT_EQ(Window(qq).systemMoves, 2);
 }
 
+// The pop-up's web process ends: the pop-up closes, and the login or game stays.
+TEST_F(QQLoginFormTest, TheEndOfThePopUpsProcessClosesIt) {
+    Start();
+    CFormQQLogin& popup = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(popup);
+    ASSERT_TRUE(page.LoadPending());
+    const platform::Hwnd hwnd = popup.GetHwnd();
+    page.EndProcess();
+    Pump();
+    EXPECT_FALSE(Window(hwnd).alive);
+}
+
 TEST_F(QQLoginFormTest, LinksThatAskForANewWindowOpenOutside) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
     headless::HeadlessWebPage& page = PageOf(qq);
     ASSERT_TRUE(page.LoadPending());
+    ClickInPage(page);  // the player clicks the link
     page.OpenWindow(L"http://localhost/qq/help.html");
     EXPECT_FALSE(page.LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/qq/help.html"});

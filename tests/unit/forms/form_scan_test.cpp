@@ -128,11 +128,24 @@ TEST_F(ScanFormTest, TheBackgroundAndTitleMoveThePopup) {
     EXPECT_EQ(Window(scan).systemMoves, 2);
 }
 
+// The pop-up's web process ends: the pop-up closes, and the login or game stays.
+TEST_F(ScanFormTest, TheEndOfThePopUpsProcessClosesIt) {
+    Start();
+    CFormScan& popup = OpenScan(Point{600, 10});
+    headless::HeadlessWebPage& page = PageOf(popup);
+    ASSERT_TRUE(page.LoadPending());
+    const platform::Hwnd hwnd = popup.GetHwnd();
+    page.EndProcess();
+    Pump();
+    EXPECT_FALSE(Window(hwnd).alive);
+}
+
 TEST_F(ScanFormTest, LinksThatAskForANewWindowOpenOutside) {
     Start();
     CFormScan& scan = OpenScan(Point{600, 10});
     headless::HeadlessWebPage& page = PageOf(scan);
     ASSERT_TRUE(page.LoadPending());
+    ClickInPage(page);  // the player clicks the link
     page.OpenWindow(L"http://localhost/pay/help.html");
     EXPECT_FALSE(page.LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/pay/help.html"});

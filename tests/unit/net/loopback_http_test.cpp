@@ -1,12 +1,17 @@
 // The HTTP attempt and the queue over the real Linux transport, against servers on
 // loopback.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <set>
@@ -258,9 +263,44 @@ TEST_F(LoopbackTest, WriteFailureGivesItsCode) {
         response.set_content(body, "application/octet-stream");
     });
     server.Start();
-    HttpJob job = Job(server.Url("/f"), L"/dev/full");
+    // A file may not grow past one block: the second block's write fails (a full disk).
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = kHttpBlockSize;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    HttpJob job = Job(server.Url("/f"), folder.File(L"f"));
     job.deleteOnFailure = 0;
-    EXPECT_EQ(PerformRequest(worker, job), HTTP_WRITE_FAILED);
+    const int result = PerformRequest(worker, job);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, HTTP_WRITE_FAILED);
+}
+
+TEST_F(LoopbackTest, ADeviceOrFolderUnderTheTargetNameIsNeverWrittenNorRemoved) {
+    HttplibServer server;
+    server.Routes().Get("/f", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content("answer", "application/octet-stream");
+    });
+    server.Start();
+    std::filesystem::create_directories(platform::NativePath(folder.File(L"dir")));
+    std::vector<std::wstring> targets{folder.File(L"dir")};
+    // A null device of the test's own (making one needs root), never the system's.
+    const std::string device = platform::NativePath(folder.File(L"null")).string();
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back(folder.File(L"null"));
+    for (const std::wstring& target : targets) {
+        HttpJob job = Job(server.Url("/f"), target);
+        job.deleteOnFailure = 0;
+        EXPECT_EQ(PerformRequest(worker, job), HTTP_FILE_CREATE_FAILED);
+        EXPECT_TRUE(nettest::Exists(target));
+    }
+    struct stat st {};
+    if (targets.size() == 2) {
+        ASSERT_EQ(stat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
 }
 
 TEST_F(LoopbackTest, ProxyComesFromTheEnvironment) {

@@ -10,6 +10,7 @@
 #include "build_config.h"
 #include "common/data_folder.h"
 #include "common/path_separator.h"
+#include "common/settings.h"
 #include "forms/app_messages.h"
 #include "net/http_job.h"
 #include "net/request_posters.h"
@@ -154,6 +155,14 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
         {"3.0.0.1", "", "3000-", false},
         {"3.0.0.1", "", "-3000", true},
         {"4000", "", "", true},
+        // Number by number: 2.9.9.12 (29912 without its dots) is below 3.0.0.0, so a
+        // replayed old installer is never offered...
+        {"2.9.9.12", "", "", false},
+        {"2.10", "", "", false},
+        // ...nor a text that is no version, and a recorded old version blocks nothing.
+        {"3.0.0.1x", "", "", false},
+        {"3.0.0.5", "2.9.9.12", "", true},
+        {"3.0.0.10", "3.0.0.9", "", true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -204,6 +213,76 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
             EXPECT_TRUE(Visible(host.backdrop));
             EXPECT_EQ(os.http.Requests().size(), requestsBefore);
         }
+        probeQueue.StopWorkers();
+    }
+}
+
+// An install the package manager keeps: the same versions are newer, but the player is
+// told once per version to update through the package manager, and nothing is fetched,
+// hidden or recorded as an upgrade.
+TEST_F(UpdateTest, PackageManagedInstallAnnouncesEachNewerVersionOnceAndInstallsNothing) {
+    struct Case {
+        std::string served;
+        std::string announced;  // "Install"/"PackageUpdateNotified" before; empty: none
+        std::string record;     // the last-upgrade record; empty: none
+        std::string range;
+        bool told;
+    };
+    const Case cases[] = {
+        {"3.0.0.1", "", "", "", true},
+        {"3.0.0.1", "3.0.0.1", "", "", false},  // told before
+        {"3.0.0.2", "3.0.0.1", "", "", true},
+        {"3.0.0.1", "3.0.0.2", "", "", false},
+        {"3.0.0.1", "garbage", "", "", true},   // an unreadable value counts as 0
+        {"3.0.0.0", "", "", "", false},         // not newer than the client
+        {"3.0.0.1", "", "", "3100", false},     // not meant for this client
+        {"3.0.0.1", "", "3.0.0.1", "", false},  // taken before as an upgrade
+    };
+    const std::wstring settings = common::GetSettingsIniPath();
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(index++);
+        TestHost probe = host;
+        probe.packageManaged = true;
+        RequestQueue probeQueue;
+        probe.queue = &probeQueue;
+        os.ui.messageBoxes.clear();
+        std::filesystem::remove(platform::NativePath(settings));
+        std::filesystem::remove(platform::NativePath(common::GetLastUpgradeIniPath()));
+        if (!c.announced.empty())
+            nettest::WriteAll(settings,
+                              "[Install]\r\nPackageUpdateNotified=" + c.announced + "\r\n");
+        if (!c.record.empty())
+            WriteRecord(c.record);
+
+        Finish(probe,
+               FinishedIni("[version]\r\ncurrentversion=" + c.served +
+                           "\r\nupgraderange=" + c.range + "\r\n"),
+               HTTP_OK);
+        const std::wstring served(c.served.begin(), c.served.end());
+        EXPECT_EQ(probe.newestVersion, served);
+        if (c.told) {
+            ASSERT_EQ(os.ui.messageBoxes.size(), 1u);
+            const headless::MessageBoxCall& box = os.ui.messageBoxes[0];
+            EXPECT_EQ(box.owner, host.login);
+            EXPECT_EQ(box.text, L"检测到最新版本[" + served + L"]，请通过系统的软件包管理器更新！");
+            EXPECT_EQ(box.caption, L"升级提醒");
+            EXPECT_EQ(box.style, platform::mb::Ok);
+            EXPECT_EQ(common::ReadIniString(L"Install", L"PackageUpdateNotified", L""), served);
+            // A second check of the same INI tells nothing more.
+            Finish(probe, FinishedIni("[version]\r\ncurrentversion=" + c.served + "\r\n"), HTTP_OK);
+            EXPECT_EQ(os.ui.messageBoxes.size(), 1u);
+        } else {
+            EXPECT_TRUE(os.ui.messageBoxes.empty());
+            const std::wstring before(c.announced.begin(), c.announced.end());
+            EXPECT_EQ(common::ReadIniString(L"Install", L"PackageUpdateNotified", L""), before);
+        }
+        EXPECT_TRUE(Visible(host.login));
+        EXPECT_TRUE(Visible(host.backdrop));
+        EXPECT_TRUE(probe.upgrade.Told().empty());
+        EXPECT_EQ(queue.PendingCount() + probeQueue.PendingCount(), 0u);
+        EXPECT_TRUE(os.http.Requests().empty());
+        EXPECT_EQ(nettest::Exists(common::GetLastUpgradeIniPath()), !c.record.empty());
         probeQueue.StopWorkers();
     }
 }
@@ -293,6 +372,26 @@ TEST_F(UpdateTest,
     }
 }
 
+TEST_F(UpdateTest, ASignedInstallerNotAboveTheClientIsNeverStarted) {
+    // However the version got there (an old INI replayed over plain HTTP), a signed old
+    // installer never downgrades the client.
+    for (const wchar_t* version : {L"2.9.9.12", L"3.0.0.0", L"3.0", L"not a version"}) {
+        SCOPED_TRACE(std::wstring(version).size());
+        os.system.verifiedSignatures.clear();
+        os.system.startedPrograms.clear();
+        os.system.signatureValid = true;
+        host.newestVersion = version;
+        os.windows.ShowWin(host.login, platform::sw::Hide);
+        os.windows.ShowWin(host.backdrop, platform::sw::Hide);
+        Finish(host, FinishedInstaller(), HTTP_OK);
+        EXPECT_TRUE(os.system.startedPrograms.empty());
+        EXPECT_FALSE(nettest::Exists(common::GetUpgradeExePath()));
+        EXPECT_FALSE(nettest::Exists(common::GetLastUpgradeIniPath()));
+        EXPECT_EQ(ExitMessages(), 0);
+        EXPECT_TRUE(Visible(host.login));
+    }
+}
+
 TEST_F(UpdateTest, InstallAndUninstallReportsEndTheProcessWhateverTheResult) {
     HttpJob report;
     report.target = folder.File(L"temp/InstallStat.tmp");
@@ -300,13 +399,17 @@ TEST_F(UpdateTest, InstallAndUninstallReportsEndTheProcessWhateverTheResult) {
     for (int type : {JOB_INSTALL_REPORT, JOB_UNINSTALL_REPORT}) {
         for (int result : {HTTP_OK, HTTP_CONNECT_FAILED}) {
             report.jobType = type;
+            nettest::WriteAll(report.target, "GIF89a");
             Finish(host, report, result);
             EXPECT_EQ(ExitMessages(), ++expected);
+            EXPECT_FALSE(nettest::Exists(report.target)) << "nobody reads the answer";
         }
     }
     report.jobType = JOB_ACTIVE_REPORT;
+    nettest::WriteAll(report.target, "GIF89a");
     Finish(host, report, HTTP_OK);
     EXPECT_EQ(ExitMessages(), expected);
+    EXPECT_FALSE(nettest::Exists(report.target));
     // Only the finished phase acts.
     report.jobType = JOB_INSTALL_REPORT;
     OnRequestFinished(&host, JOB_INSTALL_REPORT, JOB_PHASE_STARTED, 0, 0);
@@ -339,21 +442,51 @@ TEST_F(UpdateTest, WholeUpgradeRunsThroughTheQueue) {
     EXPECT_EQ(ExitMessages(), 1);
 }
 
+#ifndef _WIN32
+TEST_F(UpdateTest, ALinkAtTheInstallersNameRedirectsNothing) {
+    // Planted where the installer lands: a link to a file of the player's.
+    const std::filesystem::path victim = folder.Path() / "victim";
+    nettest::WriteAll(platform::WidePath(victim), "the player's file");
+    const std::filesystem::path exe = platform::NativePath(common::GetUpgradeExePath());
+    std::filesystem::create_symlink(victim, exe);
+    os.http.Reply(kExePath, ScriptedReply::Ok("signed installer"));
+    os.system.signatureValid = true;
+    host.newestVersion = L"3.0.0.1";
+    StartUpgradeDownload(host);
+    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
+        std::this_thread::sleep_for(milliseconds(10));
+    queue.StopWorkers();
+
+    EXPECT_EQ(nettest::ReadAll(platform::WidePath(victim)), "the player's file");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(exe)));
+    EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()), "signed installer");
+    // Only the fresh file is verified and started.
+    ASSERT_EQ(os.system.verifiedSignatures.size(), 1u);
+    EXPECT_EQ(os.system.verifiedSignatures[0].first, common::GetUpgradeExePath());
+    ASSERT_EQ(os.system.startedPrograms.size(), 1u);
+    EXPECT_EQ(os.system.startedPrograms[0].path, common::GetUpgradeExePath());
+}
+#endif
+
 TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
     // Without a file name the body lands under the URL's tail (here one that is a valid
     // file name on Windows too).
     os.http.Reply(L"/active/ps.gif", ScriptedReply::Ok("GIF89a"));
     os.http.Reply(L"/ps.gif?id=2&at=3", ScriptedReply::Ok("GIF89a-install"));
+    // An answer of an earlier run is replaced.
+    nettest::WriteAll(folder.File(L"temp/InstallStat.tmp"), "stale");
     PostReportRequest(host, L"http://localhost:48105/active/ps.gif", JOB_ACTIVE_REPORT, L"");
     PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=3", JOB_INSTALL_REPORT,
                       L"InstallStat.tmp");
+    ASSERT_TRUE(os.http.WaitForEnded(2, milliseconds(5000)));
     for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
         std::this_thread::sleep_for(milliseconds(10));
-    for (int i = 0; i < 500 && !nettest::Exists(folder.File(L"temp/ps.gif")); ++i)
-        std::this_thread::sleep_for(milliseconds(10));
     queue.StopWorkers();
-    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/ps.gif")), "GIF89a");
-    EXPECT_EQ(nettest::ReadAll(folder.File(L"temp/InstallStat.tmp")), "GIF89a-install");
+    // Each answer was taken whole into the temporary folder, and left it with its report.
+    for (const auto& request : os.http.Requests())
+        EXPECT_EQ(request.bytesRead, request.path == L"/active/ps.gif" ? 6u : 14u);
+    EXPECT_FALSE(nettest::Exists(folder.File(L"temp/ps.gif")));
+    EXPECT_FALSE(nettest::Exists(folder.File(L"temp/InstallStat.tmp")));
     EXPECT_EQ(ExitMessages(), 1);
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "common/path_separator.h"
@@ -102,11 +101,6 @@ class UsageStatsTest : public ::testing::Test {
         return static_cast<int>(std::count(received.begin(), received.end(), UM_EXIT_APP));
     }
 
-    std::string TempFile(const char* name) const {
-        std::ifstream in(root_ / "temp" / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     headless::HeadlessPlatform os;
     RequestQueue queue;
     TestHost host;
@@ -124,7 +118,9 @@ TEST_F(UsageStatsTest, InstallReportGoesOutAndEndsTheProcess) {
     EXPECT_EQ(requests[0].path, path);
     EXPECT_EQ(requests[0].verb, L"GET");
     ASSERT_TRUE(WaitForExitMessage());
-    EXPECT_EQ(TempFile("InstallStat.tmp"), "GIF89a-install");
+    // The answer was taken whole into the temporary folder, and left it with the report.
+    EXPECT_EQ(os.http.Requests()[0].bytesRead, 14u);
+    EXPECT_FALSE(fs::exists(root_ / "temp" / "InstallStat.tmp"));
     EXPECT_EQ(ExitMessages(), 1);
     // The first run stored what every later report carries.
     EXPECT_EQ(common::ReadIniString(L"Install", L"GUID", L""), kGuid);
@@ -151,8 +147,10 @@ TEST_F(UsageStatsTest, ActiveReportOncePerProcessWithoutEndingIt) {
     const auto requests = Requests(1);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, path);
-    EXPECT_TRUE(WaitFor([&] { return TempFile("ActiveStat.tmp") == "GIF89a-active"; }));
+    ASSERT_TRUE(os.http.WaitForEnded(1, std::chrono::milliseconds(5000)));
     queue.StopWorkers();  // the job has ended: nothing more can arrive
+    EXPECT_EQ(os.http.Requests()[0].bytesRead, 13u);
+    EXPECT_FALSE(fs::exists(root_ / "temp" / "ActiveStat.tmp"));
     EXPECT_EQ(ExitMessages(), 0);
     EXPECT_EQ(os.http.Requests().size(), 1u);
 }
@@ -175,7 +173,8 @@ TEST_F(UsageStatsTest, UninstallOnTheDayOfInstallationSendsE7Equal1) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, path);
     ASSERT_TRUE(WaitForExitMessage());
-    EXPECT_EQ(TempFile("UninstallStat.tmp"), "GIF89a-uninstall");
+    EXPECT_EQ(os.http.Requests()[0].bytesRead, 16u);
+    EXPECT_FALSE(fs::exists(root_ / "temp" / "UninstallStat.tmp"));
     EXPECT_EQ(ExitMessages(), 1);
 }
 

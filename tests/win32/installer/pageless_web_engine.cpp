@@ -35,6 +35,7 @@ class PagelessEvents final : public platform::WebViewEvents {
     bool OnShowContextMenu() override { return core_.OnShowContextMenu(); }
     void OnGetHostInfo(std::uint32_t& flags) override { core_.OnGetHostInfo(flags); }
     void OnGetExternal(void** external) override { core_.OnGetExternal(external); }
+    void OnWebProcessTerminated() override { core_.OnWebProcessTerminated(); }
 
   private:
     platform::WebViewEvents& core_;

@@ -61,6 +61,10 @@ class Page::Relay final : public platform::WebViewEvents {
         if (page_.core_ != nullptr)
             page_.core_->OnGetExternal(external);
     }
+    void OnWebProcessTerminated() override {
+        if (page_.core_ != nullptr)
+            page_.core_->OnWebProcessTerminated();
+    }
 
   private:
     Page& page_;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installer's and the uninstaller's start paths of QuenTessal.exe under wine, against
 # the native demo platform on free loopback ports, over WinINet: each sends its one
-# report with the same fields as the Linux client, keeps the answer in the temporary folder
-# and exits 0. Usage (under tests/e2e/lib/with_xvfb.sh, for wine's windows):
+# report with the same fields as the Linux client, takes the answer into the temporary folder,
+# removes it when the report is done and exits 0. Usage (under tests/e2e/lib/with_xvfb.sh, for wine's windows):
 #   report_paths_test.sh DEMO_PLATFORM PREFIX QUENTESSAL_EXE
 # Exits 77 (skipped) when the demo platform, a program of the native build, is not built.
 set -euo pipefail
@@ -43,7 +43,7 @@ check "install query id=2&gid=1091&e1=wd&e2=... ($install_query)" '[[ $install_q
 check "at=2 for an ordinary installation" '[[ $(param at "$install_query") == 2 ]]'
 check "e8 is the client version 3000" '[[ $(param e8 "$install_query") == 3000 ]]'
 check "agent HTTPDownloader" '[[ $(field User-Agent "$e2e_dir/install.log") == HTTPDownloader ]]'
-check "answer kept in InstallStat.tmp" '[[ $(head -c 6 "$temp/InstallStat.tmp" 2>/dev/null) == GIF89a ]]'
+check "the answer leaves the temporary folder with the report" '[[ ! -e "$temp/InstallStat.tmp" ]]'
 check "run not counted" '! grep -q "^RunCount=" "$ini"'
 crlf_only() { [[ -s "$1" ]] && ! LC_ALL=C grep -q -v $'\r$' "$1"; }
 check "the settings file has CRLF line breaks" 'crlf_only "$ini"'
@@ -59,7 +59,7 @@ check "/uninstallsucc exits 0 (got $status)" '[[ $status == 0 ]]'
 check "one request" '[[ $(wc -l <"$e2e_dir/uninstall.log") == 1 ]]'
 check "e7=1 on the install day" '[[ $(param e7 "$uninstall_query") == 1 ]]'
 check "at=6" '[[ $(param at "$uninstall_query") == 6 ]]'
-check "answer kept in UninstallStat.tmp" '[[ $(head -c 6 "$temp/UninstallStat.tmp" 2>/dev/null) == GIF89a ]]'
+check "the answer leaves the temporary folder with the report" '[[ ! -e "$temp/UninstallStat.tmp" ]]'
 check "the uninstall run is counted" 'grep -q "^RunCount=1" "$ini"'
 check "same e4 in both reports" '[[ $(param e4 "$uninstall_query") == "$e4" ]]'
 check "same e5 in both reports" '[[ $(param e5 "$uninstall_query") == "$e5" ]]'
