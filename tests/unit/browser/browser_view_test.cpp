@@ -655,8 +655,12 @@ TEST_P(DestroyingViewTest, ADestroyedViewsPageGoesQuietAndCreateMakesANewOne) {
     };
     form.view->Navigate(L"http://localhost/start", std::string());
     page.LoadPending(L"Title");
+    if (form.view->GetHwnd() != nullptr)
+        PlayerClicks(*form.view, page);
     page.OpenWindow(L"http://localhost/popup");
     page.LoadPending();
+    if (form.view->GetHwnd() != nullptr)
+        PlayerClicks(*form.view, page);
     page.PageNavigate(L"http://localhost/setup.exe");
     page.PageNavigateFails(L"http://localhost/fails", 404);
     page.PageNavigate(L"http://localhost/x?wd_returnlogin=1");
