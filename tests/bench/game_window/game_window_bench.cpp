@@ -110,11 +110,22 @@ void Pause(MapWatcher& watcher, pid_t pid, double ms) {
         watcher.Poll(pid, 20);
 }
 
+// The player's click at (x, y), by xdotool, which runs on while the caller goes on reading
+// X events: a map that happens meanwhile is seen when it happens, not when xdotool is done.
 void Click(int x, int y) {
-    const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-                                " click 1 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
-        std::fputs("game window bench: xdotool failed\n", stderr);
+    static pid_t last = -1;
+    if (last > 0)
+        waitpid(last, nullptr, 0);  // the previous click is over
+    const std::vector<std::string> args{"/usr/bin/xdotool", "mousemove", std::to_string(x),
+                                        std::to_string(y),  "click",     "1"};
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&last, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        last = -1;
+        std::fputs("game window bench: cannot run xdotool\n", stderr);
+    }
 }
 
 struct Tree {
@@ -511,7 +522,7 @@ int main(int argc, char** argv) {
     if (failures > 0)
         std::printf("%d runs failed and are left out (their folders stay in %s)\n", failures,
                     scratch.c_str());
-    else
-        std::system(("rm -rf '" + scratch + "'").c_str());
+    else if (std::system(("rm -rf '" + scratch + "'").c_str()) != 0)
+        std::fprintf(stderr, "%s: cannot remove %s\n", "game window bench", scratch.c_str());
     return 0;
 }

@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
     if (failures > 0)
         std::printf("%d runs failed and are left out (their folders stay in %s)\n", failures,
                     scratch.c_str());
-    else
-        std::system(("rm -rf '" + scratch + "'").c_str());
+    else if (std::system(("rm -rf '" + scratch + "'").c_str()) != 0)
+        std::fprintf(stderr, "%s: cannot remove %s\n", "startup bench", scratch.c_str());
     return 0;
 }
