@@ -51,6 +51,9 @@ void CBrowserView::Destroy() {
     m_documentHandler = false;
     awaitingCommit = false;
     topLevelBrowser = 0;
+    // The page's new-window requests went with it: a later page's navigation to the same
+    // address is its own.
+    pendingNewWindows.clear();
 }
 
 bool CBrowserView::Navigate(const std::wstring& url, const std::string& body) {

@@ -52,8 +52,9 @@ class CBrowserView : private platform::WebViewEvents {
     // onto its pages. False when the engine gives no view.
     bool Create(platform::Hwnd parent, const platform::Rect& rect, const std::wstring& text);
     // Destroys the view's window with its page (the engine may end the process that showed
-    // it); the subscriptions and flags stay for a later Create. Nothing more is raised for
-    // the page, also when a handler of this view's notification calls it.
+    // it) and forgets the page's pending new windows; the subscriptions and flags stay for a
+    // later Create. Nothing more is raised for the page, also when a handler of this view's
+    // notification calls it.
     void Destroy();
     // Loads url; an empty body is a plain GET, any other a form-encoded POST. Arms
     // WN_NAVIGATE_COMPLETE for the next commit. False when the navigation cannot start.

@@ -683,6 +683,14 @@ TEST_P(DestroyingViewTest, ADestroyedViewsPageGoesQuietAndCreateMakesANewOne) {
                                       WN_DOCUMENT_COMPLETE};
     EXPECT_EQ(form.Codes(), heard);
     EXPECT_EQ(form.notes.back().url, L"http://localhost/back");
+
+    // A pop-up the page asked for goes with the page: the next page's own navigation to
+    // that address is not sent outside.
+    PlayerClicks(*form.view, again);
+    again.OpenWindow(L"http://localhost/popup");
+    ASSERT_FALSE(form.view->pendingNewWindows.empty());
+    form.view->Destroy();
+    EXPECT_TRUE(form.view->pendingNewWindows.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCode, DestroyingViewTest,
