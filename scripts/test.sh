@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds and runs every test: installs the test packages when missing, then for each
-# stage configures, builds and runs ctest with that CMake preset:
+# Builds and runs every test: installs the test packages when missing, then runs each
+# stage's workflow preset of CMakePresets.json (configure, build, test):
 #   dev     Debug build: unit tests and end-to-end tests
 #   release the optimised client as the run command builds it (-O3 finds warnings that
-#           -O0 does not), and its Debian package: built, checked, installed into a
-#           throwaway root and started from its menu entry (tests/package)
+#           -O0 does not; its workflow configures and builds), and its Debian package:
+#           built, checked, installed into a throwaway root and started from its menu entry
+#           (tests/package)
 #   mingw   Windows cross build: unit tests under wine64 (private prefix in build/mingw)
 #   asan    AddressSanitizer + UndefinedBehaviorSanitizer: all tests
 #   tsan    ThreadSanitizer: the unit tests
@@ -60,6 +61,9 @@ fi
 declare -A result detail seconds
 now() { date +%s; }
 
+# The workflows' build and test steps take their parallel jobs from the environment.
+export CMAKE_BUILD_PARALLEL_LEVEL="$jobs" CTEST_PARALLEL_LEVEL="$jobs"
+
 # step STAGE NAME COMMAND...: runs one step, appending to the stage's log; records the
 # time it took in the stage's detail.
 step() {
@@ -72,9 +76,18 @@ step() {
     local rc=${PIPESTATUS[0]}
     detail[$stage]+="${detail[$stage]:+, }$name $(($(now) - start)) s"
     if [ "$rc" -ne 0 ]; then
-        result[$stage]="FAILED ($name, exit $rc)"
+        result[$stage]="FAILED ($name$(failed_step "$stage"), exit $rc)"
         return 1
     fi
+}
+
+# failed_step STAGE: ": <step>" of the workflow step its log shows last (the one that
+# failed), from the lines cmake --workflow prints before each step.
+failed_step() {
+    local last
+    last=$(grep -oE '^Executing workflow step [0-9]+ of [0-9]+: [a-z]+ preset' "$logs/$1.log" |
+        tail -n1 | sed -E 's/.*: ([a-z]+) preset/\1/')
+    [ -n "$last" ] && echo ": $last"
 }
 
 run_stage() {
@@ -89,20 +102,13 @@ run_stage() {
         seconds[$stage]=0
         return
     fi
-    local ctest_cmd=(ctest --preset "$stage" -j "$jobs")
-    [ "$stage" = tsan ] && ctest_cmd=("${tsan_wrapper[@]}" "${ctest_cmd[@]}")
+    local workflow=(cmake --workflow --preset "$stage")
+    [ "$stage" = tsan ] && workflow=("${tsan_wrapper[@]}" "${workflow[@]}")
     result[$stage]="passed"
     # First, in a second: no include runs against the layering (scripts/check-layering.sh).
-    if [ "$stage" = release ]; then
-        step "$stage" layering bash scripts/check-layering.sh &&
-            step "$stage" configure cmake --preset "$stage" &&
-            step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
-            step "$stage" package bash tests/package/deb_package_test.sh "build/$stage"
-    else
-        step "$stage" layering bash scripts/check-layering.sh &&
-            step "$stage" configure cmake --preset "$stage" &&
-            step "$stage" build cmake --build --preset "$stage" -j "$jobs" &&
-            step "$stage" test "${ctest_cmd[@]}"
+    if step "$stage" layering bash scripts/check-layering.sh &&
+        step "$stage" workflow "${workflow[@]}" && [ "$stage" = release ]; then
+        step "$stage" package bash tests/package/deb_package_test.sh "build/$stage"
     fi
     seconds[$stage]=$(($(now) - start))
 }

@@ -4,6 +4,7 @@
 #include "common/open_url.h"
 #include "common/picture_ids.h"
 #include "forms/app_messages.h"
+#include "forms/control_names.h"
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_title_text.h"
@@ -100,6 +101,7 @@ void CFormGame::CreateControls() {
     // page's long title is shortened there instead of being drawn over the buttons.
     titleLabel.SetAutoWidth(true, kTitleLabelWidth);
     AddControl(&titleLabel);
+    forms::DescribeControls(*this);
 }
 
 void CFormGame::Maximise() {

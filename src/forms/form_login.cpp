@@ -7,6 +7,7 @@
 #include "common/picture_ids.h"
 #include "common/settings.h"
 #include "forms/app_messages.h"
+#include "forms/control_names.h"
 #include "forms/form_common.h"
 #include "forms/form_host.h"
 #include "forms/page_url.h"
@@ -96,6 +97,7 @@ void CFormLogin::CreateControls() {
     statusLine.SetFontSize(26, 0, false);
     statusLine.m_cursor = CursorShape::Hand;
     AddControl(&statusLine);
+    forms::DescribeControls(*this);
 }
 
 void CFormLogin::ShowPage(bool error) {

@@ -4,6 +4,7 @@
 #include "common/open_url.h"
 #include "common/picture_ids.h"
 #include "forms/app_messages.h"
+#include "forms/control_names.h"
 #include "forms/form_common.h"
 #include "forms/page_url.h"
 #include "platform/platform.h"
@@ -59,6 +60,7 @@ void CFormQQLogin::CreateControls() {
     titleLabel.SetText(L"账号安全登录", false);
     titleLabel.SetTextColor(0x00FFFF, false);
     AddControl(&titleLabel);
+    forms::DescribeControls(*this);
 }
 
 void CFormQQLogin::ShowCentred() {

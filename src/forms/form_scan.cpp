@@ -4,6 +4,7 @@
 #include "common/open_url.h"
 #include "common/picture_ids.h"
 #include "forms/app_messages.h"
+#include "forms/control_names.h"
 #include "forms/form_common.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
@@ -47,6 +48,7 @@ void CFormScan::CreateControls() {
     close.SetRect(Rect{245, 0, 275, 30});
     close.m_cursor = CursorShape::Hand;
     AddControl(&close);
+    forms::DescribeControls(*this);
 }
 
 void CFormScan::ShowAt(int x, int y) {

@@ -169,6 +169,7 @@ inline constexpr WParam Shift = 0x10;
 inline constexpr WParam Control = 0x11;
 inline constexpr WParam Menu = 0x12;  // Alt
 inline constexpr WParam Escape = 0x1B;
+inline constexpr WParam Space = 0x20;
 inline constexpr WParam F5 = 0x74;
 inline constexpr WParam Key0 = 0x30;
 inline constexpr WParam Numpad0 = 0x60;

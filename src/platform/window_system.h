@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 
@@ -117,6 +118,15 @@ class WindowSystem {
     virtual void SetCursorShape(CursorShape shape) = 0;  // SetCursor(LoadCursor(...))
     virtual void CaptureMouse(Hwnd hwnd) = 0;            // SetCapture
     virtual void ReleaseMouse() = 0;                     // ReleaseCapture
+
+    // --- accessibility (platform/accessible.h) -----------------------------------------
+    // The window's controls as a screen reader sees them (null: none). The content stays
+    // the caller's and must outlive the window or be unset first. Windows backends that
+    // have no accessibility layer ignore both calls.
+    virtual void SetAccessibleContent(Hwnd, AccessibleContent*) {}
+    // The keyboard focus moved to the content's item at index (NotifyWinEvent
+    // EVENT_OBJECT_FOCUS), so a screen reader announces it.
+    virtual void AccessibleFocusMoved(Hwnd, std::size_t) {}
 };
 
 }  // namespace platform

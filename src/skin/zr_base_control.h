@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/surface.h"
 #include "platform/types.h"
 #include "platform/window_system.h"
@@ -55,6 +56,12 @@ class CZRBaseControl {
     bool m_visible = true;
     bool m_enabled = true;
     bool m_redrawMark = false;  // selected by CZRForm::InvalidateControls(true)
+    // What a screen reader is told of the control (skin/form_access.h): the name of a
+    // control that shows no text of its own (a picture-only button), the name it takes
+    // while checked (when it differs), and a role other than its kind's (a title bar's text).
+    std::wstring m_accessibleName;
+    std::wstring m_accessibleCheckedName;
+    std::optional<platform::AccessibleRole> m_accessibleRole;
 
   protected:
     void ShowCursor() const;

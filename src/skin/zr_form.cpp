@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "platform/win_constants.h"
+#include "skin/focus_ring.h"
 
 using platform::Hwnd;
 using platform::LParam;
@@ -65,6 +66,12 @@ bool CZRForm::OnMouseWheel(WParam wheel, const Point& point) {
 void CZRForm::Paint(platform::DrawTarget& target) {
     for (std::size_t i = 0; i < m_controls.size(); ++i)
         m_controls[i]->Paint(target);
+    // The keyboard's control, over everything, so that it shows where Tab has got to.
+    CZRBaseControl* focused = m_access.Focused();
+    if (focused != nullptr && focused->m_visible &&
+        std::find(m_controls.begin(), m_controls.end(), focused) != m_controls.end()) {
+        DrawFocusRing(target, focused->m_rect);
+    }
 }
 
 void CZRForm::Relayout(std::optional<Point> offset) {
@@ -138,6 +145,7 @@ bool CZRForm::Create(const std::wstring& className, const std::wstring& windowNa
     if (m_wnd == nullptr)
         return false;
     windows.SetTitle(m_wnd, L"Velmora");
+    windows.SetAccessibleContent(m_wnd, &m_access);
     return true;
 }
 
@@ -178,8 +186,10 @@ bool CZRForm::Close() {
     platform::WindowSystem& windows = Windows();
     if (m_hostWnd != nullptr)
         windows.SetKeyboardFocus(m_hostWnd);
-    if (m_wnd != nullptr && windows.IsLiveWindow(m_wnd))
+    if (m_wnd != nullptr && windows.IsLiveWindow(m_wnd)) {
+        windows.SetAccessibleContent(m_wnd, nullptr);
         windows.DestroyWin(m_wnd);
+    }
     m_wnd = nullptr;
     return true;
 }
@@ -238,6 +248,12 @@ LResult CZRForm::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, L
         case wm::MouseHover:
             OnMouseHover(wParam, ClientPointOf(lParam));
             return 0;
+        case wm::KillFocus:
+            m_access.OnFocusLost();
+            return 1;  // the default procedure's too
+        case wm::KeyDown:
+            // Tab, Enter and Space on the form's own window reach its controls.
+            return m_access.OnKeyDown(wParam) ? 0 : 1;
         case wm::MouseLeave:
             // The leave notification carries no point: the form routes one at (0, 0).
             OnMouseLeave(wParam, Point{});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "skin/form_access.h"
 #include "skin/zr_base_control.h"
 
 class CZRForm : public CZRBaseControl {
@@ -65,4 +66,7 @@ class CZRForm : public CZRBaseControl {
     platform::Hwnd m_wnd = nullptr;
     // Non-owning; list order is paint order, the last control has mouse priority.
     std::vector<CZRBaseControl*> m_controls;
+    // The controls as a screen reader sees them, and the keyboard's way to them; given to
+    // the window system with the window (skin/form_access.h).
+    CFormAccess m_access{*this};
 };

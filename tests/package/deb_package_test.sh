@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 build="${1:-build/release}"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source tests/e2e/lib/check.sh
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/quentessal-package.XXXXXX")
@@ -113,14 +113,12 @@ check "the 128 px icon is the window icon" \
 cat >"$root/menu_start.sh" <<'SCRIPT'
 set -uo pipefail
 source tests/e2e/lib/login_pair.sh
+source tests/e2e/lib/closed_port.sh
 root="$1"; desktop="$2"
 export PATH="$root/usr/games:$PATH" XDG_DATA_DIRS="$root/usr/share:/usr/share"
-# Every host on a loopback port nothing listens on: whatever holds the build's ports (a
-# player's demo platform, say) never sees this client's requests.
-closed=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-for host in WEB ACCOUNT QQ_GATEWAY DOWNLOAD STATS; do
-    export "QUENTESSAL_${host}_HOST=localhost:$closed"
-done
+# Every host on a loopback port the script holds closed: whatever holds the build's ports
+# (a player's demo platform, say) never sees this client's requests.
+hosts_on_closed_port
 tray=reachable
 python3 -c 'import ctypes; ctypes.CDLL("libayatana-appindicator3.so.1")' 2>/dev/null || tray=hidden
 gio launch "$desktop" >"$E2E_SCRATCH/gio.out" 2>&1
@@ -131,6 +129,8 @@ exe=$(readlink "/proc/${pid:-0}/exe" 2>/dev/null || true)
 timeout 30 "$root/usr/games/quentessal" >/dev/null 2>&1
 second=$?
 [[ -n $pid ]] && kill -TERM "$pid" 2>/dev/null
+kill "$closed_port_pid" 2>/dev/null
+wait "$closed_port_pid" 2>/dev/null
 echo "$tray|$shown|$exe|$second"
 SCRIPT
 # (awk reads all of ldconfig's list: leaving early would end ldconfig by SIGPIPE)

@@ -56,6 +56,9 @@ struct HeadlessWindow {
     std::vector<std::uint32_t> received;
     // Every message that reached the default window procedure, in order.
     std::vector<std::uint32_t> defaulted;
+    // What a screen reader would read of the window, and the focus moves it was told of.
+    platform::AccessibleContent* accessible = nullptr;
+    std::vector<std::size_t> accessibleFocusMoves;
 };
 
 class HeadlessWindowSystem final : public platform::WindowSystem {
@@ -165,6 +168,15 @@ class HeadlessWindowSystem final : public platform::WindowSystem {
     void SetCursorShape(platform::CursorShape shape) override { cursor_shape_ = shape; }
     void CaptureMouse(platform::Hwnd hwnd) override { capture_ = hwnd; }
     void ReleaseMouse() override { capture_ = nullptr; }
+
+    void SetAccessibleContent(platform::Hwnd hwnd, platform::AccessibleContent* content) override {
+        if (HeadlessWindow* w = Find(hwnd))
+            w->accessible = content;
+    }
+    void AccessibleFocusMoved(platform::Hwnd hwnd, std::size_t index) override {
+        if (HeadlessWindow* w = Find(hwnd))
+            w->accessibleFocusMoves.push_back(index);
+    }
 
   private:
     HeadlessWindow* Live(platform::Hwnd hwnd);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/gtk/gtk_accessible.h"
 #include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_ui_thread.h"
@@ -149,7 +150,7 @@ void GtkWindowSystem::Build(LinuxWindow& w) {
         gtk_window_set_transient_for(win, GTK_WINDOW(owner->toplevel));
     w.fixed = gtk_fixed_new();
     gtk_container_add(GTK_CONTAINER(w.toplevel), w.fixed);
-    w.canvas = gtk_drawing_area_new();
+    w.canvas = NewAccessibleCanvas();  // its accessible object shows the skinned controls
     gtk_widget_set_size_request(w.canvas, w.bounds.Width(), w.bounds.Height());
     gtk_widget_set_can_focus(w.canvas, TRUE);
     gtk_fixed_put(GTK_FIXED(w.fixed), w.canvas, 0, 0);

@@ -228,6 +228,9 @@ class GtkWindowSystem final : public platform::WindowSystem {
     void SetCursorShape(platform::CursorShape shape) override;
     void CaptureMouse(platform::Hwnd hwnd) override;
     void ReleaseMouse() override;
+    // gtk_window_accessible.cpp: the canvas's accessible object shows the content.
+    void SetAccessibleContent(platform::Hwnd hwnd, platform::AccessibleContent* content) override;
+    void AccessibleFocusMoved(platform::Hwnd hwnd, std::size_t index) override;
 
   private:
     // gtk_window_system.cpp: windows, placement, messages, painting.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/win32_accessible.h"
 #include "platform/win32/win32_dpi.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/wine_quirks.h"
@@ -35,6 +36,16 @@ LRESULT CALLBACK Win32WindowSystem::ClassProc(HWND hwnd, UINT message, WPARAM wP
     WindowRecord* record = RecordOf(hwnd);
     if (record == nullptr || record->proc == nullptr)
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_GETOBJECT && record->accessible != nullptr) {
+        if (const LRESULT object = AnswerGetObject(hwnd, wParam, lParam); object != 0)
+            return object;
+    }
+    if (message == AccessiblePressMessage()) {
+        // The press may destroy the window: nothing of the record is touched after it.
+        if (record->accessible != nullptr && wParam < record->accessible->ItemCount())
+            record->accessible->Press(wParam);
+        return 0;
+    }
     if (message == WM_DPICHANGED) {
         // Moved onto a monitor of another scale: take the size Windows suggests; the next
         // paint makes the surface anew at the new scale.
@@ -260,7 +271,9 @@ bool Win32WindowSystem::PostToWindow(Hwnd hwnd, std::uint32_t message, WParam wP
 
 LResult Win32WindowSystem::SendToWindow(Hwnd hwnd, std::uint32_t message, WParam wParam,
                                         LParam lParam) {
-    return SendMessageW(ToHwnd(hwnd), message, wParam, lParam);
+    // Points in the core's messages are logical, as the procedure hands them on.
+    return SendMessageW(ToHwnd(hwnd), message, wParam,
+                        PhysicalParam(ToHwnd(hwnd), message, lParam));
 }
 
 void Win32WindowSystem::PostQuit(int exitCode) {

@@ -99,6 +99,9 @@ class Win32WindowSystem final : public platform::WindowSystem {
     void SetCursorShape(platform::CursorShape shape) override;
     void CaptureMouse(platform::Hwnd hwnd) override;
     void ReleaseMouse() override;
+    // WM_GETOBJECT answers with the content (win32_accessible.h).
+    void SetAccessibleContent(platform::Hwnd hwnd, platform::AccessibleContent* content) override;
+    void AccessibleFocusMoved(platform::Hwnd hwnd, std::size_t index) override;
 
     // The record each window of the class carries (see above).
     struct WindowRecord {
@@ -108,6 +111,8 @@ class Win32WindowSystem final : public platform::WindowSystem {
         PAINTSTRUCT paint{};
         bool painting = false;
         bool erasePending = false;  // WM_ERASEBKGND was answered since the last paint
+        // What WM_GETOBJECT shows of the window (win32_accessible.h); the core's.
+        platform::AccessibleContent* accessible = nullptr;
     };
     static WindowRecord* RecordOf(HWND hwnd);
 

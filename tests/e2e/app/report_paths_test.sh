@@ -19,7 +19,7 @@ ln -s "$E2E_SCRATCH/precious" "$TMPDIR/UninstallStat.tmp"
 ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # run_client LOG SWITCH: one client run against a fresh demo platform, on ports of this
 # run's own, logging to LOG. The platform is stopped as soon as the client has ended: its

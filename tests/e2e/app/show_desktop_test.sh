@@ -25,7 +25,7 @@ kill $probe_pid 2>/dev/null || true
 wait $probe_pid 2>/dev/null || true
 
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 toggles=$(grep -c '^showing-desktop' "$log" || true)
 maps=$(grep -c '^map' "$log" || true)
 ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"

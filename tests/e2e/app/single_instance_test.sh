@@ -4,13 +4,14 @@
 # screen and exits 0; the show-desktop path runs beside it; a client killed with SIGKILL
 # leaves nothing that stops the next start, and that one answers later starts in turn; a
 # start from a shell without the session's runtime folder hands over too.
-# No demo platform runs, so the login page fails and the pair shows its retry line.
+# Every host is on a port the test holds closed, so the login page fails and the pair shows
+# its retry line, whatever listens on the build's ports.
 # Usage (under with_xvfb.sh): single_instance_test.sh <quentessal> <x_root_probe>
 set -euo pipefail
 client="$1"
 probe="$2"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 pids=()
 stop_all() {
     for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
@@ -19,6 +20,9 @@ stop_all() {
 trap stop_all EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/login_pair.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/closed_port.sh"
+hosts_on_closed_port
+pids+=("$closed_port_pid")
 
 # --- the first client ----------------------------------------------------------------
 "$client" >"$E2E_SCRATCH/first.out" 2>&1 &

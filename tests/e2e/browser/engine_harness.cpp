@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "gtk/message_loop.h"
 #include "platform/win_constants.h"
 
 namespace e2e {
@@ -39,27 +40,8 @@ void SetLoopFilter(std::function<bool(const platform::Message&)> filter) {
 }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    platform::WindowSystem& windows = Platform().Windows();
-    // A periodic wake-up, so that waiting for a message never outlives the deadline.
-    const guint tick = g_timeout_add(
-        10,
-        [](gpointer) -> gboolean {
-            Platform().Windows().PostToWindow(nullptr, platform::wm::Null, 0, 0);
-            return G_SOURCE_CONTINUE;
-        },
-        nullptr);
-    platform::Message msg;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        if (windows.WaitMessage(msg) <= 0)
-            break;
-        if (g_loopFilter && g_loopFilter(msg))
-            continue;
-        windows.TranslateKeys(msg);
-        windows.DispatchToWindow(msg);
-    }
-    g_source_remove(tick);
-    return done();
+    return gtktest::PumpUntil(Platform().Windows(), done, std::chrono::milliseconds(timeoutMs),
+                              g_loopFilter);
 }
 
 TestForm::TestForm(int width, int height, platform::Rect viewRect) {

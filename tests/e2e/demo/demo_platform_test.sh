@@ -10,7 +10,7 @@ export E2E_SCRATCH
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 trap 'stop_demo_platform; rm -rf "$E2E_SCRATCH"' EXIT
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 log="$E2E_SCRATCH/requests.jsonl"
 lines() { grep -c -- "$1" "$log" || true; }
 

@@ -13,7 +13,7 @@ shot="$E2E_SCRATCH/screen.png"
 ini="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Tessal.ini"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 field() { sed -n "s/.*\"$1\":\"\\([^\"]*\\)\".*/\\1/p" <<<"$2"; }
 param() { tr '&' '\n' <<<"$2" | sed -n "s/^$1=//p"; }
 value_of() { sed -n "s/.*$1: *\(-\?[0-9A-Za-z]*\).*/\1/p" <<<"$2"; }

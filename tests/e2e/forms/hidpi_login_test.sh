@@ -15,7 +15,7 @@ here="$(dirname "${BASH_SOURCE[0]}")"
 source "$here/../lib/demo_platform.sh"
 source "$here/../lib/client_windows.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 im() { "/usr/bin/$1-im6.q16" "${@:2}"; }
 
 client_pid=""

@@ -22,16 +22,7 @@ check "the start page's address is kept as ErrorUrl ($error_url)" \
 
 # The retry line: yellow (0x00FFFF) text in the status line at (567, 443, 887, 469), where
 # the page would otherwise be.
-shot="$E2E_SCRATCH/error.png"
-yellow=0
-for _ in $(seq 1 40); do
-  /usr/bin/import-im6.q16 -window root "$shot"
-  yellow=$(/usr/bin/convert-im6.q16 "$shot" -crop "320x26+$((login_x + 567))+$((login_y + 443))" \
-    +repage -fuzz 20% -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
-    -format '%[fx:int(mean*w*h+0.5)]' info:)
-  (( yellow > 200 && yellow < 4000 )) && break
-  sleep 0.25
-done
+wait_for_retry_line "$login_x" "$login_y" "$E2E_SCRATCH/error.png" || true
 check "the retry line shows ($yellow yellow pixels of text)" '(( yellow > 200 && yellow < 4000 ))'
 check "the start page was asked for" 'grep -q "^GET /vlmr/wd/index.html?" "$E2E_SCRATCH/web.log"'
 # The screen came up through the error, after which neither request may follow.

@@ -9,6 +9,7 @@ demo="$2"
 log="$E2E_SCRATCH/requests.jsonl"
 shot="$E2E_SCRATCH/screen.png"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/retry_line.sh"
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
 value_of() { sed -n "s/.*$1: *\(-\?[0-9A-Za-z]*\).*/\1/p" <<<"$2"; }
@@ -66,15 +67,7 @@ check "the login page shows" 'button_shown'
 
 # The login view's web process dies: the retry line, yellow text at (567, 443, 887, 469).
 for pid in $(web_processes); do kill -9 "$pid"; done
-yellow=0
-for _ in $(seq 1 80); do
-    /usr/bin/import-im6.q16 -window root "$shot"
-    yellow=$(/usr/bin/convert-im6.q16 "$shot" -crop "320x26+$((sx + 567))+$((sy + 443))" \
-        +repage -fuzz 20% -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
-        -format '%[fx:int(mean*w*h+0.5)]' info:)
-    (( yellow > 200 && yellow < 4000 )) && break
-    sleep 0.25
-done
+wait_for_retry_line "$sx" "$sy" "$shot" || true
 check "the retry line shows ($yellow yellow pixels of text)" '(( yellow > 200 && yellow < 4000 ))'
 starts=$(requests /vlmr/wd/index.html)
 # On a pixel of the text: between its glyphs the key colour lets the click through.

@@ -31,6 +31,7 @@
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
 #include "support/test_update_host.h"
+#include "support/wait_for.h"
 
 extern char** environ;
 
@@ -43,17 +44,6 @@ using std::chrono::milliseconds;
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return true;
 }
 
 // The headless platform with the Linux transport and the Linux OS facts.
@@ -144,7 +134,8 @@ class DemoUpgradeTest : public ::testing::Test {
             argv.push_back(a.data());
         argv.push_back(nullptr);
         ASSERT_EQ(posix_spawn(&server, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(scratch / "ready"); }, milliseconds(5000)));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(scratch / "ready"); },
+                                         milliseconds(5000)));
         std::istringstream ready(ReadFile(scratch / "ready"));
         for (std::string line; std::getline(ready, line);)
             ports[line.substr(0, line.find('='))] = line.substr(line.find('=') + 1);
@@ -195,9 +186,10 @@ bool Contains(const std::string& text, const std::string& piece) {
 TEST_F(DemoUpgradeTest, NewerSignedVersionIsDownloadedVerifiedStartedAndRecorded) {
     Start(QUENTESSAL_DEMO_INSTALLER_VERSION);
     StartUpdateCheck(host);
-    ASSERT_TRUE(
-        WaitFor([&] { return os.headless.windows.QueuedCount() > 0; }, milliseconds(10000)));
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(scratch / "installer.log"); }, milliseconds(5000)));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return os.headless.windows.QueuedCount() > 0; },
+                                     milliseconds(10000)));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(scratch / "installer.log"); },
+                                     milliseconds(5000)));
     queue.StopWorkers();
 
     EXPECT_EQ(ReadFile(scratch / "installer.log"), "ran /S /RIZIDOVUV\n");
@@ -227,7 +219,8 @@ TEST_F(DemoUpgradeTest, InstallerSignedForAnOlderVersionIsNeverStarted) {
     ASSERT_TRUE(host.WaitForLastAct(milliseconds(10000)));
     queue.StopWorkers();  // the completion has returned
 
-    EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
     EXPECT_EQ(os.headless.ui.messageBoxes.size(), 1u);
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetUpgradeExePath())))
         << "a refused installer does not stay";
@@ -248,7 +241,8 @@ TEST_F(DemoUpgradeTest, TamperedInstallerIsNeverStarted) {
     StartUpdateCheck(host);
     ASSERT_TRUE(host.WaitForLastAct(milliseconds(10000)));
     queue.StopWorkers();  // the completion has returned
-    EXPECT_TRUE(WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return RequestLines().size() == 2; }, milliseconds(5000)));
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetUpgradeExePath())));
     EXPECT_FALSE(fs::exists(scratch / "installer.log"));
     EXPECT_FALSE(fs::exists(platform::NativePath(common::GetLastUpgradeIniPath())));
@@ -260,8 +254,8 @@ TEST_F(DemoUpgradeTest, ReportReachesTheStatisticsHostWithItsQuery) {
     const std::wstring url = L"http://localhost:" + Wide(ports["stats"]) +
                              L"/ps.gif?id=2&gid=1091&e1=wd&e9=2026-12-18 15:12:31&at=2";
     PostReportRequest(host, url, JOB_INSTALL_REPORT, L"InstallStat.tmp");
-    ASSERT_TRUE(
-        WaitFor([&] { return os.headless.windows.QueuedCount() > 0; }, milliseconds(10000)));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return os.headless.windows.QueuedCount() > 0; },
+                                     milliseconds(10000)));
     queue.StopWorkers();
     EXPECT_EQ(ExitMessages(), 1);
     // The answer was taken into the temporary folder and left it with the report.

@@ -26,12 +26,9 @@ for _ in $(seq 1 100); do [[ -s "$E2E_SCRATCH/proxy.ready" ]] && break; sleep 0.
 proxy_port=$(sed -n 's/^port=//p' "$E2E_SCRATCH/proxy.ready")
 check "the proxy listens (port $proxy_port)" '[[ -n "$proxy_port" ]]'
 # A port bound and never listened on: every connection to it is refused.
-python3 -c 'import socket, time
-s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1], flush=True)
-time.sleep(3600)' >"$E2E_SCRATCH/closed.port" &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s "$E2E_SCRATCH/closed.port" ]] && break; sleep 0.05; done
-closed_port=$(head -n1 "$E2E_SCRATCH/closed.port")
+source "$here/../lib/closed_port.sh"
+hold_closed_port
+pids+=("$closed_port_pid")
 
 unset http_proxy HTTP_PROXY https_proxy HTTPS_PROXY no_proxy NO_PROXY all_proxy ALL_PROXY
 
@@ -87,16 +84,7 @@ closed_client=$!
 pids+=($closed_client)
 find_login_window || true
 check "closed proxy: the login screen is on screen" '[[ -n "$login_id" ]]'
-shot="$E2E_SCRATCH/closed-proxy.png"
-yellow=0
-for _ in $(seq 1 60); do
-  /usr/bin/import-im6.q16 -window root "$shot"
-  yellow=$(/usr/bin/convert-im6.q16 "$shot" -crop "320x26+$((login_x + 567))+$((login_y + 443))" \
-    +repage -fuzz 20% -fill black +opaque '#FFFF00' -fill white -opaque '#FFFF00' \
-    -format '%[fx:int(mean*w*h+0.5)]' info:)
-  (( yellow > 200 && yellow < 4000 )) && break
-  sleep 0.25
-done
+wait_for_retry_line "$login_x" "$login_y" "$E2E_SCRATCH/closed-proxy.png" || true
 check "closed proxy: the retry line shows ($yellow yellow pixels of text)" \
   '(( yellow > 200 && yellow < 4000 ))'
 check "closed proxy: no request went around it" \

@@ -15,7 +15,7 @@ shot="$E2E_SCRATCH/upgrade-progress.png"
 upgrade="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Upgrade"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 geometry_of() { xwininfo -id "$1" 2>/dev/null || true; }
 value_of() { sed -n "s/.*$1: *\(-\?[0-9A-Za-z]*\).*/\1/p" <<<"$2"; }
 percent_of() { sed -n 's/.* \([0-9]*\)%$/\1/p' <<<"$1"; }

@@ -4,9 +4,7 @@
 fail=0
 mark_line=0
 
-check() {
-  if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 
 # wait_for PATTERN [SECONDS]: until the log has a line matching PATTERN.
 wait_for() {
@@ -74,4 +72,29 @@ settle_on() {
     sleep 0.25
   done
   echo "(the screen never showed $4 at $2,$3)"
+}
+
+# settle_off SHOT X Y "R G B" [SECONDS]: as settle_on, until the pixel shows anything but
+# that colour (a window, a menu come over it).
+settle_off() {
+  local tries=$(( ${5:-8} * 4 )) got
+  for _ in $(seq 1 "$tries"); do
+    shot "$1"
+    got=$(pixel "$1" "$2" "$3")
+    [[ -n $got && $got != "$4" ]] && return 0
+    sleep 0.25
+  done
+  echo "(the screen kept showing $4 at $2,$3)"
+}
+
+# settle_until SHOT SECONDS CONDITION: takes the screenshot SHOT again and again until
+# CONDITION (evaluated after each shot) holds, or the time is up.
+settle_until() {
+  local tries=$(( $2 * 4 ))
+  for _ in $(seq 1 "$tries"); do
+    shot "$1"
+    eval "$3" && return 0
+    sleep 0.25
+  done
+  echo "(the screen never came to: $3)"
 }

@@ -28,10 +28,10 @@ trap 'kill $program_pid $wm_pid 2>/dev/null || true; wait $program_pid $wm_pid 2
 
 wait_for ready 15 || { cat "$E2E_SCRATCH/skeleton.err"; exit 1; }
 # Mapping (through the window manager, if one runs) and compositing take their time.
-read -r _ _ x0 y0 r0 g0 b0 <<<"$(grep -m1 '^expect' "$log")"
-settle_on first "$x0" "$y0" "$r0 $g0 $b0" 20
-sleep 0.3
-shot first
+# Until each sample point has shown its colour; the checks read the last shot.
+while read -r _ _ x0 y0 r0 g0 b0; do
+  settle_on first "$x0" "$y0" "$r0 $g0 $b0" 20
+done < <(grep '^expect' "$log")
 # For the documentation: the composited skeleton as it first appears.
 [[ -n ${SKELETON_SCREENSHOT:-} ]] && cp "$(shot_path first)" "$SKELETON_SCREENSHOT"
 
@@ -62,9 +62,7 @@ check "no key-coloured pixel reaches the screen (got $pink)" '[[ $pink == 0 ]]'
 home="139x55+431+294"  # the home-page button: client (391, 182, 530, 237) at (40, 112)
 mark
 xdotool mousemove 500 322
-sleep 0.5
-shot hover
-changed=$(crop_difference first "$home" hover "$home")
+settle_until hover 8 'changed=$(crop_difference first "$home" hover "$home"); [[ $changed -gt 500 ]]'
 check "the hovered button changes its look ($changed pixels)" '[[ $changed -gt 500 ]]'
 xdotool click 1
 wait_for_new '^click ' 3
@@ -74,10 +72,8 @@ read -r sx sy <<<"$(target status)"
 mark
 xdotool mousemove "$sx" "$sy" click 1
 wait_for_new '^click ' 3
-sleep 0.3
-shot status
 status="320x26+607+555"
-changed=$(crop_difference first "$status" status "$status")
+settle_until status 8 'changed=$(crop_difference first "$status" status "$status"); [[ $changed -gt 100 ]]'
 check "clicking the status line changes its text ($changed pixels)" \
   'new_lines | grep -q "^click status" && [[ $changed -gt 100 ]]'
 
@@ -114,8 +110,7 @@ read -r mx my <<<"$(target minimise)"
 mark
 xdotool mousemove $((mx + dx)) $((my + dy)) click 1  # where the drag has put it
 wait_for_new '^click ' 3
-sleep 0.5
-shot minimised
+settle_on minimised 700 500 "58 90 64"
 check "the minimise button was clicked" 'new_lines | grep -q "^click minimise"'
 check_pixel "the minimised pair is off the screen" minimised 700 500 "58 90 64" 0
 

@@ -15,9 +15,10 @@ trap 'kill $probe_pid 2>/dev/null || true; wait $probe_pid 2>/dev/null || true' 
 
 wait_for ready 10 || { cat "$E2E_SCRATCH/probe.err"; exit 1; }
 wait_for painted 10
-settle_on first 400 200 "32 64 192"  # mapped, painted and composited
-sleep 0.3
-shot first
+# Mapped, painted and composited: the keyed window, its key colour and the topmost one.
+settle_on first 400 200 "32 64 192"
+settle_on first 450 350 "0 200 0"
+settle_on first 1220 960 "224 16 16"
 
 # --- presentation -----------------------------------------------------------------------
 while read -r _ _ x y r g b; do
@@ -98,8 +99,7 @@ check "a key the filter consumes never reaches the view" \
 # --- menu -------------------------------------------------------------------------------
 mark
 xdotool mousemove 400 200 click 3
-sleep 0.6
-shot menu
+settle_off menu 430 215 "32 64 192"
 xdotool key Down Down Return
 wait_for_new '^menu ' 3
 check "menu answers the chosen command" 'new_lines | grep -q "^menu 32778"'
@@ -108,31 +108,28 @@ check_pixel_not "menu shown at the point" menu 430 215 "32 64 192"
 # --- minimise with the owner, restore from a worker -------------------------------------
 mark
 xdotool mousemove 400 200 click 1
-sleep 0.2
+wait_for_new 'keyed LBUTTONUP' 3
 xdotool key m
 wait_for_new '^minimized' 3
 check "minimised, and the owned window hidden with it" 'new_lines | grep -q "minimized layered=1 keyed=0"'
-sleep 0.3
-shot minimized
+settle_on minimized 400 200 "0 96 160"
 check_pixel "minimised pair is off the screen" minimized 400 200 "0 96 160" 1
 wait_for_new '^restored' 3
-sleep 0.5
-shot restored
+settle_on restored 400 200 "32 64 192"
 check_pixel "restored from a worker thread, owned window back" restored 400 200 "32 64 192" 1
 
 # --- z-order: topmost stays above ----------------------------------------------------
 mark
 xdotool mousemove 400 200 click 1
-sleep 0.2
+wait_for_new 'keyed LBUTTONUP' 3
 xdotool key t
 wait_for_new '^under top' 3
-sleep 0.4
-shot raised
+settle_on raised 400 200 "0 96 160"
 check_pixel "a plain window raised covers the pair" raised 400 200 "0 96 160" 1
 check_pixel "  but not the topmost window" raised 1220 960 "224 16 16" 1
 xdotool key b
 wait_for_new '^under bottom' 3
-sleep 0.4
+settle_on lowered 400 200 "32 64 192"
 
 # --- the system move (our own drag: no window manager runs) ------------------------------
 mark
@@ -140,11 +137,11 @@ xdotool mousemove 400 300 mousedown 1
 sleep 0.2
 xdotool mousemove 420 315; sleep 0.1; xdotool mousemove 440 330; sleep 0.2
 xdotool mouseup 1
-sleep 0.5
+wait_for_new '^move keyed 140 130' 3
 check "layered window moved with the pointer" 'new_lines | grep -q "^move layered 140 130"'
 check "owned window followed through WM_MOVE" 'new_lines | grep -q "^move keyed 140 130"'
 check "the drag eats the button release" '! new_lines | grep -q "^layered LBUTTONUP"'
-shot dragged
+settle_on dragged 480 270 "32 64 192"
 check_pixel "block drawn at its new place" dragged 480 270 "32 64 192" 1
 
 # --- the system size (SC_SIZE + WMSZ_BOTTOMRIGHT) -------------------------------------
@@ -153,7 +150,7 @@ xdotool mousemove 480 270 keydown shift mousedown 1
 sleep 0.2
 xdotool mousemove 500 290; sleep 0.1; xdotool mousemove 510 300; sleep 0.2
 xdotool mouseup 1 keyup shift
-sleep 0.5
+wait_for_new '^size keyed 430 330' 3
 check "the window's corner followed the pointer" 'new_lines | grep -q "^size keyed 430 330"'
 check "  and its place stayed" '! new_lines | grep -q "^move keyed"'
 

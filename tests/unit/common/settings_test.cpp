@@ -5,6 +5,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -323,12 +324,23 @@ TEST_F(SettingsTest, AReaderAnswersItsReadsFromOneReading) {
 
 #ifndef _WIN32
 TEST_F(SettingsTest, ADeviceOrPipeUnderTheSettingsNameReadsAsAbsent) {
+    // Nodes of the test's own, never the system's: a fault that replaced the link's target
+    // would otherwise replace /dev/zero for the whole machine (the tests may run as root).
+    // The endless device (/dev/zero's numbers) only where this user may make one.
+    std::vector<fs::path> nodes{root_ / "pipe"};
+    ASSERT_EQ(mkfifo(nodes[0].c_str(), 0600), 0);
+    if (mknod((root_ / "zero").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        nodes.push_back(root_ / "zero");
     const fs::path settings = platform::NativePath(GetSettingsIniPath());
     fs::create_directories(settings.parent_path());
-    fs::create_symlink("/dev/zero", settings);  // endless: a read would never end
-    EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
-    WriteIniString(L"Common", L"RunCount", L"1");
-    EXPECT_EQ(fs::read_symlink(settings), fs::path("/dev/zero"));
+    for (const fs::path& node : nodes) {
+        fs::remove(settings);
+        fs::create_symlink(node, settings);
+        EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7) << node;
+        WriteIniString(L"Common", L"RunCount", L"1");
+        EXPECT_EQ(fs::read_symlink(settings), node);
+        EXPECT_FALSE(fs::is_regular_file(node)) << node << " was replaced";
+    }
 }
 
 TEST_F(SettingsTest, AWriteGoesThroughALinkToItsTarget) {

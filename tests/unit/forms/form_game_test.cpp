@@ -23,20 +23,13 @@ constexpr int kCmdTrayExit = 32782;
 
 using GameFormTest = FormsTest;
 
-// Every control of the game window laid out for a client width w: the right-hand buttons
-// keep their distance from the right edge.
-struct Expected {
-    const char* name;
-    CZRBaseControl* control;
-    Rect rect;
-    std::vector<int> pictures;  // image control: its picture; button: normal, hover, pressed
-};
-
+// The right-hand buttons keep their distance from the right edge.
 Rect FromRight(int w, int left, int top, int right, int bottom) {
     return Rect{w - left, top, w - right, bottom};
 }
 
-std::vector<Expected> GameLayout(CFormGame& g, int w) {
+// Every control of the game window laid out for a client width w.
+std::vector<ExpectedControl> GameLayout(CFormGame& g, int w) {
     return {
         {"title bar", &g.TitleBar(), Rect{0, 0, w, 27}, {picture::GameTitleBar}},
         {"minimise",
@@ -84,22 +77,8 @@ std::vector<Expected> GameLayout(CFormGame& g, int w) {
 }
 
 void ExpectLayout(CFormGame& game, int w, int h) {
-    const std::vector<Expected> expected = GameLayout(game, w);
-    ASSERT_EQ(game.m_controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Expected& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(game.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    const std::vector<ExpectedControl> expected = GameLayout(game, w);
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(game.m_controls, expected));
     EXPECT_EQ(game.View().GetViewRect(), (Rect{0, 27, w, h}));
     EXPECT_TRUE(game.View().IsViewVisible());
 }

@@ -17,12 +17,7 @@ using QQLoginFormTest = FormsTest;
 TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
     Start();
     CFormQQLogin& qq = OpenQQLogin();
-    const struct {
-        const char* name;
-        CZRBaseControl* control;
-        Rect rect;
-        std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
-    } expected[] = {
+    const std::vector<ExpectedControl> expected = {
         {"title bar", &qq.titleBar, Rect{0, 0, 880, 27}, {picture::QqLoginTitleBar}},
         {"left border", &qq.leftBorder, Rect{0, 27, 3, 420}, {picture::QqLoginSideBorder}},
         {"right border", &qq.rightBorder, Rect{697, 27, 880, 420}, {picture::QqLoginSideBorder}},
@@ -34,21 +29,7 @@ TEST_F(QQLoginFormTest, OpensCentredWithItsFrameAndLoadsTheGatewayUrl) {
         // The label's right edge follows its text once painted.
         {"title label", &qq.titleLabel, Rect{5, 2, 5 + qq.titleLabel.GetTextWidth(), 22}, {}},
     };
-    ASSERT_EQ(qq.m_controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(qq.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(qq.m_controls, expected));
     EXPECT_EQ(qq.titleLabel.GetText(), L"账号安全登录");
     EXPECT_EQ(qq.titleLabel.TextColor(), 0x00FFFFu);
     EXPECT_EQ(qq.view.GetViewRect(), (Rect{3, 27, 877, 416}));

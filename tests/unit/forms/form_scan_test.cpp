@@ -17,12 +17,7 @@ using ScanFormTest = FormsTest;
 TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer) {
     Start();
     CFormScan& scan = OpenScan(Point{600, 10});
-    const struct {
-        const char* name;
-        CZRBaseControl* control;
-        Rect rect;
-        std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
-    } expected[] = {
+    const std::vector<ExpectedControl> expected = {
         {"background", &scan.background, Rect{-10, 0, 400, 280}, {picture::ScanBackground}},
         {"title label", &scan.titleLabel, Rect{15, 0, 15 + scan.titleLabel.GetTextWidth(), 30}, {}},
         {"close",
@@ -30,21 +25,7 @@ TEST_F(ScanFormTest, OpensWithRoundCornersItsControlsAndTheQrCodePageOfThePlayer
          Rect{245, 0, 275, 30},
          {picture::ScanClose, picture::ScanCloseHover, picture::ScanClosePressed}},
     };
-    ASSERT_EQ(scan.m_controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(scan.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(scan.m_controls, expected));
     EXPECT_EQ(scan.titleLabel.GetText(), L"扫码充值");
     EXPECT_EQ(scan.titleLabel.Weight(), 700) << "bold";
     EXPECT_EQ(scan.view.GetViewRect(), (Rect{2, 31, 276, 327}));

@@ -45,12 +45,7 @@ TEST_F(UpgradeProgressFormTest, OpensCentredWithItsControlsWhenTheDownloadBegins
     BeginDownload();
     ASSERT_TRUE(module->m_formUpgrade);
     CFormUpgradeProgress& form = Form();
-    const struct {
-        const char* name;
-        CZRBaseControl* control;
-        Rect rect;
-        std::vector<int> pictures;  // image: its picture; button: normal, hover, pressed
-    } expected[] = {
+    const std::vector<ExpectedControl> expected = {
         {"background", &form.background, Rect{0, 0, 400, 160}, {picture::UpgradeBackground}},
         {"icon", &form.icon, Rect{5, 2, 30, 27}, {picture::GameIcon}},
         {"title label", &form.titleLabel, Rect{40, 5, 40 + form.titleLabel.GetTextWidth(), 25}, {}},
@@ -65,21 +60,7 @@ TEST_F(UpgradeProgressFormTest, OpensCentredWithItsControlsWhenTheDownloadBegins
          Rect{300, 120, 380, 148},
          {picture::UpgradeCancel, picture::UpgradeCancelHover, picture::UpgradeCancelPressed}},
     };
-    ASSERT_EQ(form.m_controls.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const auto& e = expected[i];
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(form.m_controls[i], e.control) << "added in this order";
-        EXPECT_EQ(e.control->GetRect(), e.rect);
-        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
-        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
-            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
-            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
-            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
-            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(form.m_controls, expected));
     EXPECT_EQ(form.fill.m_margins, (SkinMargins{7, 0, 7, 0})) << "its rounded ends stay";
     EXPECT_FALSE(form.fill.m_visible) << "nothing has arrived yet";
     EXPECT_EQ(form.titleLabel.GetText(), L"Velmora 更新");

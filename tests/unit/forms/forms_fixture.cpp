@@ -97,6 +97,25 @@ const Picture* FindPicture(int id) {
     return ::testing::AssertionSuccess();
 }
 
+void ExpectControls(const std::vector<CZRBaseControl*>& controls,
+                    const std::vector<ExpectedControl>& expected) {
+    ASSERT_EQ(controls.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ExpectedControl& e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(controls[i], e.control) << "added in this order";
+        EXPECT_EQ(e.control->GetRect(), e.rect);
+        if (auto* image = dynamic_cast<CZRImage*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(image->m_image, e.pictures.at(0)));
+        } else if (auto* button = dynamic_cast<CZRButton*>(e.control)) {
+            EXPECT_TRUE(HoldsPicture(button->m_normalImage, e.pictures.at(0)));
+            EXPECT_TRUE(HoldsPicture(button->m_hoverImage, e.pictures.at(1)));
+            EXPECT_TRUE(HoldsPicture(button->m_pressedImage, e.pictures.at(2)));
+            EXPECT_EQ(button->m_cursor, CursorShape::Hand);
+        }
+    }
+}
+
 FormsTest::FormsTest() {
     for (const Picture& p : kPictures) {
         const std::uint32_t c = ColourOf(p.id);

@@ -16,6 +16,19 @@
 // Whether image holds the picture with this resource id (its size and its colour).
 ::testing::AssertionResult HoldsPicture(const CSkinImage& image, int id);
 
+// One control as its form lays it out: where it is and the pictures it holds (image
+// control: its picture; button: normal, hover, pressed).
+struct ExpectedControl {
+    const char* name;
+    CZRBaseControl* control;
+    platform::Rect rect;
+    std::vector<int> pictures;
+};
+// The form's controls are exactly these, added in this order, each in its place with its
+// pictures, the buttons with the hand cursor.
+void ExpectControls(const std::vector<CZRBaseControl*>& controls,
+                    const std::vector<ExpectedControl>& expected);
+
 class FormsTest : public AppTest {
   protected:
     FormsTest();

@@ -19,6 +19,7 @@
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
 #include "support/test_update_host.h"
+#include "support/wait_for.h"
 #include "unit/net/net_test_support.h"
 
 namespace {
@@ -95,9 +96,7 @@ class UpdateTest : public ::testing::Test {
 
     // Waits until the login window has been sent a message (the reports' UM_EXIT_APP).
     bool WaitForPostedMessage() {
-        for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
-            std::this_thread::sleep_for(milliseconds(10));
-        return os.windows.QueuedCount() > 0;
+        return testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; });
     }
 
     headless::HeadlessPlatform os;
@@ -424,8 +423,7 @@ TEST_F(UpdateTest, WholeUpgradeRunsThroughTheQueue) {
     os.system.signatureValid = true;
     StartUpdateCheck(host);
     StartUpdateCheck(host);  // once per process
-    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
-        std::this_thread::sleep_for(milliseconds(10));
+    testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; });
     queue.StopWorkers();
 
     const auto requests = os.http.Requests();
@@ -479,8 +477,7 @@ TEST_F(UpdateTest, ReportsLandInTheTemporaryFolder) {
     PostReportRequest(host, L"http://localhost:48105/ps.gif?id=2&at=3", JOB_INSTALL_REPORT,
                       L"InstallStat.tmp");
     ASSERT_TRUE(os.http.WaitForEnded(2, milliseconds(5000)));
-    for (int i = 0; i < 500 && os.windows.QueuedCount() == 0; ++i)
-        std::this_thread::sleep_for(milliseconds(10));
+    testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; });
     queue.StopWorkers();
     // Each answer was taken whole into the temporary folder, and left it with its report.
     for (const auto& request : os.http.Requests())
@@ -577,8 +574,7 @@ TEST_F(UpdateTest, AFastInstallerDownloadTellsTheUiOnlyOfItsStartAndItsEnd) {
     host.newestVersion = L"3.0.0.1";
     host.Upgrade().Begin(host.newestVersion);
     StartUpgradeDownload(host);
-    for (int i = 0; i < 500 && host.upgrade.endedPosts.load() == 0; ++i)
-        std::this_thread::sleep_for(milliseconds(10));
+    testsupport::WaitFor([&] { return host.upgrade.endedPosts.load() > 0; });
     queue.StopWorkers();
     ASSERT_EQ(host.upgrade.endedPosts.load(), 1);
     const std::vector<UpgradeReading> told = host.upgrade.Told();
@@ -604,10 +600,8 @@ TEST_F(UpdateTest, CancelStopsTheInstallerDownloadRemovesItsPartAndRecordsNothin
     EXPECT_EQ(nettest::ReadAll(common::GetUpgradeExePath()).size(), 3u * 10240) << "the part";
 
     ASSERT_TRUE(host.Upgrade().Cancel());
-    for (int i = 0; i < 500 && host.upgrade.endedPosts.load() == 0; ++i)
-        std::this_thread::sleep_for(milliseconds(10));
-    for (int i = 0; i < 500 && nettest::Exists(common::GetUpgradeExePath()); ++i)
-        std::this_thread::sleep_for(milliseconds(10));
+    testsupport::WaitFor([&] { return host.upgrade.endedPosts.load() > 0; });
+    testsupport::WaitFor([&] { return !nettest::Exists(common::GetUpgradeExePath()); });
     queue.StopWorkers();
 
     EXPECT_EQ(host.upgrade.endedPosts.load(), 1);

@@ -17,6 +17,7 @@
 #include "net/upgrade_progress.h"
 #include "support/headless_platform.h"
 #include "support/test_update_host.h"
+#include "support/wait_for.h"
 #include "telemetry/machine_identity.h"
 
 namespace {
@@ -78,21 +79,14 @@ class UsageStatsTest : public ::testing::Test {
                L"&e5=" + kMachineId + e6ToE8 + L"&e9=" + installTime + L"&at=" + at;
     }
 
-    // Polls done for up to five seconds; the workers run the requests meanwhile.
-    template <class Done>
-    static bool WaitFor(Done done) {
-        for (int i = 0; i < 500 && !done(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    }
     // The requests, once count of them have been made.
     std::vector<headless::ScriptedRequest> Requests(std::size_t count) {
-        WaitFor([&] { return os.http.Requests().size() >= count; });
+        testsupport::WaitFor([&] { return os.http.Requests().size() >= count; });
         return os.http.Requests();
     }
     // Waits for the completion's exit message (it comes after the response is stored).
     bool WaitForExitMessage() {
-        return WaitFor([&] { return os.windows.QueuedCount() > 0; });
+        return testsupport::WaitFor([&] { return os.windows.QueuedCount() > 0; });
     }
 
     int ExitMessages() {

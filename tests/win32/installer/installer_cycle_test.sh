@@ -31,11 +31,8 @@ if [[ ! -x "$demo" ]]; then
     exit 77
 fi
 # The Windows end-to-end helpers (prefix, demo platform, cleanup), beside this folder.
-for lib in "$here/../e2e/wine_e2e_lib.sh" "$here/../../windows/e2e/wine_e2e_lib.sh"; do
-    [[ -f "$lib" ]] && break
-done
-# shellcheck source=tests/windows/e2e/wine_e2e_lib.sh
-source "$lib"
+# shellcheck source=tests/win32/e2e/wine_e2e_lib.sh
+source "$here/../e2e/wine_e2e_lib.sh"
 # A fresh prefix: nothing of an earlier run's installation is left in it.
 "$wine_e2e_scripts/prefix.sh" stop "$prefix" || true
 rm -rf "$prefix"

@@ -10,7 +10,7 @@ if [[ ! -x "$demo" ]]; then
     echo "skipped: $demo is not built (build the dev preset first)"
     exit 77
 fi
-source "$here/../../windows/e2e/wine_e2e_lib.sh"
+source "$here/../e2e/wine_e2e_lib.sh"
 wine_e2e_start "$prefix"
 demo_start "$demo"
 # The log as the Windows program opens it (wine's drive Z: is the root folder).
