@@ -34,6 +34,7 @@ TEST_PACKAGES=(
     clang libclang-rt-14-dev              # fuzz preset: libFuzzer (rt is only a Recommends)
     xvfb xauth x11-utils xdotool xcompmgr dbus-x11  # end-to-end tests: display and input
     openbox                               # end-to-end tests: the same under a window manager
+    mutter                                # end-to-end tests: a second start under GNOME's
     at-spi2-core python3-pyatspi          # end-to-end tests: the accessibility bus and a reader
     imagemagick                           # end-to-end tests: screenshots and pixels
     xrestop                               # the soak benchmark: X resources of the client

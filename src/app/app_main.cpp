@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "app/app_window_proc.h"
+#include "app/diagnostics_start.h"
 #include "app/global_module.h"
 #include "app/one_instance.h"
 #include "app/switches.h"
 #include "common/data_folder.h"
+#include "common/diagnostics_log.h"
 #include "common/host_settings.h"
 #include "common/picture_ids.h"
 #include "forms/app_messages.h"
@@ -24,23 +26,30 @@ constexpr int kColorWindowBrush = 6;           // COLOR_WINDOW + 1
 }  // namespace
 
 int AppMain(SingleInstance& oneInstance) {
+    // Support's question answers before anything starts: no window, run or report.
+    if (HasDiagnosticsSwitch())
+        return ShowDiagnosticsFolder();
+    const DiagnosticsSession diagnosticsLog;
     // A host replacement that is not a plain host stops the run before it talks to any
     // host, rather than silently sending this run to the build's hosts.
     const std::string& hostProblems = RunHostSettings().problems;
     if (!hostProblems.empty()) {
         std::fprintf(stderr, "quentessal: not started:\n%s", hostProblems.c_str());
-        return 2;
+        diagnostics::Note("start", "not started: a host setting of the environment is no host");
+        return DiagnosticsSession::End(2);
     }
     // A start that ends because the client already runs builds nothing: it neither reads
     // nor counts the settings.
-    if (const std::optional<int> exitCode = ClaimTheRun(oneInstance))
-        return *exitCode;
+    if (const std::optional<int> exitCode = ClaimTheRun(oneInstance)) {
+        diagnostics::Note("start", "the client already runs: this start ends");
+        return DiagnosticsSession::End(*exitCode);
+    }
     CGlobalModule module;
     Resources& res = Current().Res();
     module.m_title = res.LoadText(IDS_WINDOW_TITLE, kResourceTextCapacity);
     module.m_windowClass = res.LoadText(IDS_WINDOW_CLASS, kResourceTextCapacity);
     RegisterAppWindowClass();
-    return RunApp(oneInstance);
+    return DiagnosticsSession::End(RunApp(oneInstance));
 }
 
 bool RegisterAppWindowClass() {

@@ -37,7 +37,7 @@ void OpenGameForm(CGlobalModule& module) {
         module.RetireForm(std::move(module.m_formGame));
         return;
     }
-    game.Maximise();
+    game.ShowAsLastTime();
     Windows().ShowWin(module.m_formLogin.GetHwnd(), sw::Hide);
     Windows().ShowWin(module.m_formBack.GetHwnd(), sw::Hide);
     // The hidden login page would keep a whole web process for nothing: the return to the
@@ -55,7 +55,7 @@ void OpenQQLoginForm(CGlobalModule& module) {
         return;
     CFormQQLogin& qq = *module.m_formQQLogin;
     qq.SetRect(Rect{0, 0, 880, 420});
-    if (qq.CreateQQLogin(module.m_formLogin.GetQQLoginUrl()))
+    if (qq.CreateQQLogin(module.m_formLogin.GetQQLoginUrl(), module.m_formLogin.GetHwnd()))
         qq.ShowCentred();
 }
 
@@ -71,7 +71,8 @@ void OpenScanForm(CGlobalModule& module) {
         return;
     CFormScan& scan = *module.m_formScan;
     scan.SetRect(Rect{0, 0, 278, 329});
-    if (!scan.CreateScan())
+    const Hwnd game = module.m_formGame ? module.m_formGame->GetHwnd() : nullptr;
+    if (!scan.CreateScan(game))
         return;
     // The new window starts at (0, 278), so this is the pointer moved 278 pixels down.
     const Point point =
@@ -115,6 +116,8 @@ void ReturnToLogin(CGlobalModule& module) {
     platform::TraceMilestone("return-to-login");
     // A page may end the game while the window hides behind its tray icon.
     module.m_formGame->RemoveTrayIcon();
+    // The next game window opens as this one was left.
+    module.m_formGame->SavePlacement();
     // The scan-to-pay pop-up belongs to the game: however the game ends (its return link
     // too), it goes with it rather than floating over the login screen.
     if (module.m_formScan && module.m_formScan->GetHwnd() != nullptr)

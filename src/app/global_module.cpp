@@ -201,10 +201,15 @@ int CGlobalModule::PreTranslateMessage(platform::Message* msg) {
         m_formGame->View().NoteUserInput(*msg);
     platform::WindowSystem& windows = platform::Current().Windows();
     const platform::Hwnd foreground = windows.GetForeground();
-    // The foreground form first: the QQ pop-up, then the login window, then the game.
+    // The foreground form first: the pop-ups, then the login window, then the game.
     if (m_formQQLogin) {
         const platform::Hwnd qq = m_formQQLogin->GetHwnd();
         if (qq != nullptr && qq == foreground && m_formQQLogin->PreTranslate(*msg) != 0)
+            return 1;
+    }
+    if (m_formScan) {
+        const platform::Hwnd scan = m_formScan->GetHwnd();
+        if (scan != nullptr && scan == foreground && m_formScan->PreTranslate(*msg) != 0)
             return 1;
     }
     const platform::Hwnd login = m_formLogin.GetHwnd();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "browser/navigation_policy.h"
+#include "common/diagnostics_log.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -19,6 +20,15 @@ bool IsGesture(std::uint32_t message) {
     return message == platform::wm::LButtonDown || message == platform::wm::RButtonDown ||
            message == kMButtonDown || message == platform::wm::KeyDown ||
            message == platform::wm::SysKeyDown;
+}
+
+// A navigation error's status as support reads it: "HTTP 404", or the engine's code.
+std::string NavigateErrorText(std::int32_t status) {
+    if (status >= 100 && status <= 999)
+        return "HTTP " + std::to_string(status);
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(status));
+    return code;
 }
 
 // What every committed document asks of its host beyond the engine's defaults: no help
@@ -231,10 +241,12 @@ void CBrowserView::OnTitleChange(const std::wstring& title) {
     RaiseWith(WN_TITLE_CHANGE, 0, reinterpret_cast<platform::LParam>(title.c_str()));
 }
 
-void CBrowserView::OnNavigateError(platform::BrowserId, const std::wstring&, std::int32_t status,
-                                   bool& cancel) {
+void CBrowserView::OnNavigateError(platform::BrowserId, const std::wstring& url,
+                                   std::int32_t status, bool& cancel) {
     if (status == platform::kNavigateAborted)
         return;
+    diagnostics::Note("navigate",
+                      "error " + NavigateErrorText(status) + " at " + diagnostics::UrlForLog(url));
     Raise(WN_NAVIGATE_ERROR);
     cancel = true;
 }
@@ -252,6 +264,7 @@ void CBrowserView::OnGetHostInfo(std::uint32_t& flags) {
 }
 
 void CBrowserView::OnWebProcessTerminated() {
+    diagnostics::NoteWebProcessEnded(GetUrl());
     // Nothing of the page is left: a later commit is the view's own again.
     pendingNewWindows.clear();
     Raise(WN_WEB_PROCESS_ENDED);

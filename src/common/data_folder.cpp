@@ -51,11 +51,20 @@ std::wstring GetDataFolder() {
     return caches.dataFolder;
 }
 
+std::wstring GetCacheFolder() {
+    const std::wstring base = platform::Current().Process().CacheFolder();
+    if (base.empty())
+        return GetDataFolder();
+    const std::wstring folder =
+        AppendBackslash(base) + L"KestoMarwen游戏" + kPathSeparator + L"vlmr" + kPathSeparator;
+    return CreateFolderPath(folder) ? folder : std::wstring();
+}
+
 std::wstring GetUpgradeFolder() {
-    const std::wstring data = GetDataFolder();
-    if (data.empty())
+    const std::wstring cache = GetCacheFolder();
+    if (cache.empty())
         return {};
-    const std::wstring folder = data + L"Upgrade" + kPathSeparator;
+    const std::wstring folder = cache + L"Upgrade" + kPathSeparator;
     CreateFolderPath(folder);
     return folder;
 }

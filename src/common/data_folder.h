@@ -1,7 +1,9 @@
 // The per-user data folder and the paths in it:
 //   <application data>/KestoMarwen游戏/vlmr/            the data folder
 //   <data folder>Tessal.ini                               the settings file
-//   <data folder>Upgrade/                                 the upgrade folder
+//   <cache folder>Upgrade/                                the upgrade folder
+//   where the cache folder is <user caches>/KestoMarwen游戏/vlmr/ where the platform keeps
+//   caches apart (Linux: $XDG_CACHE_HOME), else the data folder (Windows)
 //   <upgrade folder>LastUpgrade.ini, QuenTessalUpgrade.exe
 // with the build's separator (common/path_separator.h). Every folder path ends with it.
 // Nothing here fails visibly: when the application-data folder is unknown, every path is
@@ -23,6 +25,7 @@ inline bool CreateFolderPath(const std::wstring& path) {
 // folder; later calls return the cached text.
 std::wstring GetDataFolder();
 // Created again by every call.
+std::wstring GetCacheFolder();
 std::wstring GetUpgradeFolder();
 std::wstring GetLastUpgradeIniPath();
 std::wstring GetUpgradeExePath();

@@ -24,4 +24,9 @@ std::wstring PlatformLink(const FormHost& host, const wchar_t* path);
 // True for a keyboard message (IsKeyMessage) the rule hands to the page.
 bool IsPageEditingKey(const platform::Message& message);
 
+// Esc pressed: the pop-ups close on it, as dialogs do.
+inline bool IsEscapePress(const platform::Message& message) {
+    return message.message == 0x0100 && message.wParam == 0x1B;  // WM_KEYDOWN, VK_ESCAPE
+}
+
 }  // namespace forms

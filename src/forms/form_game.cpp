@@ -13,6 +13,7 @@
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 
 using namespace platform;
 
@@ -108,7 +109,9 @@ void CFormGame::Maximise() {
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
     const Rect work = windows.GetWorkArea();
-    windows.PlaceWindow(hwnd, kHwndTop, 0, 0, work.right, work.bottom, swp::ShowWindow);
+    maximised = true;  // the moves that follow are not the restored place
+    windows.PlaceWindow(hwnd, kHwndTop, work.left, work.top, work.Width(), work.Height(),
+                        swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
@@ -119,16 +122,75 @@ void CFormGame::Maximise() {
 void CFormGame::Restore() {
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
-    const Rect work = windows.GetWorkArea();
-    const int width = m_rect.Width();
-    const int height = m_rect.Height();
-    windows.PlaceWindow(hwnd, kHwndTop, (work.right - width) / 2, (work.bottom - height) / 2, width,
-                        height, swp::ShowWindow);
+    Rect r;
+    if (placement.restored) {
+        r = KeepInside(*placement.restored, windows.GetWorkAreaNearest(*placement.restored));
+    } else {
+        const int width = m_rect.Width();
+        const int height = m_rect.Height();
+        const Point at = skin::CentredOn(windows.GetWorkArea(), width, height);
+        r = Rect{at.x, at.y, at.x + width, at.y + height};
+    }
+    maximised = false;
+    windows.PlaceWindow(hwnd, kHwndTop, r.left, r.top, r.Width(), r.Height(), swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
     maximised = false;
     ShowNextSizeSymbol();
+}
+
+void CFormGame::ShowAsLastTime() {
+    placement = LoadGamePlacement();
+    if (placement.maximised)
+        Maximise();
+    else
+        Restore();
+}
+
+void CFormGame::SavePlacement() {
+    placement.maximised = maximised;
+    SaveGamePlacement(placement);
+}
+
+void CFormGame::OnSize() {
+    const Rect client = Windows().GetClientArea(GetHwnd());
+    if (client.Width() != titleBar.GetRect().Width() ||
+        client.Height() != view.GetViewRect().bottom)
+        Layout();  // sized from an edge: the title bar and the page follow
+    OnMove();
+}
+
+void CFormGame::OnMove() {
+    WindowSystem& windows = Windows();
+    const Hwnd hwnd = GetHwnd();
+    // The restored place, as the player leaves it (not a minimised window's).
+    if (!maximised && hwnd != nullptr && windows.IsVisible(hwnd) && !windows.IsMinimized(hwnd))
+        placement.restored = windows.GetWindowBounds(hwnd);
+}
+
+int CFormGame::SizingEdge(const Point& point) {
+    if (maximised)
+        return 0;
+    const Rect client = Windows().GetClientArea(GetHwnd());
+    return SizingEdgeAt(point, client.Width(), client.Height());
+}
+
+bool CFormGame::TakeSizingEdge(std::uint32_t message, const Point& point) {
+    const int edge = SizingEdge(point);
+    if (edge == 0)
+        return false;
+    if (message == wm::LButtonDown)
+        Windows().SendToWindow(GetHwnd(), wm::SysCommand, sc::Size | static_cast<WParam>(edge), 0);
+    else
+        Windows().SetCursorShape(SizingCursorOf(edge));
+    return true;
+}
+
+bool CFormGame::OnMouseMove(WParam keyFlags, const Point& point) {
+    if (TakeSizingEdge(wm::MouseMove, point))
+        return true;
+    return CZRForm::OnMouseMove(keyFlags, point);
 }
 
 void CFormGame::ShowNextSizeSymbol() {
@@ -182,6 +244,8 @@ void CFormGame::ToggleMaximised() {
 }
 
 bool CFormGame::OnLButtonDown(WParam keyFlags, const Point& point) {
+    if (TakeSizingEdge(wm::LButtonDown, point))
+        return true;
     CZRBaseControl* control = FindControlAt(point);
     if (control == nullptr)
         return false;
@@ -211,10 +275,7 @@ bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
     } else if (control == &maximiseRestore) {
         ToggleMaximised();
     } else if (control == &close) {
-        if (AskExit()) {
-            CloseScanPopup();
-            Close();
-        }
+        CloseAfterQuestion();
     } else if (control == &toTray) {
         MinimiseToTray();
     } else if (control == &settings) {
@@ -234,6 +295,13 @@ bool CFormGame::OnLButtonUp(WParam keyFlags, const Point& point) {
 bool CFormGame::AskExit() {
     return Current().Ui().ShowMessageBox(GetHwnd(), L"正在游戏中，确认退出？", L"提示",
                                          mb::YesNo | mb::DefButton2) == mb::IdYes;
+}
+
+void CFormGame::CloseAfterQuestion() {
+    if (!AskExit())
+        return;
+    CloseScanPopup();
+    Close();
 }
 
 void CFormGame::CloseScanPopup() {
@@ -398,6 +466,15 @@ bool CFormGame::TakeViewCommand(const Message& message) {
 int CFormGame::PreTranslate(const Message& message) {
     if (TakeViewCommand(message))
         return 1;
+    // The page reaches the window's edges: a press or move there sizes the restored window.
+    if ((message.message == wm::LButtonDown || message.message == wm::MouseMove) &&
+        message.hwnd != GetHwnd()) {
+        const Rect page = view.GetViewRect();
+        const Point at{page.left + static_cast<std::int16_t>(LoWord(message.lParam)),
+                       page.top + static_cast<std::int16_t>(HiWord(message.lParam))};
+        if (TakeSizingEdge(message.message, at))
+            return 1;
+    }
     if (!IsKeyMessage(message.message) && !IsMouseMessage(message.message))
         return 0;
     Message copy = message;
@@ -405,6 +482,11 @@ int CFormGame::PreTranslate(const Message& message) {
 }
 
 LResult CFormGame::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (message == wm::Close) {
+        // The desktop's close asks what the close button asks.
+        CloseAfterQuestion();
+        return 0;
+    }
     if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
         return 0;
     switch (message) {

@@ -15,6 +15,7 @@
 #include "forms/cache_cleaning_thread.h"
 #include "forms/form_host.h"
 #include "forms/game_view_keys.h"
+#include "forms/game_window_placement.h"
 #include "skin/zr_button.h"
 #include "skin/zr_form.h"
 #include "skin/zr_image.h"
@@ -37,6 +38,9 @@ class CFormGame : public CZRForm {
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonDblClk(platform::WParam keyFlags, const platform::Point& point) override;
+    bool OnMouseMove(platform::WParam keyFlags, const platform::Point& point) override;
+    void OnSize() override;
+    void OnMove() override;
     void OnActivate() override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
@@ -47,10 +51,16 @@ class CFormGame : public CZRForm {
     // the view, which starts loading url. False when the window cannot be created.
     virtual bool CreateGame(const std::wstring& url);
 
-    // Fills the work area from (0, 0); Restore centres the 1250 x 700 window on it. Both
-    // lay the form out and set the maximise / restore button to the next action's symbol.
+    // Fills the work area; Restore puts the window back where it was last restored (kept
+    // inside the screens), or centres the 1250 x 700 window on the work area. Both lay the
+    // form out and set the maximise / restore button to the next action's symbol.
     void Maximise();
     void Restore();
+    // The first show: maximised or restored as the last game window was (the settings'
+    // "View"), maximised the first time.
+    void ShowAsLastTime();
+    // Keeps this window's state and restored place in the settings, for the next one.
+    void SavePlacement();
     void Layout();
     // Hides the window behind a tray icon (minimises it where no tray exists) and closes
     // the scan-to-pay pop-up.
@@ -91,8 +101,16 @@ class CFormGame : public CZRForm {
     void OnTrayNotify(platform::LParam mouseMessage);
     void OnCacheCleaned();
     void CloseScanPopup();
+    // The close button's question; on Yes the scan pop-up and this window close.
+    void CloseAfterQuestion();
     // F5, the zoom keys and Ctrl+wheel: true when the message was one of them and is used.
     bool TakeViewCommand(const platform::Message& message);
+    // The restored window's sizing edge under a client point, or 0 (and always 0 while
+    // maximised).
+    int SizingEdge(const platform::Point& point);
+    // A press or move on an edge of the restored window, also over the page: sizes it from
+    // there, or shows the sizing pointer. True when it was on an edge.
+    bool TakeSizingEdge(std::uint32_t message, const platform::Point& point);
 
     platform::WParam m_takenKey = 0;  // its key-up is not the page's either
 
@@ -115,6 +133,8 @@ class CFormGame : public CZRForm {
     CCacheCleaningThread cleanThread;
     // The page's zoom, as the settings keep it for every game window.
     CGameZoom zoom;
+    // Maximised or not, and the restored rectangle, as the settings keep them.
+    GamePlacement placement;
 
     FormHost& m_host;
 };

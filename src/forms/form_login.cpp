@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/diagnostics_log.h"
 #include "common/host_urls.h"
 #include "common/open_url.h"
 #include "common/picture_ids.h"
@@ -18,6 +19,7 @@
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 
 using namespace platform;
 
@@ -117,17 +119,27 @@ void CFormLogin::ShowPage(bool error) {
     int x = 0;
     int y = 0;
     std::uint32_t flags = swp::ShowWindow | swp::NoRedraw | swp::NoSize;
-    if (retrying) {
+    if (KeepsPlace()) {
         flags |= swp::NoMove;
     } else {
         windows.ShowWin(hwnd, sw::Hide);
         const Rect work = windows.GetWorkArea();
         const Rect client = windows.GetClientArea(hwnd);
-        x = (work.right - client.Width()) / 2;
-        y = (work.bottom - client.Height()) / 2;
+        const Point at = skin::CentredOn(work, client.Width(), client.Height());
+        x = at.x;
+        y = at.y;
     }
     windows.PlaceWindow(hwnd, m_host.TopMost() ? kHwndTopMost : kHwndTop, x, y, 0, 0, flags);
     windows.ShowWin(hwnd, sw::ShowNormal);
+}
+
+void CFormLogin::ShowPair(bool error) {
+    // Both windows move, or neither does: the backdrop carries the login window.
+    const bool keep = KeepsPlace();
+    ShowPage(error);
+    m_host.Backdrop().RevealCentered(keep);
+    pairShown = true;
+    platform::TraceMilestone("pair-shown");
 }
 
 void CFormLogin::ReleasePage() {
@@ -161,9 +173,9 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
             common::WriteIniString(
                 L"Error", L"ErrorUrl",
                 std::wstring(platform::CutToUtf16Units(view.GetUrl(), kMaxErrorUrlUnits)));
-            ShowPage(true);
-            m_host.Backdrop().RevealCentered(retrying);
-            platform::TraceMilestone("pair-shown");
+            ShowPair(true);
+            diagnostics::Note("start",
+                              "the login page failed: the login screen shows its retry line");
             break;
         case WN_BEFORE_NAVIGATE:
             if (OnBeforeNavigate(view.GetUrl(), view.topLevelNavigation))
@@ -172,9 +184,10 @@ void CFormLogin::OnWebNotify(unsigned code, WParam, LParam) {
         case WN_NAVIGATE_COMPLETE:
             if (returnedFromGame)
                 break;
-            ShowPage(false);
-            m_host.Backdrop().RevealCentered(retrying);
-            platform::TraceMilestone("pair-shown");
+            ShowPair(false);
+            diagnostics::Note("start", "the login page came from " +
+                                           diagnostics::UrlForLog(view.GetUrl()) +
+                                           ": the login screen shows");
             m_host.StartUpdateCheck();
             break;
         case WN_EXTERNAL_NAVIGATE:
@@ -301,6 +314,12 @@ bool CFormLogin::ConfirmExit() {
 }
 
 LResult CFormLogin::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
+    if (message == wm::Close) {
+        // The desktop's close (Alt+F4, the window list) asks what the close button asks.
+        if (ConfirmExit())
+            Close();
+        return 0;
+    }
     if (CZRForm::WindowProc(hwnd, message, wParam, lParam) == 0)
         return 0;
     switch (message) {

@@ -28,7 +28,9 @@ class CFormLogin : public CZRForm {
     // which starts loading the start page.
     virtual bool CreateLogin(platform::Hwnd owner);
 
-    // Brings the form on screen, with the page or (error) with the retry line instead.
+    // Brings the form on screen, with the page or (error) with the retry line instead:
+    // centred the first time, in place once it has been on screen (a retry, or the page
+    // the QQ sign-in handed over).
     void ShowPage(bool error);
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
     std::wstring GetGameUrl() const { return gameUrl; }
@@ -56,6 +58,9 @@ class CFormLogin : public CZRForm {
     bool ReturnedFromGame() const { return returnedFromGame; }
 
   private:
+    // ShowPage and the backdrop's reveal, at the same place.
+    void ShowPair(bool error);
+    bool KeepsPlace() const { return retrying || pairShown; }
     // "This will leave the game; continue?" with Yes and No, No preselected.
     bool ConfirmExit();
     void CreateControls();
@@ -74,6 +79,8 @@ class CFormLogin : public CZRForm {
     FormHost& m_host;
     bool retrying = false;
     bool returnedFromGame = false;
+    // The pair has been on screen: a later load leaves it where the player put it.
+    bool pairShown = false;
     // The last enter-game and QQ-login URLs, for the window procedure that opens their form.
     std::wstring gameUrl;
     std::wstring qqLoginUrl;

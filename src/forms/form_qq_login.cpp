@@ -11,6 +11,7 @@
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_image.h"
+#include "skin/work_area.h"
 
 using namespace platform;
 
@@ -27,8 +28,9 @@ std::wstring AccountLoginAddress() {
     return HostUrl(build_config::kAccountHost, L"/login?go");
 }
 
-bool CFormQQLogin::CreateQQLogin(const std::wstring& url) {
-    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
+bool CFormQQLogin::CreateQQLogin(const std::wstring& url, Hwnd owner) {
+    // Owned by the login window: it stays above it and has no taskbar entry of its own.
+    if (!Create(m_host.WindowClass(), m_host.Title(), owner))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -70,8 +72,8 @@ void CFormQQLogin::ShowCentred() {
     const int width = m_rect.Width();
     const int height = m_rect.Height();
     const Hwnd after = m_host.TopMost() ? kHwndTopMost : kHwndTop;
-    windows.PlaceWindow(hwnd, after, (work.right - width) / 2, (work.bottom - height) / 2, width,
-                        height, swp::ShowWindow);
+    const Point at = skin::CentredOn(work, width, height);
+    windows.PlaceWindow(hwnd, after, at.x, at.y, width, height, swp::ShowWindow);
     Layout();
     windows.ShowWin(hwnd, sw::ShowNormal);
     windows.UpdateNow(hwnd);
@@ -129,6 +131,10 @@ bool CFormQQLogin::OnLButtonUp(WParam keyFlags, const Point& point) {
 }
 
 int CFormQQLogin::PreTranslate(const Message& message) {
+    if (forms::IsEscapePress(message)) {
+        Close();
+        return 1;
+    }
     if (!forms::IsPageEditingKey(message))
         return 0;
     Message copy = message;

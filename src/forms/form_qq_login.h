@@ -24,9 +24,10 @@ class CFormQQLogin : public CZRForm {
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
     int PreTranslate(const platform::Message& message) override;
-    // Creates the window (the caller has set the rectangle to 880 x 420), its controls and
+    // Creates the window (the caller has set the rectangle to 880 x 420), owned by owner (the
+    // login window: it stays above it, with no taskbar entry of its own), its controls and
     // the view, which starts loading url. False when the window cannot be created.
-    virtual bool CreateQQLogin(const std::wstring& url);
+    virtual bool CreateQQLogin(const std::wstring& url, platform::Hwnd owner);
 
     // Centres the window on the work area, shows it and lays it out.
     void ShowCentred();

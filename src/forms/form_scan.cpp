@@ -18,8 +18,10 @@ std::wstring ScanPayPageUrl(const FormHost& host) {
                                                L"&uid=" + host.UserId());
 }
 
-bool CFormScan::CreateScan() {
-    if (!Create(m_host.WindowClass(), m_host.Title(), nullptr))
+bool CFormScan::CreateScan(Hwnd owner) {
+    // Owned by the game window: a click on the game page leaves it above, and it has no
+    // taskbar entry of its own.
+    if (!Create(m_host.WindowClass(), m_host.Title(), owner))
         return false;
     WindowSystem& windows = Windows();
     const Hwnd hwnd = GetHwnd();
@@ -60,10 +62,12 @@ void CFormScan::ShowAt(int x, int y) {
     };
     if (r.right > work.right)
         shift(work.right - r.right, 0);
+    if (r.left < work.left)
+        shift(work.left - r.left, 0);
     if (r.bottom > work.bottom)
         shift(0, work.bottom - r.bottom);
-    if (r.top < 0)
-        shift(0, -r.top);
+    if (r.top < work.top)
+        shift(0, work.top - r.top);
     const Hwnd hwnd = GetHwnd();
     windows.PlaceWindow(hwnd, kHwndTop, r.left, r.top, r.Width(), r.Height(), swp::ShowWindow);
     view.MoveWin(2, 31, 274, 296);
@@ -99,6 +103,13 @@ bool CFormScan::OnLButtonUp(WParam keyFlags, const Point& point) {
         return true;
     }
     return control->OnLButtonUp(keyFlags, point);
+}
+
+int CFormScan::PreTranslate(const Message& message) {
+    if (!forms::IsEscapePress(message))
+        return 0;
+    Close();
+    return 1;
 }
 
 LResult CFormScan::WindowProc(Hwnd hwnd, std::uint32_t message, WParam wParam, LParam lParam) {

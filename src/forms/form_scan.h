@@ -19,15 +19,18 @@ class CFormScan : public CZRForm {
 
     bool OnLButtonDown(platform::WParam keyFlags, const platform::Point& point) override;
     bool OnLButtonUp(platform::WParam keyFlags, const platform::Point& point) override;
+    // Esc closes the pop-up; every other message is left to normal dispatch.
+    int PreTranslate(const platform::Message& message) override;
     platform::LResult WindowProc(platform::Hwnd hwnd, std::uint32_t message,
                                  platform::WParam wParam, platform::LParam lParam) override;
     // Creates the round-cornered window (the caller has set the rectangle to 278 x 329),
-    // its controls and the view, which starts loading the QR-code page. False when the
-    // window cannot be created.
-    virtual bool CreateScan();
+    // owned by owner (the game window: a click on the game page leaves it above, and it has
+    // no taskbar entry of its own), its controls and the view, which starts loading the
+    // QR-code page. False when the window cannot be created.
+    virtual bool CreateScan(platform::Hwnd owner);
 
-    // Moves the form by (x, y), back inside the work area's right and bottom edges and
-    // never above 0, and shows it with its page.
+    // Moves the form by (x, y), back inside the work area's edges (right before left, bottom
+    // before top), and shows it with its page.
     void ShowAt(int x, int y);
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
 

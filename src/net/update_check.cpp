@@ -4,6 +4,7 @@
 
 #include "common/client_version.h"
 #include "common/data_folder.h"
+#include "common/diagnostics_log.h"
 #include "common/settings.h"
 #include "common/text_ops.h"
 #include "common/version_text.h"
@@ -57,21 +58,37 @@ void OnVersionCheckFinished(UpdateHost& module, const HttpJob& job) {
     const std::wstring last =
         common::ReadIniString(L"version", L"lastUpgradeVer", L"", common::GetLastUpgradeIniPath());
     module.NewestVersion() = served;
+    // What support needs to know of the decision: the versions and the range, never a URL.
+    const std::wstring facts = L"served \"" + served + L"\", range \"" + range + L"\", client " +
+                               kClientVersionText + L": ";
 
     const int current = VersionNumber(served);
-    if (current == 0)
+    if (current == 0) {
+        diagnostics::Note("update", facts + L"no version served, nothing to do");
         return;
+    }
     // The number with the dots removed decides as the platform announces it, but alone it
     // would take 2.9.9.12 (29912) for newer than 3.0.0.0 (3000): the served version must also
     // be above the client's own and the last upgrade's, number by number, so a replayed old
     // installer is never offered.
-    if (current <= CLIENT_VERSION || !common::IsAboveClientVersion(served) ||
-        !IsAboveRecord(served, last) || !IsVersionInUpgradeRange(range))
+    if (current <= CLIENT_VERSION || !common::IsAboveClientVersion(served)) {
+        diagnostics::Note("update", facts + L"not above the client, nothing to do");
         return;
+    }
+    if (!IsAboveRecord(served, last)) {
+        diagnostics::Note("update", facts + L"not above the last upgrade, nothing to do");
+        return;
+    }
+    if (!IsVersionInUpgradeRange(range)) {
+        diagnostics::Note("update", facts + L"the client is outside the range, nothing to do");
+        return;
+    }
     if (module.PackageManaged()) {
+        diagnostics::Note("update", facts + L"newer; the package manager updates this install");
         AnnouncePackageUpdate(module);
         return;
     }
+    diagnostics::Note("update", facts + L"newer: the installer downloads");
 
     module.TellPlayer(L"检测到最新版本[" + module.NewestVersion() + L"]，确认更新！", L"升级提醒");
     module.HideLoginScreen();
@@ -110,25 +127,31 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
     if (cancelled) {
         // The player said no while it arrived: nothing of it stays, nothing is recorded,
         // and the login screen is back already.
+        diagnostics::Note("update", "the player cancelled the installer's download");
         os.Files().RemoveFile(job.target);
         return;
     }
     if (result != HTTP_OK) {
+        diagnostics::Note("update", "the installer's download failed: result " +
+                                        std::to_string(result) + ", the login screen is back");
         module.ShowLoginScreen();
         return;
     }
     // Whatever asked for it, an installer that is not above this client is never started.
     if (!common::IsAboveClientVersion(module.NewestVersion()) ||
         !os.Installers().VerifyInstallerSignature(job.target, module.NewestVersion())) {
+        diagnostics::Note("update", "the installer was refused (signature or version) and removed");
         os.Files().RemoveFile(job.target);
         module.ShowLoginScreen();
         return;
     }
     if (!os.Shell().StartProgram(job.target, kInstallerSwitches,
                                  os.Process().IsProcessElevated() == 0)) {
+        diagnostics::Note("update", "the installer did not start, the login screen is back");
         module.ShowLoginScreen();
         return;
     }
+    diagnostics::Note("update", "the installer started; the client ends for it");
     common::WriteIniString(L"version", L"lastUpgradeVer", module.NewestVersion(),
                            common::GetLastUpgradeIniPath());
     module.EndClient();
@@ -139,6 +162,31 @@ void OnUpgradeDownloadFinished(UpdateHost& module, const HttpJob& job, int resul
 void RemoveReportAnswer(const HttpJob* job) {
     if (job != nullptr && !job->target.empty())
         platform::Current().Files().RemoveFile(job->target);
+}
+
+// Each report's result and the update INI's, in the words of support: the job by its name,
+// the result by its code (http_job.h), never the request's URL, which holds the ids.
+void NoteRequestResult(int jobType, int result) {
+    const char* what = nullptr;
+    switch (jobType) {
+        case JOB_VERSION_CHECK:
+            what = "update INI";
+            break;
+        case JOB_INSTALL_REPORT:
+            what = "install report";
+            break;
+        case JOB_UNINSTALL_REPORT:
+            what = "uninstall report";
+            break;
+        case JOB_ACTIVE_REPORT:
+            what = "activity report";
+            break;
+        default:
+            return;  // the installer's download has its own lines
+    }
+    diagnostics::Note(jobType == JOB_VERSION_CHECK ? "update" : "report",
+                      std::string(what) + (result == HTTP_OK ? ": done" : ": failed, result ") +
+                          (result == HTTP_OK ? std::string() : std::to_string(result)));
 }
 
 }  // namespace
@@ -153,6 +201,7 @@ int OnRequestFinished(void* userData, int jobType, int phase, int result, std::i
         return 0;
     }
     const HttpJob* job = reinterpret_cast<const HttpJob*>(detail);
+    NoteRequestResult(jobType, result);
     switch (jobType) {
         case JOB_VERSION_CHECK:
             if (result == HTTP_OK && job != nullptr)

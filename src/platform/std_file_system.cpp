@@ -188,11 +188,14 @@ bool ReplaceRegularFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
-    // The file keeps its mode: set on the still empty temporary file, so the contents are
-    // never readable by more users than before.
-    if (existed) {
-        fs::permissions(temp, before.permissions(), ec);
-        if (ec) {
+    // The file keeps its mode (the one a player gave it, too): set on the still empty
+    // temporary file, so the contents are never readable by more users than before. A new
+    // file is the player's alone, where the file system keeps modes at all.
+    {
+        const fs::perms mode =
+            existed ? before.permissions() : fs::perms::owner_read | fs::perms::owner_write;
+        fs::permissions(temp, mode, ec);
+        if (ec && existed) {
             out.close();
             RemoveQuietly(temp);
             return false;
@@ -292,7 +295,12 @@ bool StdFileSystem::PathExists(const std::wstring& path) {
 bool StdFileSystem::MakeDirectory(const std::wstring& path) {
     try {
         std::error_code ec;
-        return fs::create_directory(NativePath(path), ec);
+        // The client's folders are the player's alone.
+        const fs::path folder = NativePath(path);
+        if (!fs::create_directory(folder, ec))
+            return false;
+        fs::permissions(folder, fs::perms::owner_all, ec);
+        return true;
     } catch (...) {
         return false;
     }

@@ -15,7 +15,9 @@
 
 namespace platform {
 
-enum class CursorShape { Arrow, Hand };
+// The arrow, the hand over links, and the four sizing arrows (IDC_SIZEWE, IDC_SIZENS,
+// IDC_SIZENWSE, IDC_SIZENESW).
+enum class CursorShape { Arrow, Hand, SizeWE, SizeNS, SizeNWSE, SizeNESW };
 
 struct WindowClassInfo {
     std::wstring className;
@@ -67,7 +69,13 @@ class WindowSystem {
     // Positions, sizes, points and rectangles of this interface are logical throughout; a
     // window's painting surface has this scale (GetDpiForWindow / 96 on Windows).
     virtual int DeviceScale(Hwnd hwnd) = 0;
-    virtual Rect GetWorkArea() = 0;         // SPI_GETWORKAREA
+    virtual Rect GetWorkArea() = 0;  // SPI_GETWORKAREA
+    // The work area of the screen nearest to r (MonitorFromRect, MONITOR_DEFAULTTONEAREST,
+    // then its rcWork); where screens are not told apart, the work area.
+    virtual Rect GetWorkAreaNearest(const Rect& r) {
+        (void)r;
+        return GetWorkArea();
+    }
     virtual Point GetCursorPosition() = 0;  // GetCursorPos, screen coordinates
     // GetKeyState(virtualKey) < 0: the key is held now, whichever window saw it go down.
     // Linux asks X for Shift (0x10), Ctrl (0x11) and Alt (0x12); other keys answer from

@@ -9,6 +9,7 @@
 #include "platform/win_constants.h"
 #include "skin/form_styles.h"
 #include "skin/skin_blit.h"
+#include "skin/work_area.h"
 
 using platform::Hwnd;
 using platform::LParam;
@@ -130,6 +131,12 @@ void CFormBack::OnMove() {
 }
 
 LResult CFormBack::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, LParam lParam) {
+    // The desktop's close request for the artwork is one for the login screen: the window
+    // it carries decides (it asks the player first).
+    if (message == platform::wm::Close && m_context.follower != nullptr &&
+        m_context.follower->GetHwnd() != nullptr) {
+        return Windows().SendToWindow(m_context.follower->GetHwnd(), message, wParam, lParam);
+    }
     if (CZRForm::WindowProc(window, message, wParam, lParam) == 0)
         return 0;
     return Windows().DefaultProc(window, message, wParam, lParam);
@@ -145,13 +152,12 @@ void CFormBack::RevealCentered(bool keepPosition) {
     windows.SetExStyle(m_wnd, ex);
     const Rect work = windows.GetWorkArea();
     const Rect client = windows.GetClientArea(m_wnd);
-    const int x = (work.right - client.Width()) / 2;
-    const int y = (work.bottom - client.Height()) / 2;
+    const Point at = skin::CentredOn(work, client.Width(), client.Height());
     std::uint32_t flags =
         platform::swp::NoSize | platform::swp::NoRedraw | platform::swp::ShowWindow;
     if (keepPosition)
         flags |= platform::swp::NoMove;
     windows.PlaceWindow(m_wnd, m_context.topMost == 1 ? platform::kHwndTopMost : platform::kHwndTop,
-                        x, y, 0, 0, flags);
+                        at.x, at.y, 0, 0, flags);
     windows.ShowWin(m_wnd, platform::sw::ShowNormal);
 }

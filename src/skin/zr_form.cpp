@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 #include "skin/focus_ring.h"
+#include "skin/work_area.h"
 
 using platform::Hwnd;
 using platform::LParam;
@@ -155,9 +156,8 @@ bool CZRForm::ShowCentered(int showCommand) {
     platform::WindowSystem& windows = Windows();
     const Rect work = windows.GetWorkArea();
     const Rect client = windows.GetClientArea(m_wnd);
-    const int x = (work.right - client.Width()) / 2;
-    const int y = (work.bottom - client.Height()) / 2;
-    windows.PlaceWindow(m_wnd, platform::kHwndTop, x, y, 0, 0,
+    const Point at = skin::CentredOn(work, client.Width(), client.Height());
+    windows.PlaceWindow(m_wnd, platform::kHwndTop, at.x, at.y, 0, 0,
                         platform::swp::NoSize | platform::swp::ShowWindow);
     windows.ShowWin(m_wnd, showCommand);
     windows.UpdateNow(m_wnd);
@@ -230,6 +230,11 @@ LResult CZRForm::WindowProc(Hwnd window, std::uint32_t message, WParam wParam, L
         case wm::Close:
             Close();
             return 0;
+        case wm::NcDestroy:
+            // The window is gone, also when it went with its owner: the form forgets it,
+            // and the default procedure still sees the message.
+            m_wnd = nullptr;
+            return 1;
         case wm::MouseMove:
             OnMouseMove(wParam, ClientPointOf(lParam));
             return 0;

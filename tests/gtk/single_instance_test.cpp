@@ -108,11 +108,60 @@ TEST_F(SingleInstanceTest, AKnockIsTakenFromTheHoldersLoopAndPostsTheMessage) {
     EXPECT_EQ(msg.message, kKnock);
 }
 
+TEST_F(SingleInstanceTest, AKnockCarriesTheSecondStartsLaunchToTheHolder) {
+    LinuxSingleInstance holder(windows);
+    ASSERT_TRUE(holder.Claim(Data()));
+    holder.ForwardKnocksTo(kLogin, kKnock);
+    std::vector<gtkbackend::LaunchIdentity> taken;
+    holder.SetLaunchSink([&](const gtkbackend::LaunchIdentity& l) { taken.push_back(l); });
+    std::atomic<bool> done{false};
+    KnockAnswer answer = KnockAnswer::NoAnswer;
+    std::thread later([&] {
+        LinuxSingleInstance start(windows);
+        start.SetLaunchSource([] {
+            return gtkbackend::LaunchIdentity{4242, "launcher-7-host_TIME4242"};
+        });
+        if (!start.Claim(Data()))
+            answer = start.KnockOnRunning(L"QuenTessal", kKnock);
+        done = true;
+    });
+    TurnLoopUntil([&] { return done.load(); });
+    later.join();
+    EXPECT_EQ(answer, KnockAnswer::Answered);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].time, 4242u);
+    EXPECT_EQ(taken[0].startupId, "launcher-7-host_TIME4242");
+    platform::Message msg;
+    ASSERT_EQ(windows.WaitMessage(msg), 1);
+    EXPECT_EQ(msg.message, kKnock);
+}
+
+TEST(LaunchIdentityTest, TheTimeComesFromTheIdAndTheTextRoundTrips) {
+    using gtkbackend::ParseLaunchText;
+    using gtkbackend::TimeFromStartupId;
+    EXPECT_EQ(TimeFromStartupId("gnome-shell-1234-host-quentessal-3_TIME98765"), 98765u);
+    EXPECT_EQ(TimeFromStartupId("_TIME12"), 12u);
+    EXPECT_EQ(TimeFromStartupId("no-time-here"), 0u);
+    EXPECT_EQ(TimeFromStartupId("x_TIME12abc"), 0u);
+    EXPECT_EQ(TimeFromStartupId("x_TIME99999999999"), 0u);
+    const auto both = ParseLaunchText("77 id_TIME77");
+    ASSERT_TRUE(both.has_value());
+    EXPECT_EQ(both->time, 77u);
+    EXPECT_EQ(both->startupId, "id_TIME77");
+    const auto timeOnly = ParseLaunchText("5");
+    ASSERT_TRUE(timeOnly.has_value());
+    EXPECT_EQ(timeOnly->startupId, "");
+    for (const char* bad : {"", "now", "5 ", "5 two words", "5 ctl\x01", "-3 id", "99999999999 id"})
+        EXPECT_FALSE(ParseLaunchText(bad).has_value()) << bad;
+    EXPECT_FALSE(ParseLaunchText("1 " + std::string(gtkbackend::kMaxStartupId + 1, 'a')));
+}
+
 TEST_F(SingleInstanceTest, AnythingButTheOneWordIsRefused) {
     LinuxSingleInstance holder(windows);
     ASSERT_TRUE(holder.Claim(Data()));
     holder.ForwardKnocksTo(kLogin, kKnock);
-    for (const char* request : {"hello\n", "raise now\n", "raiseraiseraiseraise"}) {
+    for (const char* request : {"hello\n", "raise now\n", "raiseraiseraiseraise",
+                                "raise 12 two words\n", "raise 12 bad\x01id\n", "raise\nraise\n"}) {
         SCOPED_TRACE(request);
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};

@@ -50,6 +50,38 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// A string property of the registered item, which this process serves: asked without
+// blocking, while the loop turns.
+std::string ItemProperty(GDBusConnection* bus, const std::string& name, const std::string& path,
+                         const char* property) {
+    struct Answer {
+        bool done = false;
+        std::string text = "(no answer)";
+    } answer;
+    g_dbus_connection_call(
+        bus, name.c_str(), path.c_str(), "org.freedesktop.DBus.Properties", "Get",
+        g_variant_new("(ss)", "org.kde.StatusNotifierItem", property), G_VARIANT_TYPE("(v)"),
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* a = static_cast<Answer*>(data);
+            GVariant* reply =
+                g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+            if (reply != nullptr) {
+                GVariant* value = nullptr;
+                g_variant_get(reply, "(v)", &value);
+                a->text = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)
+                              ? g_variant_get_string(value, nullptr)
+                              : "(not a string)";
+                g_variant_unref(value);
+                g_variant_unref(reply);
+            }
+            a->done = true;
+        },
+        &answer);
+    PumpUntil([&] { return answer.done; });
+    return answer.text;
+}
+
 class TrayIcon : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -117,9 +149,14 @@ TEST_F(TrayIcon, AStatusNotifierItemRegistersAndItsMenuChoiceReachesTheOwner) {
     const std::string path = service.starts_with("/") ? service : "/StatusNotifierItem";
     const std::string name = service.starts_with("/") ? sender : service;
 
-    // The host's middle click on the item.
     GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(bus, nullptr);
+    // Hosts show its title when the pointer rests on it: the game's name. No theme icon is
+    // installed here, so it carries the client's own picture.
+    EXPECT_EQ(ItemProperty(bus, name, path, "Title"), "Velmora");
+    EXPECT_EQ(ItemProperty(bus, name, path, "IconName"), "quentessal-tray");
+
+    // The host's middle click on the item.
     g_dbus_connection_call(bus, name.c_str(), path.c_str(), "org.kde.StatusNotifierItem",
                            "SecondaryActivate", g_variant_new("(ii)", 10, 10), nullptr,
                            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr, nullptr);
@@ -133,6 +170,31 @@ TEST_F(TrayIcon, AStatusNotifierItemRegistersAndItsMenuChoiceReachesTheOwner) {
     EXPECT_EQ(ui().TrackMenu(owner_, 156, 0, {}, platform::Point{0, 0}, 0),
               menu.front().items.front().command);
     EXPECT_TRUE(ui().RemoveTrayIcon(owner_, kIconId));
+
+    // With the package's theme icon installed, the item names it.
+    const std::string icons = dir + "/icons";
+    const std::string apps = icons + "/hicolor/16x16/apps";
+    g_mkdir_with_parents(apps.c_str(), 0700);
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 16, 16);
+    gdk_pixbuf_fill(picture, 0x3366ccff);
+    const std::string themeIcon = apps + "/" + QUENTESSAL_APP_ID + ".png";
+    ASSERT_TRUE(gdk_pixbuf_save(picture, themeIcon.c_str(), "png", nullptr, nullptr));
+    g_object_unref(picture);
+    gtk_icon_theme_append_search_path(gtk_icon_theme_get_default(), icons.c_str());
+    ASSERT_TRUE(gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), QUENTESSAL_APP_ID));
+    const std::size_t registered = ReadFile(log).size();
+    ASSERT_TRUE(Add());
+    ASSERT_TRUE(PumpUntil([&] { return ReadFile(log).size() > registered; }));
+    std::istringstream second(ReadFile(log).substr(registered));
+    second >> sender >> service;
+    const std::string path2 = service.starts_with("/") ? service : "/StatusNotifierItem";
+    const std::string name2 = service.starts_with("/") ? sender : service;
+    EXPECT_EQ(ItemProperty(bus, name2, path2, "IconName"), QUENTESSAL_APP_ID);
+    EXPECT_EQ(ItemProperty(bus, name2, path2, "Title"), "Velmora");
+    EXPECT_TRUE(ui().RemoveTrayIcon(owner_, kIconId));
+    g_unlink(themeIcon.c_str());
+    for (const std::string& folder : {apps, icons + "/hicolor/16x16", icons + "/hicolor", icons})
+        g_rmdir(folder.c_str());
 
     g_object_unref(bus);
     kill(watcher, SIGTERM);

@@ -179,4 +179,77 @@ TEST_F(AutostartFolder, BadNamesAndCommandsWriteNothing) {
     EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora"));
 }
 
+TEST_F(AutostartFolder, TheSwitchIsTheEntryNamedAfterTheAppWithItsIconAndTryExec) {
+    const gtkbackend::XdgAutostartSwitch toggle(folder_, "com.example.game");
+    EXPECT_FALSE(toggle.IsOn("Velmora"));
+    EXPECT_FALSE(toggle.TurnOff("Velmora"));
+    const std::string exe = root_ + "/my games/quentessal";
+    ASSERT_TRUE(toggle.TurnOn("Velmora", "\"" + exe + "\" /autorun"));
+    EXPECT_TRUE(toggle.IsOn("Velmora"));
+    const std::string path = folder_ + "com.example.game.desktop";
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(LaunchedArgv(text.str()), (std::vector<std::string>{exe, "/autorun"}));
+    EXPECT_NE(text.str().find("\nName=Velmora\n"), std::string::npos);
+    EXPECT_NE(text.str().find("\nIcon=com.example.game\n"), std::string::npos);
+    EXPECT_NE(text.str().find("\nTryExec=" + exe + "\n"), std::string::npos);
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("desktop-file-validate '" + path + "'").c_str()), 0);
+    }
+    EXPECT_TRUE(toggle.TurnOff("Velmora"));
+    EXPECT_FALSE(toggle.IsOn("Velmora"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(AutostartFolder, AnEntrySwitchedOffByADesktopToolReadsAsOff) {
+    const gtkbackend::XdgAutostartSwitch toggle(folder_, "com.example.game");
+    const struct {
+        const char* how;
+        const char* extra;
+        bool on;
+    } cases[] = {
+        {"as written", "", true},
+        {"Hidden=true", "Hidden=true\n", false},
+        {"GNOME's switch off", "X-GNOME-Autostart-enabled=false\n", false},
+        {"Hidden=false", "Hidden=false\n", true},
+        {"not a desktop entry", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_TRUE(toggle.TurnOn("Velmora", "\"/opt/q\" /autorun"));
+        const std::string path = folder_ + "com.example.game.desktop";
+        if (c.extra == nullptr) {
+            std::ofstream(path) << "just some words\n";
+        } else {
+            // A tool that switches an entry off rewrites the key it owns (the last one read).
+            std::ofstream(path, std::ios::app) << c.extra;
+        }
+        EXPECT_EQ(toggle.IsOn("Velmora"), c.on);
+        // Switching it on again gives an entry that starts.
+        ASSERT_TRUE(toggle.TurnOn("Velmora", "\"/opt/q\" /autorun"));
+        EXPECT_TRUE(toggle.IsOn("Velmora"));
+        EXPECT_TRUE(toggle.TurnOff("Velmora"));
+    }
+}
+
+TEST_F(AutostartFolder, AnEntryOfAnEarlierClientIsReadAndGoesWithTheSwitch) {
+    const gtkbackend::XdgAutostartSwitch toggle(folder_, "com.example.game");
+    // Earlier clients named the entry after the Run value.
+    for (const bool turnOnAgain : {false, true}) {
+        SCOPED_TRACE(turnOnAgain ? "turned on again" : "turned off");
+        ASSERT_TRUE(WriteAutostartEntry(folder_, "Velmora", "\"/opt/q\" /autorun"));
+        EXPECT_TRUE(toggle.IsOn("Velmora")) << "the menu ticks it";
+        if (turnOnAgain) {
+            ASSERT_TRUE(toggle.TurnOn("Velmora", "\"/opt/q\" /autorun"));
+            EXPECT_TRUE(AutostartEntryExists(folder_, "com.example.game"));
+        } else {
+            EXPECT_TRUE(toggle.TurnOff("Velmora"));
+            EXPECT_FALSE(toggle.IsOn("Velmora"));
+        }
+        EXPECT_FALSE(AutostartEntryExists(folder_, "Velmora")) << "never two entries";
+        toggle.TurnOff("Velmora");
+    }
+}
+
 }  // namespace

@@ -58,11 +58,13 @@ class HeadlessSystem final : public platform::ProcessFacts,
   public:
     // --- test controls (set before the code under test runs) -------------------------
     std::wstring appDataFolder;  // with or without the trailing separator
+    std::wstring cacheFolder;    // empty: caches live in the data folder
     std::wstring tempFolder;
     std::wstring commandLine = L"quentessal";
     std::wstring executablePath = L"/opt/quentessal/quentessal";
     bool elevated = false;
-    std::int64_t now = 1766000000;  // a fixed instant; ToLocalTime renders it as UTC
+    std::wstring localAppDataFolder;  // empty: the diagnostics log has no folder
+    std::int64_t now = 1766000000;    // a fixed instant; ToLocalTime renders it as UTC
     bool localTimeFails = false;
     bool guidFails = false;
     // Answers of ShellOpen by file; a file not listed answers 42 (success).
@@ -97,10 +99,12 @@ class HeadlessSystem final : public platform::ProcessFacts,
 
     // --- platform::ProcessFacts ----------------------------------------------------------
     std::wstring AppDataFolder() override { return appDataFolder; }
+    std::wstring CacheFolder() override { return cacheFolder; }
     std::wstring TempFolder() override { return tempFolder; }
     std::wstring CommandLine() override { return commandLine; }
     std::wstring ExecutablePath() override { return executablePath; }
     bool IsProcessElevated() override { return elevated; }
+    std::wstring LocalAppDataFolder() override { return localAppDataFolder; }
     // --- platform::Clock, platform::GuidSource -------------------------------------------
     std::int64_t Now() override;
     bool ToLocalTime(std::int64_t time, std::tm& out) override;

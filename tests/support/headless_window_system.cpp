@@ -465,6 +465,9 @@ LResult HeadlessWindowSystem::DefaultProc(Hwnd hwnd, std::uint32_t message, WPar
                 case sc::Move:
                     ++w->systemMoves;
                     return 0;
+                case sc::Size:
+                    w->systemSizes.push_back(static_cast<int>(wParam & 0xF));
+                    return 0;
                 case sc::Minimize:
                     ShowWin(hwnd, sw::Minimize);
                     return 0;

@@ -51,7 +51,8 @@ struct HeadlessWindow {
     int trackRequests = 0;
     std::uint32_t trackFlags = 0;
     std::uint32_t trackHoverMs = 0;
-    int systemMoves = 0;  // WM_SYSCOMMAND SC_MOVE reaching the default procedure
+    int systemMoves = 0;           // WM_SYSCOMMAND SC_MOVE reaching the default procedure
+    std::vector<int> systemSizes;  // the WMSZ_* edge of each SC_SIZE that reached it
     // Every message the window procedure received, in order (message numbers).
     std::vector<std::uint32_t> received;
     // Every message that reached the default window procedure, in order.

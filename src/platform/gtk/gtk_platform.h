@@ -50,6 +50,8 @@ class GtkPlatform final : public platform::Platform {
     platform::ProfileStore& Profiles() override { return profiles_; }
     platform::Resources& Res() override { return resources_; }
 
+    // The Linux window system itself.
+    GtkWindowSystem& GtkWindows() { return windows_; }
     // The Linux engine itself (its tests drive pages through it).
     WebkitWebEngine& WebKit() { return web_; }
     // The Linux machine facts themselves (a report start answers them from facts read ahead).

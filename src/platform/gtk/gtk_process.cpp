@@ -63,6 +63,12 @@ int RunProcess(int argc, char** argv, const ProcessEntry& entry) {
         platform.WebKit().WhenContextMade([&glWarmup] { glWarmup.Finish(); });
         platform::Install(&platform);
         LinuxSingleInstance oneInstance(platform.Windows());
+        // A second start passes its launch on, so that the window it brings forward may
+        // take the focus from the program that had it.
+        oneInstance.SetLaunchSource(ThisLaunch);
+        oneInstance.SetLaunchSink([&platform](const LaunchIdentity& launch) {
+            platform.GtkWindows().TakeLaunch(launch);
+        });
         exitCode = entry.run(oneInstance);
         platform::Install(nullptr);
     }

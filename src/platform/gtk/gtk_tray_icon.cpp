@@ -12,6 +12,7 @@
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_tray_parts.h"
 #include "platform/gtk/gtk_x11_wm.h"
+#include "platform/gtk/linux_app_id.h"
 #include "platform/win_constants.h"
 
 namespace gtkbackend {
@@ -31,10 +32,12 @@ void OnStatusIconPopup(GtkStatusIcon*, guint, guint, gpointer data) {
 }
 
 bool StartStatusIcon(GtkShellUi::TrayIcon& tray, int iconId, const std::wstring& tip) {
-    GdkPixbuf* picture = LoadIconPicture(iconId);
+    const bool named = ThemeHasAppIcon();
+    GdkPixbuf* picture = named ? nullptr : LoadIconPicture(iconId);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    tray.statusIcon = picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture)
-                                         : gtk_status_icon_new_from_icon_name(kFallbackIconName);
+    tray.statusIcon = named                ? gtk_status_icon_new_from_icon_name(kAppId)
+                      : picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture)
+                                           : gtk_status_icon_new_from_icon_name(kFallbackIconName);
     gtk_status_icon_set_tooltip_text(tray.statusIcon, ToUtf8(tip).c_str());
     gtk_status_icon_set_title(tray.statusIcon, ToUtf8(tip).c_str());
     gtk_status_icon_set_visible(tray.statusIcon, TRUE);
@@ -56,6 +59,11 @@ void StopStatusIcon(GtkShellUi::TrayIcon& tray) {
 }
 
 }  // namespace
+
+bool ThemeHasAppIcon() {
+    GtkIconTheme* theme = gtk_icon_theme_get_default();
+    return theme != nullptr && gtk_icon_theme_has_icon(theme, kAppId);
+}
 
 void PostTrayMouse(GtkShellUi::TrayIcon& tray, std::uint32_t mouseMessage) {
     tray.windows->PostToWindow(tray.owner, tray.callbackMessage, tray.id, mouseMessage);

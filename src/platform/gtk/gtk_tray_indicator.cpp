@@ -15,6 +15,7 @@
 #include "platform/gtk/gtk_icon_picture.h"
 #include "platform/gtk/gtk_text.h"
 #include "platform/gtk/gtk_tray_parts.h"
+#include "platform/gtk/linux_app_id.h"
 #include "platform/platform.h"
 #include "platform/win_constants.h"
 
@@ -57,14 +58,22 @@ bool StartIndicator(GtkShellUi::TrayIcon& tray, int iconId, const std::wstring& 
     const std::vector<MenuPopup> popups = Current().Res().LoadMenuPopups(GtkShellUi::kTrayMenuId);
     if (popups.empty())
         return false;  // an indicator always needs its menu
-    tray.iconFolder = WriteIconFolder(iconId);
     const std::string id = "quentessal-" + std::to_string(tray.id);
-    tray.indicator = tray.iconFolder.empty()
-                         ? library->make(id.c_str(), "applications-games",
-                                         APP_INDICATOR_CATEGORY_APPLICATION_STATUS)
-                         : library->make_with_path(id.c_str(), kIconName,
-                                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                                   tray.iconFolder.c_str());
+    // The installed theme icon by its name; else the client's own picture from a folder of
+    // this process; else a stock one.
+    const bool named = ThemeHasAppIcon();
+    if (!named)
+        tray.iconFolder = WriteIconFolder(iconId);
+    tray.indicator =
+        named ? library->make(id.c_str(), kAppId, APP_INDICATOR_CATEGORY_APPLICATION_STATUS)
+        : tray.iconFolder.empty()
+            ? library->make(id.c_str(), "applications-games",
+                            APP_INDICATOR_CATEGORY_APPLICATION_STATUS)
+            : library->make_with_path(id.c_str(), kIconName,
+                                      APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                      tray.iconFolder.c_str());
+    // The item's title is what hosts show when the pointer rests on it (the library has
+    // no tooltip of its own).
     library->set_title(tray.indicator, ToUtf8(tip).c_str());
 
     tray.menu = gtk_menu_new();

@@ -25,6 +25,10 @@ struct GtkShellUi::TrayIcon {
     std::string iconFolder;               // where the item's picture lies, or empty
 };
 
+// Whether the icon theme has the application's own icon (the package installs it under
+// the application id): the tray then names it instead of carrying a picture of its own.
+bool ThemeHasAppIcon();
+
 // Posts the callback message of a mouse message on the icon to its owner.
 void PostTrayMouse(GtkShellUi::TrayIcon& tray, std::uint32_t mouseMessage);
 

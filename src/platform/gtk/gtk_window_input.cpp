@@ -483,12 +483,16 @@ void GtkWindowSystem::SetCursorShape(CursorShape shape) {
     GdkWindow* gdk = gtk_widget_get_window(w->canvas);
     if (gdk == nullptr)
         return;
-    if (arrowCursor_ == nullptr) {
-        GdkDisplay* display = gdk_window_get_display(gdk);
-        arrowCursor_ = gdk_cursor_new_from_name(display, "default");
-        handCursor_ = gdk_cursor_new_from_name(display, "pointer");
-    }
-    gdk_window_set_cursor(gdk, shape == CursorShape::Hand ? handCursor_ : arrowCursor_);
+    // The CSS cursor names, in the order of CursorShape.
+    static constexpr std::array<const char*, 6> kNames = {
+        "default", "pointer", "ew-resize", "ns-resize", "nwse-resize", "nesw-resize"};
+    static_assert(kNames.size() == std::tuple_size_v<decltype(cursors_)>);
+    const auto index = static_cast<std::size_t>(shape);
+    if (index >= cursors_.size())
+        return;
+    if (cursors_[index] == nullptr)
+        cursors_[index] = gdk_cursor_new_from_name(gdk_window_get_display(gdk), kNames[index]);
+    gdk_window_set_cursor(gdk, cursors_[index]);
 }
 
 void GtkWindowSystem::CaptureMouse(Hwnd hwnd) {

@@ -53,10 +53,10 @@ GtkWindowSystem::~GtkWindowSystem() {
     }
     if (lastButton_ != nullptr)
         gdk_event_free(lastButton_);
-    if (arrowCursor_ != nullptr)
-        g_object_unref(arrowCursor_);
-    if (handCursor_ != nullptr)
-        g_object_unref(handCursor_);
+    for (GdkCursor* cursor : cursors_) {
+        if (cursor != nullptr)
+            g_object_unref(cursor);
+    }
 }
 
 LinuxWindow* GtkWindowSystem::Record(Hwnd hwnd) {
@@ -173,10 +173,13 @@ void GtkWindowSystem::ApplyExStyle(LinuxWindow& w) {
     if (w.toplevel == nullptr)
         return;  // applied when it is built
     GtkWindow* win = GTK_WINDOW(w.toplevel);
-    // A tool window stays off the taskbar unless it also asks to be an app window.
-    const bool tool = (w.exStyle & wsx::ToolWindow) != 0 && (w.exStyle & wsx::AppWindow) == 0;
-    gtk_window_set_skip_taskbar_hint(win, tool);
-    gtk_window_set_skip_pager_hint(win, tool);
+    // The taskbar rule of Windows: an app window has an entry; otherwise only a window with
+    // no owner that is not a tool window has one.
+    const bool app = (w.exStyle & wsx::AppWindow) != 0;
+    const bool tool = (w.exStyle & wsx::ToolWindow) != 0;
+    const bool skip = !app && (tool || w.owner != nullptr);
+    gtk_window_set_skip_taskbar_hint(win, skip);
+    gtk_window_set_skip_pager_hint(win, skip);
     gtk_window_set_keep_above(win, (w.exStyle & wsx::TopMost) != 0);
 }
 
@@ -415,10 +418,26 @@ void GtkWindowSystem::Activate(Hwnd hwnd) {
     LinuxWindow* w = Live(hwnd);
     if (w == nullptr)
         return;
-    if (gtk_widget_get_visible(w->toplevel))
-        gtk_window_present(GTK_WINDOW(w->toplevel));  // it would map a parked window
+    if (gtk_widget_get_visible(w->toplevel)) {  // it would map a parked window
+        GtkWindow* win = GTK_WINDOW(w->toplevel);
+        if (launch_ && g_get_monotonic_time() < launchUntil_) {
+            if (!launch_->startupId.empty())
+                gtk_window_set_startup_id(win, launch_->startupId.c_str());
+            gtk_window_present_with_time(win, launch_->time);
+        } else {
+            gtk_window_present(win);
+        }
+    }
     Restack(hwnd);
     MarkForeground(hwnd);
+}
+
+void GtkWindowSystem::TakeLaunch(const LaunchIdentity& launch) {
+    // The request that follows it is handled within moments; later activations are the
+    // player's own again.
+    constexpr gint64 kLaunchLifeUs = 2000000;
+    launch_ = launch;
+    launchUntil_ = g_get_monotonic_time() + kLaunchLifeUs;
 }
 
 void GtkWindowSystem::MarkForeground(Hwnd hwnd) {
@@ -619,6 +638,19 @@ Rect GtkWindowSystem::GetWorkArea() {
         monitor = gdk_display_get_monitor(display, 0);
     if (monitor == nullptr)
         return Rect{};
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+}
+
+Rect GtkWindowSystem::GetWorkAreaNearest(const Rect& r) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr
+                              ? gdk_display_get_monitor_at_point(display, r.left + r.Width() / 2,
+                                                                 r.top + r.Height() / 2)
+                              : nullptr;
+    if (monitor == nullptr)
+        return GetWorkArea();
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
     return Rect{area.x, area.y, area.x + area.width, area.y + area.height};

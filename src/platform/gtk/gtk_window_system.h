@@ -50,6 +50,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <map>
@@ -64,6 +65,7 @@
 #include "platform/gtk/gtk_message_queue.h"
 #include "platform/gtk/gtk_move_drag.h"
 #include "platform/gtk/gtk_window_pixels.h"
+#include "platform/gtk/launch_identity.h"
 #include "platform/window_system.h"
 
 namespace gtkbackend {
@@ -164,6 +166,10 @@ class GtkWindowSystem final : public platform::WindowSystem {
     // for the main loop. Answers false when the quit message arrived, which stays queued
     // for the main loop, as on Windows.
     bool RunModalLoop(const std::function<bool()>& finished);
+    // A second start asked for the client's windows (launch_identity.h): the windows
+    // activated while its request is handled are presented with its time and startup id,
+    // so that a window manager that prevents focus stealing gives them the focus.
+    void TakeLaunch(const LaunchIdentity& launch);
     // The last button press or release of any window, for grabs and menus; null if none.
     GdkEvent* LastButtonEvent() { return lastButton_; }
 
@@ -196,6 +202,7 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
     int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
+    platform::Rect GetWorkAreaNearest(const platform::Rect& r) override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
     bool GetDragFullWindows() override { return dragFullWindows_; }
@@ -313,10 +320,12 @@ class GtkWindowSystem final : public platform::WindowSystem {
     platform::Hwnd capture_ = nullptr;
     GtkMoveDrag drag_;  // our own system move or size, while it runs
     // Made when the pointer first needs one.
-    GdkCursor* arrowCursor_ = nullptr;
-    GdkCursor* handCursor_ = nullptr;
+    std::array<GdkCursor*, 6> cursors_{};  // by CursorShape
     gulong compositedHandler_ = 0;
     FrameShapeNudge frameShapes_;  // shapes reach the screen under xcompmgr and a frame
+    // The latest second start's launch, and until when (monotonic time) it is used.
+    std::optional<LaunchIdentity> launch_;
+    gint64 launchUntil_ = 0;
 };
 
 }  // namespace gtkbackend

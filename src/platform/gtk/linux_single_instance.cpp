@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/gtk/gtk_text.h"
@@ -21,13 +22,14 @@ namespace gtkbackend {
 namespace {
 
 constexpr char kSocketName[] = "quentessal.sock";
-constexpr char kRequest[] = "raise\n";
+// "raise", then optionally a space and the second start's launch (launch_identity.h).
+constexpr char kRequest[] = "raise";
 constexpr char kAnswer[] = "ok\n";
 // A caller has this long to send its request, and at most this many are read at once: a
 // stray connection can neither hold the UI thread nor pile up.
 constexpr guint kCallerSeconds = 5;
 constexpr std::size_t kMaxCallers = 8;
-constexpr std::size_t kMaxLine = 16;
+constexpr std::size_t kMaxLine = 32 + kMaxStartupId;
 constexpr std::chrono::milliseconds kRetryPause{50};
 
 // Why this start runs without the guard, or what it lacks: said once on the standard error.
@@ -66,8 +68,9 @@ bool FolderLockIsFree(int folderFd) {
 enum class Exchange { Answered, Closed, TimedOut };
 
 // Sends the request and waits until the deadline for the answer line.
-Exchange Ask(int fd, std::chrono::steady_clock::time_point deadline) {
-    if (send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL) != sizeof kRequest - 1)
+Exchange Ask(int fd, const std::string& request, std::chrono::steady_clock::time_point deadline) {
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size()))
         return Exchange::Closed;
     std::string line;
     for (;;) {
@@ -223,14 +226,35 @@ bool LinuxSingleInstance::ReadRequest(Caller& caller) {
         if (got <= 0)
             return true;
         caller.line.append(buffer, static_cast<std::size_t>(got));
+        // Anything but the request word, then a line end or a space, is refused at once.
+        const std::size_t word = sizeof kRequest - 1;
+        const std::size_t known = std::min(caller.line.size(), word + 1);
+        const std::string start = std::string(kRequest) + ' ';
+        if (caller.line.compare(0, known, start, 0, known) != 0 &&
+            caller.line.compare(0, known, std::string(kRequest) + '\n', 0, known) != 0)
+            return true;
         if (caller.line.find('\n') == std::string::npos && caller.line.size() < kMaxLine)
             continue;
-        if (caller.line == kRequest) {
-            send(caller.fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            windows_.PostToWindow(window_, message_, 0, 0);
-        }
+        TakeRequest(caller);
         return true;
     }
+}
+
+void LinuxSingleInstance::TakeRequest(Caller& caller) {
+    const std::string& line = caller.line;
+    const std::size_t word = sizeof kRequest - 1;
+    if (line.empty() || line.back() != '\n' || line.find('\n') != line.size() - 1)
+        return;
+    std::optional<LaunchIdentity> launch;
+    if (line.size() > word + 1) {
+        launch = ParseLaunchText(line.substr(word + 1, line.size() - word - 2));
+        if (!launch)
+            return;
+    }
+    send(caller.fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (launch && launchSink_)
+        launchSink_(*launch);
+    windows_.PostToWindow(window_, message_, 0, 0);
 }
 
 gboolean LinuxSingleInstance::OnCallerReady(gint, GIOCondition, gpointer data) {
@@ -267,6 +291,10 @@ platform::KnockAnswer LinuxSingleInstance::KnockOnRunning(const std::wstring&, s
     if (!SocketAddress(SocketPath(), address))
         return platform::KnockAnswer::Gone;
     const uid_t uid = geteuid();
+    std::string request = kRequest;
+    if (launchSource_)
+        request += " " + LaunchText(launchSource_());
+    request += '\n';
     const auto deadline = std::chrono::steady_clock::now() + knockWait_;
     for (;;) {
         // Without blocking: a holder that listens but never accepts would otherwise hold
@@ -282,7 +310,7 @@ platform::KnockAnswer LinuxSingleInstance::KnockOnRunning(const std::wstring&, s
                 close(fd);
                 return platform::KnockAnswer::NoAnswer;
             }
-            result = Ask(fd, deadline);
+            result = Ask(fd, request, deadline);
         } else {
             busy = errno == EAGAIN || errno == EWOULDBLOCK;  // its queue is full
         }

@@ -10,22 +10,24 @@
 //   the knock: the holder listens on the Unix stream socket "quentessal.sock" in the data
 //   folder, named through /proc/self/fd/<the folder> so that it fits a socket address
 //   however long the folder's path is; the new holder replaces a dead one's socket. Both
-//   ends check the other's user (SO_PEERCRED). The request is the one word "raise" and a
-//   line end, answered "ok" and a line end; anything else closes the connection. The holder
-//   reads requests without blocking, from the GLib main loop, and posts the message
-//   ForwardKnocksTo named. The knock connects without blocking, so a holder that never
-//   accepts costs a later start its deadline and no more.
-//   not done: the launcher's startup id is not passed to the holder, so a window manager
-//   that prevents focus stealing may mark the window as wanting attention instead.
+//   ends check the other's user (SO_PEERCRED). The request is the word "raise", optionally
+//   a space and the second start's launch (its time and startup-notification id,
+//   launch_identity.h), and a line end, answered "ok" and a line end; anything else closes
+//   the connection. The holder reads requests without blocking, from the GLib main loop,
+//   hands the launch to its sink and posts the message ForwardKnocksTo named, so the
+//   window it brings forward may take the focus. The knock connects without blocking, so
+//   a holder that never accepts costs a later start its deadline and no more.
 #pragma once
 
 #include <glib.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gtk/launch_identity.h"
 #include "platform/single_instance.h"
 #include "platform/window_system.h"
 
@@ -45,6 +47,15 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     platform::KnockAnswer KnockOnRunning(const std::wstring& windowClass,
                                          std::uint32_t message) override;
 
+    // The knocking side: the launch a knock carries, asked for when knocking.
+    void SetLaunchSource(std::function<LaunchIdentity()> source) {
+        launchSource_ = std::move(source);
+    }
+    // The holder: what a knock's launch is handed to, before its message is posted.
+    void SetLaunchSink(std::function<void(const LaunchIdentity&)> sink) {
+        launchSink_ = std::move(sink);
+    }
+
   private:
     struct Caller;
     static gboolean OnListenReady(gint fd, GIOCondition condition, gpointer self);
@@ -58,6 +69,8 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     void AcceptCaller();
     // Reads what the caller sent; answers whether the connection is done with.
     bool ReadRequest(Caller& caller);
+    // A whole request line has come: answered and passed on when it is one.
+    void TakeRequest(Caller& caller);
     void Drop(Caller* caller);
 
     platform::WindowSystem& windows_;
@@ -70,6 +83,8 @@ class LinuxSingleInstance final : public platform::SingleInstance {
     platform::Hwnd window_ = nullptr;
     std::uint32_t message_ = 0;
     std::vector<std::unique_ptr<Caller>> callers_;
+    std::function<LaunchIdentity()> launchSource_;
+    std::function<void(const LaunchIdentity&)> launchSink_;
 };
 
 }  // namespace gtkbackend

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_text.h"
+#include "platform/gtk/linux_app_id.h"
 #include "platform/gtk/linux_private_folder.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "platform/std_file_system.h"
@@ -64,15 +65,15 @@ std::string AutostartFolder() {
 }  // namespace
 
 bool LinuxAutoStart::AutoRunValueExists(const std::wstring& name) {
-    return AutostartEntryExists(AutostartFolder(), ToUtf8(name));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).IsOn(ToUtf8(name));
 }
 
 bool LinuxAutoStart::SetAutoRunValue(const std::wstring& name, const std::wstring& command) {
-    return WriteAutostartEntry(AutostartFolder(), ToUtf8(name), ToUtf8(command));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).TurnOn(ToUtf8(name), ToUtf8(command));
 }
 
 bool LinuxAutoStart::DeleteAutoRunValue(const std::wstring& name) {
-    return RemoveAutostartEntry(AutostartFolder(), ToUtf8(name));
+    return XdgAutostartSwitch(AutostartFolder(), kAppId).TurnOff(ToUtf8(name));
 }
 
 void LinuxUrlCache::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
@@ -84,6 +85,10 @@ void LinuxUrlCache::CleanUrlCacheEntries(bool (*)(const std::wstring&)) {
 
 std::wstring LinuxProcessFacts::AppDataFolder() {
     return WithTrailingSlash(g_get_user_data_dir());
+}
+
+std::wstring LinuxProcessFacts::CacheFolder() {
+    return WithTrailingSlash(g_get_user_cache_dir());
 }
 
 std::wstring LinuxProcessFacts::TempFolder() {
@@ -138,6 +143,10 @@ bool LinuxProcessFacts::IsProcessElevated() {
     return geteuid() == 0;
 }
 
+std::wstring LinuxProcessFacts::LocalAppDataFolder() {
+    return WithTrailingSlash(g_get_user_cache_dir());
+}
+
 std::int64_t LinuxClock::Now() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
@@ -180,6 +189,17 @@ std::intptr_t LinuxShellActions::ShellOpen(const std::wstring&, const std::wstri
         GError* error = nullptr;
         const gboolean ok = g_app_info_launch_default_for_uri(target.c_str(), nullptr, &error);
         g_clear_error(&error);
+        return ok ? kShellOk : kShellFileNotFound;
+    }
+    // A folder opens in the desktop's file manager, as the shell's "open" does on Windows.
+    if (g_path_is_absolute(target.c_str()) && g_file_test(target.c_str(), G_FILE_TEST_IS_DIR)) {
+        gchar* uri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
+        if (uri == nullptr)
+            return kShellFileNotFound;
+        GError* error = nullptr;
+        const gboolean ok = g_app_info_launch_default_for_uri(uri, nullptr, &error);
+        g_clear_error(&error);
+        g_free(uri);
         return ok ? kShellOk : kShellFileNotFound;
     }
     // A program name without a path ("iexplore") is looked up on PATH, where it never is.

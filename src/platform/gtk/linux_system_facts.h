@@ -41,10 +41,12 @@ std::string ExecutablePathOf(const std::string& exeLink);
 class LinuxProcessFacts final : public platform::ProcessFacts {
   public:
     std::wstring AppDataFolder() override;
+    std::wstring CacheFolder() override;  // $XDG_CACHE_HOME, default ~/.cache
     std::wstring TempFolder() override;
     std::wstring CommandLine() override;
     std::wstring ExecutablePath() override;
     bool IsProcessElevated() override;
+    std::wstring LocalAppDataFolder() override;  // $XDG_CACHE_HOME, default ~/.cache
 };
 
 class LinuxClock final : public platform::Clock {

@@ -61,13 +61,20 @@ std::string WebkitWebEngine::DataFolder() {
     return ToUtf8(platform::Current().Process().AppDataFolder() + L"KestoMarwen游戏/vlmr/web/");
 }
 
+std::string WebkitWebEngine::CacheFolder() {
+    return ToUtf8(platform::Current().Process().CacheFolder() + L"KestoMarwen游戏/vlmr/web/");
+}
+
 WebKitWebContext* WebkitWebEngine::Context() {
     if (context_ != nullptr)
         return context_;
     const std::string folder = DataFolder();
     g_mkdir_with_parents(folder.c_str(), 0700);
     const std::string data = folder + "data";
-    const std::string cache = folder + "cache";
+    // The caches go with the user's caches, which a desktop may clear or leave out of
+    // backups; the cookies and the rest of the site data stay in the data folder.
+    const std::string cache = CacheFolder();
+    g_mkdir_with_parents(cache.c_str(), 0700);
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     WebKitMemoryPressureSettings* memory = NewMemoryPressureSettings();

@@ -52,8 +52,10 @@ class WebkitWebEngine final : public platform::WebEngine {
     static constexpr unsigned kMemoryShare = 4;
     static constexpr unsigned kFallbackMemoryLimitMb = 2048;
 
-    // The folder under which the context keeps its data, cache and cookies.
+    // The folder under which the context keeps its site data and cookies.
     static std::string DataFolder();
+    // "KestoMarwen游戏/vlmr/web/" in the user's cache folder: WebKit's caches.
+    static std::string CacheFolder();
 
     // The live view whose handle is hwnd, or null (for the tests of this backend, which
     // drive pages with scripts).

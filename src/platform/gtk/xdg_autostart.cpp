@@ -108,17 +108,16 @@ std::string ExecLineOf(const RunCommand& command) {
     return EscapeStringValue(line);
 }
 
-std::string DesktopEntryText(const std::string& name, const RunCommand& command) {
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=" +
-           EscapeStringValue(name) +
-           "\n"
-           "Exec=" +
-           ExecLineOf(command) +
-           "\n"
-           "Terminal=false\n"
-           "X-GNOME-Autostart-enabled=true\n";
+std::string DesktopEntryText(const std::string& name, const RunCommand& command,
+                             const std::string& icon) {
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + EscapeStringValue(name) + "\n";
+    if (!icon.empty())
+        text += "Icon=" + EscapeStringValue(icon) + "\n";
+    // TryExec is a path, not an Exec line: only the string value's escapes apply.
+    text += "TryExec=" + EscapeStringValue(command.program) + "\n";
+    text += "Exec=" + ExecLineOf(command) + "\n";
+    text += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
+    return text;
 }
 
 std::string AutostartPath(const std::string& folder, const std::string& name) {
@@ -128,14 +127,16 @@ std::string AutostartPath(const std::string& folder, const std::string& name) {
 }
 
 bool WriteAutostartEntry(const std::string& folder, const std::string& name,
-                         const std::string& command) {
+                         const std::string& command, const std::string& displayName,
+                         const std::string& icon) {
     const std::string path = AutostartPath(folder, name);
     RunCommand parsed;
     if (path.empty() || !ParseRunCommand(command, parsed))
         return false;
     if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
         return false;
-    const std::string text = DesktopEntryText(name, parsed);
+    const std::string text =
+        DesktopEntryText(displayName.empty() ? name : displayName, parsed, icon);
     std::string temp = folder + "." + name + ".desktop.XXXXXX";
     const int fd = g_mkstemp_full(temp.data(), O_WRONLY, 0644);
     if (fd < 0)
@@ -159,6 +160,55 @@ bool AutostartEntryExists(const std::string& folder, const std::string& name) {
 bool RemoveAutostartEntry(const std::string& folder, const std::string& name) {
     const std::string path = AutostartPath(folder, name);
     return !path.empty() && g_unlink(path.c_str()) == 0;
+}
+
+bool AutostartEntryIsOn(const std::string& folder, const std::string& name) {
+    const std::string path = AutostartPath(folder, name);
+    if (path.empty())
+        return false;
+    GKeyFile* file = g_key_file_new();
+    bool on = g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr) &&
+              g_key_file_has_group(file, "Desktop Entry");
+    const auto flag = [file](const char* key, bool absent) {
+        GError* error = nullptr;
+        const gboolean value = g_key_file_get_boolean(file, "Desktop Entry", key, &error);
+        if (error != nullptr) {
+            g_error_free(error);
+            return absent;
+        }
+        return value != FALSE;
+    };
+    on = on && !flag("Hidden", false) && flag("X-GNOME-Autostart-enabled", true);
+    g_key_file_free(file);
+    return on;
+}
+
+bool XdgAutostartSwitch::IsOn(const std::string& valueName) const {
+    return AutostartEntryIsOn(folder_, appId_) ||
+           (valueName != appId_ && AutostartEntryIsOn(folder_, valueName));
+}
+
+bool XdgAutostartSwitch::TurnOn(const std::string& valueName, const std::string& command) const {
+    if (!WriteAutostartEntry(folder_, appId_, command, valueName, appId_))
+        return false;
+    // One entry: an earlier client's, by the value's name, would start a second client.
+    if (valueName != appId_ && AutostartEntryExists(folder_, valueName))
+        RemoveAutostartEntry(folder_, valueName);
+    return true;
+}
+
+bool XdgAutostartSwitch::TurnOff(const std::string& valueName) const {
+    bool removed = false;
+    bool failed = false;
+    for (const std::string& name : {appId_, valueName}) {
+        if (!AutostartEntryExists(folder_, name))
+            continue;
+        if (RemoveAutostartEntry(folder_, name))
+            removed = true;
+        else
+            failed = true;
+    }
+    return removed && !failed;
 }
 
 }  // namespace gtkbackend

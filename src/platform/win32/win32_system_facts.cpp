@@ -93,6 +93,13 @@ bool Win32ProcessFacts::IsProcessElevated() {
     return ok != FALSE && elevation.TokenIsElevated != 0;
 }
 
+std::wstring Win32ProcessFacts::LocalAppDataFolder() {
+    wchar_t path[MAX_PATH] = {};
+    if (SHGetSpecialFolderPathW(nullptr, path, CSIDL_LOCAL_APPDATA, FALSE) == FALSE)
+        return std::wstring();
+    return path;
+}
+
 std::int64_t Win32Clock::Now() {
     return static_cast<std::int64_t>(_time64(nullptr));
 }

@@ -38,6 +38,7 @@ class Win32ProcessFacts final : public platform::ProcessFacts {
     std::wstring CommandLine() override;
     std::wstring ExecutablePath() override;
     bool IsProcessElevated() override;
+    std::wstring LocalAppDataFolder() override;
 };
 
 class Win32Clock final : public platform::Clock {

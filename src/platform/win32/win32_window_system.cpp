@@ -242,6 +242,17 @@ Rect Win32WindowSystem::GetWorkArea() {
                 ToLogical(r.bottom, at)};
 }
 
+Rect Win32WindowSystem::GetWorkAreaNearest(const Rect& r) {
+    const int at = ScreenScale();
+    const RECT device{r.left * at, r.top * at, r.right * at, r.bottom * at};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(MonitorFromRect(&device, MONITOR_DEFAULTTONEAREST), &info))
+        return GetWorkArea();
+    return Rect{ToLogical(info.rcWork.left, at), ToLogical(info.rcWork.top, at),
+                ToLogical(info.rcWork.right, at), ToLogical(info.rcWork.bottom, at)};
+}
+
 Point Win32WindowSystem::GetCursorPosition() {
     POINT pt{};
     GetCursorPos(&pt);
@@ -337,7 +348,27 @@ bool Win32WindowSystem::TrackMouse(Hwnd hwnd, std::uint32_t flags, std::uint32_t
 }
 
 void Win32WindowSystem::SetCursorShape(platform::CursorShape shape) {
-    SetCursor(LoadCursorW(nullptr, shape == platform::CursorShape::Hand ? IDC_HAND : IDC_ARROW));
+    const wchar_t* cursor = IDC_ARROW;
+    switch (shape) {
+        case platform::CursorShape::Hand:
+            cursor = IDC_HAND;
+            break;
+        case platform::CursorShape::SizeWE:
+            cursor = IDC_SIZEWE;
+            break;
+        case platform::CursorShape::SizeNS:
+            cursor = IDC_SIZENS;
+            break;
+        case platform::CursorShape::SizeNWSE:
+            cursor = IDC_SIZENWSE;
+            break;
+        case platform::CursorShape::SizeNESW:
+            cursor = IDC_SIZENESW;
+            break;
+        case platform::CursorShape::Arrow:
+            break;
+    }
+    SetCursor(LoadCursorW(nullptr, cursor));
 }
 
 void Win32WindowSystem::CaptureMouse(Hwnd hwnd) {

@@ -66,6 +66,7 @@ class Win32WindowSystem final : public platform::WindowSystem {
     platform::Hwnd SetKeyboardFocus(platform::Hwnd hwnd) override;
     int DeviceScale(platform::Hwnd hwnd) override;
     platform::Rect GetWorkArea() override;
+    platform::Rect GetWorkAreaNearest(const platform::Rect& r) override;
     platform::Point GetCursorPosition() override;
     bool IsKeyDown(platform::WParam virtualKey) override;
     bool GetDragFullWindows() override;

@@ -39,6 +39,12 @@ stop_all() {
 trap stop_all EXIT
 
 start_demo_platform "$2" "$E2E_SCRATCH/demo.jsonl"
+# In the asan build: the accessibility bridge's allocations that GLib keeps to the end are
+# made under libraries without frame pointers, where the fast unwinder stops at g_malloc and
+# the leak suppressions (lsan.supp) never see the library; the full unwinder sees it.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
 "$1" >"$E2E_SCRATCH/client.out" 2>&1 &
 client_pid=$!
 

@@ -299,4 +299,19 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 check "Yes ends the client with exit code 0 (got ${status:-still running})" '[[ $status == 0 ]]'
+
+# 9. The diagnostics log holds the journey's start, the login page's host and the end, and
+#    nothing that names the player or the machine: not the names typed, not the machine id
+#    the reports carried (e5), not a query string of any page.
+diag_text=$(cat "$XDG_CACHE_HOME/KestoMarwen游戏/vlmr/Diagnostics/"quentessal*.log 2>/dev/null || true)
+machine_id=$(param e5 "$(field query "$(grep '"host":"stats"' "$log" | grep 'e5=' | head -n1)")")
+check "the log holds the start" 'grep -q " start client .* start path login-screen" <<<"$diag_text"'
+check "the log holds the login page's host" \
+    'grep -qF "the login page came from http://$QUENTESSAL_WEB_HOST/vlmr/wd/index.html:" <<<"$diag_text"'
+check "the log holds the activity report's result" 'grep -q " report activity report: done" <<<"$diag_text"'
+check "the log holds the end" 'grep -q " end exit code 0" <<<"$diag_text"'
+check "the reports carried a machine id (${machine_id:-none})" '[[ ${#machine_id} -ge 8 ]]'
+for secret in journeyer qqplayer "$machine_id" wd_username wd_server "?"; do
+    check "the log never holds \"$secret\"" '! grep -qF -- "$secret" <<<"$diag_text"'
+done
 exit $fail

@@ -29,4 +29,11 @@ check "the start page was asked for" 'grep -q "^GET /vlmr/wd/index.html?" "$E2E_
 check "no update check" '! grep -q "\"host\":\"download\"" "$E2E_SCRATCH/demo.jsonl"'
 check "no activity report" '! grep -q "\"host\":\"stats\"" "$E2E_SCRATCH/demo.jsonl"'
 check "no activity recorded" '! grep -q "^ActiveCount=" "$ini"'
+# The diagnostics log names the failed page by its address without the query, with the
+# status, and the retry line.
+diag="$XDG_CACHE_HOME/KestoMarwen游戏/vlmr/Diagnostics/quentessal.log"
+failed="navigate error HTTP $status at http://$QUENTESSAL_WEB_HOST/vlmr/wd/index.html"
+for _ in $(seq 1 100); do grep -qF "$failed" "$diag" 2>/dev/null && break; sleep 0.1; done
+check "the log holds the navigation error ($failed)" 'grep -qxE ".{24} $failed" "$diag"'
+check "the log holds the retry line" 'grep -q " start the login page failed" "$diag"'
 exit $fail

@@ -95,6 +95,16 @@ games=$(requests /vlmr/wd/game.html)
 [[ -n "$game_process" ]] && kill -9 "$game_process"
 check "the game page loads again" 'wait_requests /vlmr/wd/game.html "$games"'
 check "the client still runs" 'kill -0 "$client_pid" 2>/dev/null'
+# The diagnostics log has both ends, each with its page's address and no query.
+diag="$XDG_CACHE_HOME/KestoMarwen游戏/vlmr/Diagnostics/quentessal.log"
+ended="web the web process ended unexpectedly under http://$QUENTESSAL_WEB_HOST/vlmr/wd/"
+for _ in $(seq 1 100); do
+    (( $(grep -cF "$ended" "$diag" 2>/dev/null || true) >= 2 )) && break
+    sleep 0.1
+done
+check "the log holds the login page's web process end" 'grep -qxE ".{24} ${ended}index\.html" "$diag"'
+check "the log holds the game page's web process end" 'grep -qxE ".{24} ${ended}game\.html" "$diag"'
+check "the log holds no query" '! grep -qF "?" "$diag"'
 
 helpers=$(pgrep -P "$client_pid" || true)
 kill -TERM "$client_pid" 2>/dev/null || true

@@ -91,7 +91,10 @@ class DemoUpgradeTest : public ::testing::Test {
         fs::remove_all(scratch);
         fs::create_directories(scratch / "data");
         fs::create_directories(scratch / "tmp");
+        fs::create_directories(scratch / "cache");
         setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+        // The upgrade folder is among the user's caches.
+        setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
         setenv("TMPDIR", (scratch / "tmp").c_str(), 1);
         setenv("QUENTESSAL_DEMO_INSTALLER_LOG", (scratch / "installer.log").c_str(), 1);
     }

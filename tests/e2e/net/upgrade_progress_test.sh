@@ -12,7 +12,7 @@ client="$1"
 demo="$2"
 log="$E2E_SCRATCH/requests.jsonl"
 shot="$E2E_SCRATCH/upgrade-progress.png"
-upgrade="$XDG_DATA_HOME/KestoMarwen游戏/vlmr/Upgrade"
+upgrade="$XDG_CACHE_HOME/KestoMarwen游戏/vlmr/Upgrade"  # the download goes with the user's caches
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 fail=0
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"

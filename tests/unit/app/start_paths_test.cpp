@@ -2,11 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/app_main.h"
+#include "app/diagnostics_start.h"
 #include "app/switches.h"
 #include "app_fixture.h"
+#include "common/client_version.h"
+#include "common/diagnostics_log.h"
 #include "platform/std_file_system.h"
+#include "platform/text_encoding.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -39,6 +44,55 @@ TEST(StartPathOf, FollowsTheSwitchesPrecedenceAndSubstringRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StartPathOf(c.commandLine), c.path) << std::wstring(c.commandLine).c_str();
+}
+
+TEST_F(StartPathTest, DiagnosticsIsAWordOfTheCommandLine) {
+    const struct {
+        const wchar_t* commandLine;
+        bool asked;
+    } cases[] = {
+        {L"quentessal --diagnostics", true},
+        {L"\"/opt/Velmora 3/quentessal\" --diagnostics /autorun", true},
+        {L"QuenTessal.exe \"--diagnostics\"", true},
+        {L"quentessal --diagnostics-more", false},
+        {L"quentessal x--diagnostics", false},
+        {L"quentessal --DIAGNOSTICS", false},
+        {L"quentessal", false},
+    };
+    for (const auto& c : cases) {
+        platform.system.commandLine = c.commandLine;
+        EXPECT_EQ(HasDiagnosticsSwitch(), c.asked) << std::wstring(c.commandLine).size();
+    }
+}
+
+TEST_F(StartPathTest, DiagnosticsOpensTheLogFolderAndStartsNothingElse) {
+    platform.system.localAppDataFolder = platform::WidePath(root / "local");
+    platform.system.commandLine = L"quentessal --diagnostics";
+    EXPECT_EQ(AppMain(oneInstance), 0);
+    const std::filesystem::path folder =
+        root / "local" / u8"KestoMarwen游戏" / "vlmr" / "Diagnostics";
+    ASSERT_EQ(platform.system.shellOpens.size(), 1u);
+    EXPECT_EQ(platform.system.shellOpens[0].verb, L"open");
+    EXPECT_EQ(platform.system.shellOpens[0].file, diagnostics::LogFolder());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no log lines of its own";
+    EXPECT_TRUE(Created(platform).empty()) << "no window";
+    EXPECT_FALSE(std::filesystem::exists(platform::NativePath(SettingsFile())))
+        << "no settings read or written: no run counted";
+    EXPECT_EQ(platform.http.Requests().size(), 0u) << "no report";
+}
+
+TEST_F(StartPathTest, EachStartWritesItsPathVersionPlatformAndEndToTheLog) {
+    platform.system.localAppDataFolder = platform::WidePath(root / "local");
+    platform.system.commandLine = L"quentessal /ShowDeskTop";
+    EXPECT_EQ(AppMain(oneInstance), 0);
+    std::ifstream in(root / "local" / u8"KestoMarwen游戏" / "vlmr" / "Diagnostics" /
+                     "quentessal.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string start = " start client " + platform::WideToUtf8(kClientVersionText) + " on " +
+                              diagnostics::PlatformName() + ", start path show-desktop\n";
+    EXPECT_NE(log.find(start), std::string::npos) << log;
+    EXPECT_NE(log.find(" end exit code 0\n"), std::string::npos) << log;
 }
 
 TEST_F(StartPathTest, ShowDesktopTogglesOnceShowsNothingAndExitsZero) {

@@ -140,6 +140,11 @@ TEST_F(BrowserViewTest, BeforeNavigatePolicyTable) {
         {L"about:blank#top", false, 0, false},
         {L"Javascript:void(0)", true, WN_BEFORE_NAVIGATE, false},  // case-sensitive
         {L"about:srcdoc", true, WN_BEFORE_NAVIGATE, false},
+        {L"About:blank", true, WN_BEFORE_NAVIGATE, false},
+        {L"about:blan", true, WN_BEFORE_NAVIGATE, false},
+        {L"about:", true, WN_BEFORE_NAVIGATE, false},
+        {L"x:about:blank", true, WN_BEFORE_NAVIGATE, false},
+        {L"javascrip", true, WN_BEFORE_NAVIGATE, false},
         {L"http://localhost:48101/dl/setup.exe?x=1", true, WN_EXTERNAL_NAVIGATE, true},
         {L"http://localhost:48101/dl/SETUP.EXE?x=1", true, WN_BEFORE_NAVIGATE, false},
         {L"http://localhost:48101/a.exercise.html", true, WN_EXTERNAL_NAVIGATE, true},
@@ -271,6 +276,35 @@ TEST_F(BrowserViewTest, NavigatingToTheBlankPageRecordsNoTopLevelBrowser) {
     page.LoadPending();
     EXPECT_EQ(form.Codes(), (std::vector<unsigned>{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
                                                    WN_DOCUMENT_COMPLETE}));
+}
+
+// Which committed address is the blank page: exactly "about:blank", case and all. It
+// leaves the view's own navigation waiting for its commit; any other address completes it.
+TEST_F(BrowserViewTest, OnlyTheExactBlankAddressLeavesTheViewsNavigationWaiting) {
+    const struct {
+        const wchar_t* committed;
+        bool blank;
+    } rows[] = {
+        {L"about:blank", true},        {L"about:blank#top", false}, {L"about:blank?x=1", false},
+        {L"about:blank/", false},      {L"about:blan", false},      {L"About:blank", false},
+        {L"about:BLANK", false},       {L"about:srcdoc", false},    {L"about:", false},
+        {L" about:blank", false},      {L"about:blank ", false},    {L"", false},
+        {L"http://localhost/", false},
+    };
+    headless::HeadlessWebPage& page = CreateView();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.committed);
+        form.notes.clear();
+        form.view->topLevelBrowser = 0;
+        form.view->Navigate(L"http://localhost/next", std::string());
+        page.Commit(row.committed);
+        EXPECT_EQ(form.view->awaitingCommit, row.blank);
+        const std::vector<unsigned> codes = form.Codes();
+        const bool completed =
+            std::count(codes.begin(), codes.end(), unsigned{WN_NAVIGATE_COMPLETE}) == 1;
+        EXPECT_EQ(completed, !row.blank);
+        EXPECT_EQ(form.view->topLevelBrowser, row.blank ? 0u : page.TopBrowser());
+    }
 }
 
 TEST_F(BrowserViewTest,

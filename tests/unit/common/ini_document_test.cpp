@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text_encoding.h"
+#include "profile_int_cases.h"
 
 namespace {
 
@@ -154,41 +155,8 @@ TEST(IniDocumentRead, ValueEndsAtNul) {
     EXPECT_EQ(doc.ReadString(L"A", L"k", L"", kCapacity), L"v");
 }
 
-struct IntCase {
-    const char* value;  // nullptr: the key is absent
-    int expected;
-};
-
 TEST(IniDocumentReadInt, ConvertsAsGetPrivateProfileIntW) {
-    const std::vector<IntCase> cases = {
-        {nullptr, 77},  // absent: the default
-        {"", 77},       // empty: the default
-        {"\"\"", 77},   // empty in quotes: the default
-        {"abc", 0},     // present but not a number
-        {"42", 42},
-        {"12abc", 12},  // stops at the first non-digit
-        {"1 2", 1},
-        {"  12", 12},  // (blanks are trimmed anyway)
-        {" -5", -5},
-        {"+7", 7},
-        {"- 5", 0},      // nothing may follow the sign but digits
-        {"\"12\"", 12},  // quotes are removed first
-        {"010", 10},     // a leading zero is still decimal
-        {"0x10", 16},    // lower-case base prefixes
-        {"-0x10", -16},
-        {"0o17", 15},
-        {"0b101", 5},
-        {"0X1f", 0},  // an upper-case prefix is not one
-        {"0x", 0},
-        {"0xg", 0},
-        {"2147483647", 2147483647},
-        {"2147483648", -2147483647 - 1},  // wraps modulo 2^32
-        {"4294967297", 1},
-        {"-2147483649", 2147483647},
-        {"99999999999999999999", 1661992959},
-        {"-1", -1},
-    };
-    for (const IntCase& c : cases) {
+    for (const profile_int::Case& c : profile_int::kCases) {
         std::string text = "[I]\r\n";
         if (c.value != nullptr)
             text += std::string("k=") + c.value + "\r\n";

@@ -94,6 +94,18 @@ TEST_F(SettingsTest, UpgradeFolderIsCreatedByEveryCall) {
     EXPECT_TRUE(fs::is_directory(platform::NativePath(upgrade)));
 }
 
+TEST_F(SettingsTest, WhereCachesLiveApartTheUpgradeFolderIsAmongThem) {
+    // Linux: the downloaded installer goes with the user's caches, not the data folder.
+    platform_.system.cacheFolder = platform::WidePath(root_ / "cache");
+    const std::wstring cache =
+        platform::WidePath(root_ / "cache") + Sep() + L"KestoMarwen游戏" + Sep() + L"vlmr" + Sep();
+    EXPECT_EQ(GetCacheFolder(), cache);
+    EXPECT_EQ(GetUpgradeFolder(), cache + L"Upgrade" + Sep());
+    EXPECT_TRUE(fs::is_directory(platform::NativePath(cache + L"Upgrade" + Sep())));
+    EXPECT_EQ(GetUpgradeExePath(), cache + L"Upgrade" + Sep() + L"QuenTessalUpgrade.exe");
+    EXPECT_FALSE(fs::exists(platform::NativePath(ExpectedDataFolder() + L"Upgrade")));
+}
+
 TEST_F(SettingsTest, ReadsGiveDefaultsWithoutAFileAndCreateNone) {
     EXPECT_EQ(ReadIniString(L"Common", L"Refer", L"Zazodovir", L""), L"Zazodovir");
     EXPECT_EQ(ReadIniString(L"Install", L"InstallTime", L""), L"");
@@ -343,6 +355,114 @@ TEST_F(SettingsTest, ADeviceOrPipeUnderTheSettingsNameReadsAsAbsent) {
     }
 }
 
+// Every kind of name under the settings file's name that is no regular file: a read gives
+// the defaults at once (never waits on a pipe nor reads a device without end), a write
+// leaves the name as it was; a link whose target can be made is written through.
+TEST_F(SettingsTest, EveryKindOfNonRegularSettingsFileReadsAsAbsentAndKeepsItsKind) {
+    const fs::path settings = platform::NativePath(GetSettingsIniPath());
+    const fs::path folder = settings.parent_path();
+    enum class Kind {
+        Folder,
+        Pipe,
+        Device,
+        LinkToPipe,
+        LinkToDevice,
+        Dangling,
+        DanglingNoFolder,
+        Loop,
+        Self
+    };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool writtenThrough;  // the write makes the link's target, a file of its own
+    } rows[] = {
+        {"folder", Kind::Folder, false},
+        {"pipe", Kind::Pipe, false},
+        {"device", Kind::Device, false},
+        {"link to a pipe", Kind::LinkToPipe, false},
+        {"link to a device", Kind::LinkToDevice, false},
+        {"dangling link", Kind::Dangling, true},
+        {"dangling link into no folder", Kind::DanglingNoFolder, false},
+        {"links in a loop", Kind::Loop, false},
+        {"link to itself", Kind::Self, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path target = folder / "target.ini";
+        switch (row.kind) {
+            case Kind::Folder:
+                fs::create_directory(settings);
+                break;
+            case Kind::Pipe:
+                ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+                break;
+            case Kind::Device:
+                // An endless device (/dev/zero's numbers) of the test's own, never the
+                // system's: a fault that replaced it would do so for the whole machine.
+                if (mknod(settings.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                    continue;  // only where this user may make one
+                break;
+            case Kind::LinkToPipe:
+                ASSERT_EQ(mkfifo(target.c_str(), 0600), 0);
+                fs::create_symlink("target.ini", settings);
+                break;
+            case Kind::LinkToDevice:
+                if (mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                    continue;
+                fs::create_symlink("target.ini", settings);
+                break;
+            case Kind::Dangling:
+                fs::create_symlink("target.ini", settings);
+                break;
+            case Kind::DanglingNoFolder:
+                fs::create_symlink(fs::path("missing") / "target.ini", settings);
+                break;
+            case Kind::Loop:
+                fs::create_symlink("other.ini", settings);
+                fs::create_symlink("Tessal.ini", folder / "other.ini");
+                break;
+            case Kind::Self:
+                fs::create_symlink("Tessal.ini", settings);
+                break;
+        }
+        const fs::file_type before = fs::symlink_status(settings).type();
+        EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
+        EXPECT_EQ(ReadIniString(L"Common", L"UID", L"vlmr"), L"vlmr");
+        WriteIniString(L"Common", L"RunCount", L"1");
+        EXPECT_EQ(fs::symlink_status(settings).type(), before) << "the name keeps its kind";
+        if (row.writtenThrough) {
+            EXPECT_EQ(ReadBytes(platform::WidePath(target)), "[Common]\r\nRunCount=1\r\n");
+            EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 1);
+        } else {
+            EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 7), 7);
+        }
+        // The same of the file system below the settings calls, each refusal on its own.
+        std::string bytes;
+        EXPECT_EQ(platform_.files.ReadWholeFile(GetSettingsIniPath(), bytes, SIZE_MAX),
+                  row.writtenThrough);
+        EXPECT_EQ(platform_.files.ReplaceFileContents(GetSettingsIniPath(), "[Common]\r\n"),
+                  row.writtenThrough);
+        EXPECT_EQ(fs::symlink_status(settings).type(), before);
+        if (row.kind == Kind::LinkToPipe) {
+            EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::fifo);
+        }
+        if (row.kind == Kind::LinkToDevice) {
+            EXPECT_EQ(fs::symlink_status(target).type(), fs::file_type::character);
+        }
+        // Nothing else appeared beside it: no temporary file left, no target made.
+        std::vector<std::string> expected{"Tessal.ini"};
+        if (row.kind == Kind::LinkToPipe || row.kind == Kind::LinkToDevice || row.writtenThrough)
+            expected.push_back("target.ini");
+        if (row.kind == Kind::Loop)
+            expected = {"Tessal.ini", "other.ini"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(FolderNames(folder), expected);
+    }
+}
+
 TEST_F(SettingsTest, AWriteGoesThroughALinkToItsTarget) {
     const fs::path real = root_ / "elsewhere" / "real.ini";
     fs::create_directories(real.parent_path());
@@ -357,6 +477,16 @@ TEST_F(SettingsTest, AWriteGoesThroughALinkToItsTarget) {
     EXPECT_EQ(ReadBytes(platform::WidePath(real)), "[Common]\r\nUID=x\r\nRunCount=4\r\n");
     EXPECT_EQ(ReadIniInt(L"Common", L"RunCount", 0), 4);
     EXPECT_EQ(FolderNames(real.parent_path()), std::vector<std::string>{"real.ini"});
+}
+
+TEST_F(SettingsTest, TheDataFolderAndANewSettingsFileAreThePlayersAlone) {
+    platform_.system.appDataFolder = platform::WidePath(root_ / "share") + Sep();
+    const fs::path data = platform::NativePath(GetDataFolder());
+    for (const fs::path& folder : {data, data.parent_path().parent_path()})
+        EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+    WriteIniString(L"Common", L"RunCount", L"1");
+    EXPECT_EQ(fs::status(platform::NativePath(GetSettingsIniPath())).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsTest, AWriteKeepsTheFilesModeAndFailsOnAReadOnlyFile) {

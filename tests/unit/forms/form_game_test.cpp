@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/host_urls.h"
+#include "common/settings.h"
 #include "forms/app_messages.h"
+#include "forms/game_window_placement.h"
 #include "forms/page_title_text.h"
 #include "forms_fixture.h"
 #include "platform/win_constants.h"
@@ -120,6 +122,16 @@ TEST_F(GameFormTest, RestoreCentresTheWindowAndLaysItOutAgain) {
     ExpectLayout(game, 1250, 700);
 }
 
+TEST_F(GameFormTest, MaximiseAndRestoreUseTheWholeWorkArea) {
+    Start();
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});  // panels on the left and top
+    CFormGame& game = EnterGame();
+    EXPECT_EQ(Window(game).bounds, (Rect{60, 40, 1920, 1080})) << "the title bar is not covered";
+    ExpectLayout(game, 1860, 1040);
+    Click(game, game.MaximiseRestoreButton());
+    EXPECT_EQ(Window(game).bounds, (Rect{365, 210, 365 + 1250, 210 + 700}));
+}
+
 TEST_F(GameFormTest, TheTitleBarMovesTheWindowOnlyWhileItIsNotMaximised) {
     Start();
     CFormGame& game = EnterGame();
@@ -130,11 +142,98 @@ TEST_F(GameFormTest, TheTitleBarMovesTheWindowOnlyWhileItIsNotMaximised) {
     EXPECT_EQ(Window(game).systemMoves, 0) << "maximised: the title bar does not move it";
     EXPECT_EQ(Window(game).bounds.left, 0);
     game.Restore();
-    Mouse(game, wm::LButtonDown, game.TitleBar());
+    // Away from the restored window's sizing edges (its corner sizes it).
+    platform.windows.SendToWindow(game.GetHwnd(), wm::LButtonDown, mk::LButton,
+                                  MakeLParam(600, 14));
     Mouse(game, wm::LButtonDown, game.TitleLabel());
     EXPECT_EQ(Window(game).systemMoves, 2);
     Click(game, game.ForumButton());
     EXPECT_EQ(Window(game).systemMoves, 2) << "a button does not move it";
+}
+
+TEST_F(GameFormTest, TheRestoredWindowSizesFromItsEdgesAlsoOverThePage) {
+    Start();
+    CFormGame& game = EnterGame();
+    const Hwnd hwnd = game.GetHwnd();
+    const auto press = [&](Hwnd target, int x, int y) {
+        Message msg{target, wm::LButtonDown, mk::LButton,
+                    MakeLParam(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y))};
+        if (module->PreTranslateMessage(&msg) == 0)
+            platform.windows.SendToWindow(target, wm::LButtonDown, mk::LButton, msg.lParam);
+    };
+    press(hwnd, 0, 0);
+    press(PageOf(game).Handle(), 1, 300);
+    EXPECT_TRUE(Window(game).systemSizes.empty()) << "maximised: no edges";
+    game.Restore();
+    const Hwnd page = PageOf(game).Handle();
+    // Client points of the 1250 x 700 window; the page starts at (0, 27).
+    const struct {
+        Hwnd target;
+        int x, y;
+        int edge;
+    } cases[] = {
+        {hwnd, 0, 0, 4},      {hwnd, 600, 1, 3}, {hwnd, 1249, 2, 5},  {page, 1, 300, 1},
+        {page, 1248, 300, 2}, {page, 1, 672, 7}, {page, 600, 672, 6}, {page, 1249, 672, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const std::size_t before = Window(game).systemSizes.size();
+        press(c.target, c.x, c.y);
+        ASSERT_EQ(Window(game).systemSizes.size(), before + 1);
+        EXPECT_EQ(Window(game).systemSizes.back(), c.edge);
+    }
+    const std::size_t sizes = Window(game).systemSizes.size();
+    const std::size_t forwarded = PageOf(game).forwarded.size();
+    press(page, 600, 300);
+    EXPECT_EQ(Window(game).systemSizes.size(), sizes) << "inside, the press is the page's";
+    EXPECT_GT(PageOf(game).forwarded.size(), forwarded);
+    // Sized from an edge, the title bar and the page follow the new size.
+    platform.windows.PlaceWindow(hwnd, nullptr, 100, 100, 1000, 600, swp::NoZOrder);
+    ExpectLayout(game, 1000, 600);
+}
+
+TEST_F(GameFormTest, TheNextGameWindowOpensAsTheLastWasLeftInsideTheScreens) {
+    Start();
+    CFormGame& first = EnterGame();
+    EXPECT_TRUE(first.IsMaximised()) << "the first game window opens maximised";
+    first.Restore();
+    platform.windows.PlaceWindow(first.GetHwnd(), nullptr, 200, 150, 1000, 600, swp::NoZOrder);
+    PageOf(first).PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+    ASSERT_FALSE(module->m_formGame);
+    EXPECT_EQ(common::ReadIniInt(L"View", L"GameMaximised", -1), 0);
+
+    CFormGame& second = EnterGame();
+    EXPECT_FALSE(second.IsMaximised());
+    EXPECT_EQ(Window(second).bounds, (Rect{200, 150, 1200, 750}));
+    ExpectLayout(second, 1000, 600);
+    second.Maximise();
+    second.Restore();
+    EXPECT_EQ(Window(second).bounds, (Rect{200, 150, 1200, 750})) << "restored to its place";
+    second.Maximise();
+    PageOf(second).PageNavigate(L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1");
+    EXPECT_TRUE(EnterGame().IsMaximised());
+
+    // A place off the screens present, or larger than the work area, comes back inside it.
+    const struct {
+        const char* what;
+        const char* stored;
+        Rect expected;
+    } cases[] = {
+        {"a screen no longer there", "GameX=3000\r\nGameY=-900\r\nGameWidth=1000\r\nGameHeight=600",
+         Rect{920, 0, 1920, 600}},
+        {"larger than the work area", "GameX=10\r\nGameY=10\r\nGameWidth=4000\r\nGameHeight=3000",
+         Rect{0, 0, 1920, 1040}},
+        {"too small", "GameX=10\r\nGameY=10\r\nGameWidth=20\r\nGameHeight=10",
+         Rect{10, 10, 10 + kGameMinWidth, 10 + kGameMinHeight}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        module.reset();
+        WriteSettings(std::string("[View]\r\nGameMaximised=0\r\n") + c.stored + "\r\n");
+        Start();
+        CFormGame& game = EnterGame();
+        EXPECT_EQ(Window(game).bounds, c.expected);
+    }
 }
 
 TEST_F(GameFormTest, DoubleClickAndTheMaximiseButtonShowTheSameSymbolForTheSameState) {
@@ -258,30 +357,45 @@ TEST_F(GameFormTest, MinimiseButtonMinimisesTheWindow) {
 }
 
 TEST_F(GameFormTest, CloseAsksAndOnYesClosesTheScanPopupAndTheWindow) {
-    Start();
-    CFormScan& scan = OpenScan(Point{600, 10});
-    CFormGame& game = *module->m_formGame;
-    const Hwnd window = game.GetHwnd();
-    const Hwnd scanWindow = scan.GetHwnd();
-    platform.ui.messageBoxAnswers = {mb::IdNo};
-    Click(game, game.CloseButton());
-    ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
-    EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
-    EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
-    EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
-    Pump();
-    EXPECT_TRUE(Window(window).alive);
-    EXPECT_TRUE(Window(scanWindow).alive);
+    // The close button, and the desktop's close request (Alt+F4, the window list: WM_CLOSE
+    // from the system), ask the same question.
+    const struct {
+        const char* how;
+        bool byButton;
+    } ways[] = {{"close button", true}, {"close request of the desktop", false}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Start();
+        CFormScan& scan = OpenScan(Point{600, 10});
+        CFormGame& game = *module->m_formGame;
+        const Hwnd window = game.GetHwnd();
+        const Hwnd scanWindow = scan.GetHwnd();
+        const auto closeIt = [&] {
+            if (way.byButton)
+                Click(game, game.CloseButton());
+            else
+                platform.windows.SendToWindow(window, wm::Close, 0, 0);
+        };
+        platform.ui.messageBoxes.clear();
+        platform.ui.messageBoxAnswers = {mb::IdNo};
+        closeIt();
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"正在游戏中，确认退出？");
+        EXPECT_EQ(platform.ui.messageBoxes[0].caption, L"提示");
+        EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+        Pump();
+        EXPECT_TRUE(Window(window).alive);
+        EXPECT_TRUE(Window(scanWindow).alive);
 
-    platform.ui.messageBoxAnswers = {mb::IdYes};
-    Click(game, game.CloseButton());
-    EXPECT_FALSE(Window(window).alive);
-    EXPECT_EQ(module->m_formGame, nullptr);
-    Pump();
-    const auto& got = Window(scanWindow).received;
-    EXPECT_NE(std::find(got.begin(), got.end(), UM_CLOSE_SCAN), got.end());
-    EXPECT_FALSE(Window(scanWindow).alive);
-    EXPECT_TRUE(Window(Login()).visible) << "back to the login";
+        platform.ui.messageBoxAnswers = {mb::IdYes};
+        closeIt();
+        EXPECT_FALSE(Window(window).alive);
+        EXPECT_EQ(module->m_formGame, nullptr);
+        Pump();
+        EXPECT_FALSE(Window(scanWindow).alive);
+        EXPECT_TRUE(Window(Login()).visible) << "back to the login";
+        module.reset();
+    }
 }
 
 TEST_F(GameFormTest, APageThatAsksToReturnToTheLoginClosesTheWindow) {

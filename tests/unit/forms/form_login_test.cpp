@@ -11,6 +11,7 @@
 #include "common/host_urls.h"
 #include "common/settings.h"
 #include "forms/app_messages.h"
+#include "forms_fixture.h"
 #include "platform/win_constants.h"
 
 namespace {
@@ -89,6 +90,58 @@ TEST_F(LoginFormTest, CreationStacksTheControlsAndLoadsTheStartPageInAHiddenView
     EXPECT_EQ(LoginWindow().owner, module->m_formBack.GetHwnd());
     EXPECT_NE(LoginWindow().exStyle & wsx::Layered, 0u);
     EXPECT_EQ(LoginWindow().layeredKey, 0x00FF80FFu);
+}
+
+// Every control of the login form: its rectangle and its pictures (image: its picture;
+// button: normal, hover, pressed), in the order they are added.
+using LoginLayoutTest = FormsTest;
+
+TEST_F(LoginLayoutTest, EveryControlHasTheRectangleAndPicturesOfItsRow) {
+    Start();
+    CFormLogin& login = Login();
+    // Painted, so the status line's right edge follows its text.
+    platform.windows.InvalidateArea(login.GetHwnd(), nullptr, false);
+    Pump();
+    const std::vector<ExpectedControl> expected = {
+        {"background", &login.background, Rect{0, 0, 1200, 800}, {picture::LoginBackground}},
+        {"minimise",
+         &login.minimise,
+         Rect{993, 136, 1026, 170},
+         {picture::LoginMinimise, picture::LoginMinimiseHover, picture::LoginMinimiseHover}},
+        {"close",
+         &login.close,
+         Rect{1024, 135, 1069, 176},
+         {picture::LoginClose, picture::LoginCloseHover, picture::LoginCloseHover}},
+        {"home page",
+         &login.homePage,
+         Rect{391, 182, 530, 237},
+         {picture::LoginHomePage, picture::LoginHomePageHover, picture::LoginHomePageHover}},
+        {"top-up",
+         &login.topUp,
+         Rect{530, 182, 640, 237},
+         {picture::LoginTopUp, picture::LoginTopUpHover, picture::LoginTopUpHover}},
+        {"customer service",
+         &login.customerService,
+         Rect{928, 182, 1064, 237},
+         {picture::LoginCustomerService, picture::LoginCustomerServiceHover,
+          picture::LoginCustomerServiceHover}},
+        {"forum",
+         &login.forum,
+         Rect{805, 182, 928, 237},
+         {picture::LoginForum, picture::LoginForumHover, picture::LoginForumHover}},
+        {"status line",
+         &login.statusLine,
+         Rect{567, 443, 567 + login.statusLine.GetTextWidth(), 469},
+         {}},
+    };
+    ASSERT_NO_FATAL_FAILURE(ExpectControls(login.m_controls, expected));
+    EXPECT_EQ(login.statusLine.m_cursor, CursorShape::Hand);
+    // The background: the key-coloured block stretched, its 5-pixel margins kept, drawn
+    // opaque; the status line's text.
+    EXPECT_EQ(login.background.m_margins, (SkinMargins{5, 5, 5, 5}));
+    EXPECT_FALSE(login.background.m_skinned);
+    EXPECT_EQ(login.statusLine.TextColor(), 0x00FFFFu);
+    EXPECT_EQ(login.statusLine.FontHeight(), 26);
 }
 
 TEST_F(LoginFormTest, FirstCommitCentresBothWindowsShowsThePageAndReportsActivityOnce) {
@@ -320,6 +373,41 @@ TEST_F(LoginFormTest, NewWindowRequestsOpenOutsideExceptTheQqRedirect) {
     EXPECT_TRUE(Received(UM_OPEN_QQ_LOGIN));
 }
 
+// The QQ redirect is the gateway's redirect address anywhere in a new-window request's URL,
+// case and all; every other request opens in the user's browser.
+TEST_F(LoginFormTest, OnlyTheGatewaysRedirectAddressOpensTheQqSignIn) {
+    const std::wstring redirect =
+        HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.php");
+    const struct {
+        std::wstring url;
+        bool qq;
+    } rows[] = {
+        {redirect, true},
+        {redirect + L"?site=vlmr", true},
+        {redirect + L"x?site=vlmr", true},  // the address, then more of a name
+        {HostUrl(build_config::kWebHost, L"/go?to=") + redirect, true},
+        {HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login.PHP"), false},
+        {HostUrl(build_config::kQqGatewayHost, L"/qqconn/oauth/redirect_to_login"), false},
+        {HostUrl(build_config::kQqGatewayHost, L"/QQconn/oauth/redirect_to_login.php"), false},
+        {HostUrl(build_config::kWebHost, L"/qqconn/oauth/redirect_to_login.php"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.url.begin(), row.url.end()));
+        Start();
+        ASSERT_TRUE(Page().LoadPending());
+        platform::Message click{Page().Handle(), wm::LButtonDown, mk::LButton, 0};
+        EXPECT_EQ(module->PreTranslateMessage(&click), 0);  // the player clicks the link
+        Page().OpenWindow(row.url);
+        EXPECT_FALSE(Page().LoadPending()) << "the login view loads neither";
+        EXPECT_EQ(Received(UM_OPEN_QQ_LOGIN), row.qq);
+        EXPECT_EQ(Login().GetQQLoginUrl(), row.qq ? row.url : L"");
+        EXPECT_EQ(OpenedUrls(),
+                  row.qq ? std::vector<std::wstring>{} : std::vector<std::wstring>{row.url});
+        module.reset();
+        platform.system.shellOpens.clear();
+    }
+}
+
 TEST_F(LoginFormTest, LinkButtonsOpenPlatformPagesWithThePlayersIds) {
     Start();
     ASSERT_TRUE(Page().LoadPending());
@@ -412,6 +500,42 @@ TEST_F(LoginFormTest, ButtonDownPutsTheBackdropUnderTheFormAndTheBackgroundDrags
     platform.windows.SendToWindow(Login().GetHwnd(), wm::LButtonDown, mk::LButton,
                                   MakeLParam(20, 20));
     EXPECT_EQ(LoginWindow().systemMoves, 1);
+}
+
+TEST_F(LoginFormTest, TheDesktopsCloseRequestAsksAsTheCloseButtonDoes) {
+    // Alt+F4 on the login window or on the artwork: WM_CLOSE from the system.
+    for (const bool onBackdrop : {false, true}) {
+        SCOPED_TRACE(onBackdrop ? "backdrop" : "login window");
+        Start();
+        ASSERT_TRUE(Page().LoadPending());
+        const Hwnd target = onBackdrop ? module->m_formBack.GetHwnd() : Login().GetHwnd();
+        const Hwnd window = Login().GetHwnd();
+        platform.ui.messageBoxes.clear();
+        platform.ui.messageBoxAnswers = {mb::IdNo};
+        platform.windows.SendToWindow(target, wm::Close, 0, 0);
+        ASSERT_EQ(platform.ui.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.ui.messageBoxes[0].text, L"此操作将退出游戏，是否继续？");
+        EXPECT_EQ(platform.ui.messageBoxes[0].style, mb::YesNo | mb::DefButton2);
+        EXPECT_TRUE(platform.windows.Find(window)->alive);
+        EXPECT_TRUE(BackWindow().alive);
+
+        platform.ui.messageBoxAnswers = {mb::IdYes};
+        platform.windows.SendToWindow(target, wm::Close, 0, 0);
+        EXPECT_FALSE(platform.windows.Find(window)->alive);
+        EXPECT_TRUE(platform.windows.PumpPending()) << "destroying the window ends the loop";
+        EXPECT_EQ(platform.windows.QuitCode(), 0);
+        module.reset();
+    }
+}
+
+TEST_F(LoginFormTest, ThePairIsCentredOnTheWholeWorkArea) {
+    Start();
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});  // panels on the left and top
+    ASSERT_TRUE(Page().LoadPending());
+    EXPECT_EQ(LoginWindow().bounds.left, 390);
+    EXPECT_EQ(LoginWindow().bounds.top, 160);
+    EXPECT_EQ(BackWindow().bounds.left, 390);
+    EXPECT_EQ(BackWindow().bounds.top, 160);
 }
 
 }  // namespace

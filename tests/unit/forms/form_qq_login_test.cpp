@@ -112,6 +112,46 @@ TEST_F(QQLoginFormTest, OtherHostsOrPathsAreNotTheSignedInAddress) {
     EXPECT_EQ(LoginPage().navigations.size(), loginLoads);
 }
 
+// The signed-in address is the account host's "/login?go" anywhere in the URL, case and
+// all; row by row, whether the pop-up hands the URL to the login view and closes.
+TEST_F(QQLoginFormTest, TheHandOverTakesTheSignedInAddressAndNothingElse) {
+    Start();
+    const std::wstring account = HostUrl(build_config::kAccountHost, L"");
+    const struct {
+        std::wstring url;
+        bool handedOver;
+    } rows[] = {
+        {account + L"/login?go=x", true},
+        {account + L"/login?go", true},
+        {account + L"/login?gone=1", true},  // the address, then a longer key
+        {HostUrl(build_config::kQqGatewayHost, L"/back?to=") + account + L"/login?go=x", true},
+        {account + L"/login?Go=x", false},
+        {account + L"/login?g=o", false},
+        {account + L"/login?", false},
+        {account + L"/login/?go=x", false},
+        {account + L"/Login?go=x", false},
+        {account + L"/login?x=1&go=x", false},
+        {HostUrl(build_config::kQqGatewayHost, L"/login?go=x"), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.url.begin(), row.url.end()));
+        CFormQQLogin& qq = OpenQQLogin();
+        headless::HeadlessWebPage& page = PageOf(qq);
+        ASSERT_TRUE(page.LoadPending());
+        const Hwnd window = qq.GetHwnd();
+        const std::size_t loginLoads = LoginPage().navigations.size();
+        EXPECT_EQ(page.PageNavigate(row.url), !row.handedOver) << "the pop-up loads it itself";
+        EXPECT_EQ(Window(window).alive, !row.handedOver);
+        if (row.handedOver) {
+            ASSERT_EQ(LoginPage().navigations.size(), loginLoads + 1);
+            EXPECT_EQ(LoginPage().navigations.back().url, row.url);
+            ASSERT_TRUE(LoginPage().LoadPending());
+        } else {
+            EXPECT_EQ(LoginPage().navigations.size(), loginLoads);
+        }
+    }
+}
+
 TEST_F(QQLoginFormTest, ASecondRequestReplacesThePopup) {
     Start();
     CFormQQLogin& first = OpenQQLogin(L"site=vlmr&n=1");
@@ -223,6 +263,46 @@ TEST_F(QQLoginFormTest, KeysFollowTheLoginPagesRuleAndTheFilterAsksThePopupFirst
         const std::size_t before = page.forwarded.size();
         EXPECT_EQ(module->PreTranslateMessage(&msg) != 0, c.routed) << c.message << " " << c.key;
         EXPECT_EQ(page.forwarded.size() > before, c.routed) << c.message << " " << c.key;
+    }
+}
+
+TEST_F(QQLoginFormTest, ItIsOwnedByTheLoginWindowAndCentredOnTheWholeWorkArea) {
+    Start();
+    // A panel along the top and one on the left move the work area's left and top edges.
+    platform.windows.SetWorkArea(Rect{60, 40, 1920, 1080});
+    CFormQQLogin& qq = OpenQQLogin();
+    EXPECT_EQ(Window(qq).owner, Login().GetHwnd()) << "above the login, no taskbar entry";
+    EXPECT_EQ(Window(qq).bounds, (Rect{550, 350, 550 + 880, 350 + 420}));
+}
+
+TEST_F(QQLoginFormTest, EscClosesThePopupAndTheLoginScreenStays) {
+    Start();
+    CFormQQLogin& qq = OpenQQLogin();
+    const Hwnd window = qq.GetHwnd();
+    ASSERT_EQ(platform.windows.GetForeground(), window);
+    Message key{PageOf(qq).Handle(), wm::KeyDown, vk::Escape, 0};
+    EXPECT_NE(module->PreTranslateMessage(&key), 0);
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_TRUE(Window(Login()).visible);
+}
+
+TEST_F(QQLoginFormTest, TheHandOverLeavesTheLoginPairWhereThePlayerPutIt) {
+    Start();
+    // The player drags the pair away from the centre.
+    platform.windows.PlaceWindow(module->m_formBack.GetHwnd(), nullptr, 30, 40, 0, 0,
+                                 swp::NoSize | swp::NoZOrder);
+    ASSERT_EQ(Window(Login()).bounds.left, 30);
+    CFormQQLogin& qq = OpenQQLogin();
+    headless::HeadlessWebPage& page = PageOf(qq);
+    ASSERT_TRUE(page.LoadPending());
+    page.PageNavigate(
+        HostUrl(build_config::kAccountHost, L"/login?go=http%3A%2F%2Flocalhost%2Fvlmr&t=81"));
+    ASSERT_TRUE(LoginPage().LoadPending());
+    for (CZRForm* form :
+         {static_cast<CZRForm*>(&Login()), static_cast<CZRForm*>(&module->m_formBack)}) {
+        EXPECT_EQ(Window(*form).bounds.left, 30);
+        EXPECT_EQ(Window(*form).bounds.top, 40);
+        EXPECT_TRUE(Window(*form).visible);
     }
 }
 

@@ -69,6 +69,8 @@ TEST_F(ScanFormTest, OpensEighteenPixelsUnderThePointerAndStaysInsideTheWorkArea
         {"work area above a bottom panel", Rect{0, 0, 1600, 860}, Point{300, 700},
          Point{300, 860 - 329}},
         {"a work area lower than the pop-up", Rect{0, 0, 800, 300}, Point{100, 200}, Point{100, 0}},
+        {"under a top panel", Rect{0, 40, 1920, 1040}, Point{600, 5}, Point{600, 40}},
+        {"right of a left panel", Rect{60, 0, 1920, 1040}, Point{10, 100}, Point{60, 118}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -130,6 +132,21 @@ TEST_F(ScanFormTest, LinksThatAskForANewWindowOpenOutside) {
     page.OpenWindow(L"http://localhost/pay/help.html");
     EXPECT_FALSE(page.LoadPending());
     EXPECT_EQ(OpenedUrls(), std::vector<std::wstring>{L"http://localhost/pay/help.html"});
+}
+
+TEST_F(ScanFormTest, ItIsOwnedByTheGameWindowAndEscClosesIt) {
+    Start();
+    CFormScan& scan = OpenScan(Point{600, 10});
+    const Hwnd window = scan.GetHwnd();
+    EXPECT_EQ(Window(scan).owner, module->m_formGame->GetHwnd())
+        << "above the game window, no taskbar entry";
+    ASSERT_EQ(platform.windows.GetForeground(), window);
+    Message other{PageOf(scan).Handle(), wm::KeyDown, 'A', 0};
+    EXPECT_EQ(module->PreTranslateMessage(&other), 0) << "other keys are the page's";
+    Message key{PageOf(scan).Handle(), wm::KeyDown, vk::Escape, 0};
+    EXPECT_NE(module->PreTranslateMessage(&key), 0);
+    EXPECT_FALSE(Window(window).alive);
+    EXPECT_TRUE(Window(*module->m_formGame).alive) << "the game goes on";
 }
 
 }  // namespace

@@ -54,8 +54,24 @@ TEST(GameViewKeys, ZoomStepsStayWithinEightyAndTwoHundred) {
     const struct {
         int from, in, out;
     } cases[] = {
-        {100, 110, 90},  {80, 90, 80},    {200, 200, 175}, {110, 125, 100},
-        {175, 200, 150}, {133, 150, 125}, {50, 80, 80},    {300, 200, 200},
+        {100, 110, 90},
+        {80, 90, 80},
+        {200, 200, 175},
+        {110, 125, 100},
+        {175, 200, 150},
+        {133, 150, 125},
+        {50, 80, 80},
+        {300, 200, 200},
+        // Every step both ways, and both ends from just inside and just outside.
+        {90, 100, 80},
+        {125, 150, 110},
+        {150, 175, 125},
+        {79, 80, 80},
+        {81, 90, 80},
+        {199, 200, 175},
+        {201, 200, 200},
+        {0, 80, 80},
+        {-5, 80, 80},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GameZoomIn(c.from), c.in) << c.from;
@@ -136,6 +152,29 @@ TEST_F(GameViewKeysTest, CtrlWheelZoomsANotchAStepAndSmoothTurnsAddUp) {
     EXPECT_EQ(page->zoomPercent, 80);
 }
 
+// The wheel's rest from turns one way is dropped when the turn reverses, so a notch the
+// other way zooms at once; turns the same way add up.
+TEST_F(GameViewKeysTest, AReversedWheelTurnDropsTheRestOfTheOtherWay) {
+    Start();
+    OpenGame();
+    const struct {
+        int delta;
+        int zoom;
+    } turns[] = {
+        {90, 100},  {-30, 100}, {-90, 90},   // 90 up, then 120 down: one step down
+        {-100, 90}, {20, 90},   {100, 100},  // 100 down, then 120 up: one step up
+        {119, 100}, {-1, 100},  {1, 100},    // 119 up, 1 down, 1 up: 1 up is left
+        {119, 110},                          // which 119 more makes a notch
+        {-240, 90}, {-1, 90},   {121, 100},  // 1 down, then 121 up: one step, 1 left
+        {119, 110},
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.delta);
+        EXPECT_EQ(Wheel(t.delta, true), 1);
+        EXPECT_EQ(page->zoomPercent, t.zoom);
+    }
+}
+
 TEST_F(GameViewKeysTest, F5RefreshesTheGamePageOncePerPress) {
     Start();
     OpenGame();
@@ -193,8 +232,10 @@ TEST_F(GameViewKeysTest, TheNextGameWindowOpensAtTheStoredZoom) {
         const char* stored;  // null: no such key
         int zoom;
     } cases[] = {
-        {nullptr, 100}, {"125", 125}, {"175", 175}, {"300", 200},
-        {"50", 80},     {"abc", 100}, {"0", 100},   {"-20", 100},
+        {nullptr, 100}, {"125", 125}, {"175", 175}, {"300", 200}, {"50", 80},
+        {"abc", 100},   {"0", 100},   {"-20", 100}, {"80", 80},   {"79", 80},
+        {"200", 200},   {"201", 200}, {"1", 80},    {"133", 133},  // between two steps: kept as it
+                                                                   // is
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored == nullptr ? "none" : c.stored);

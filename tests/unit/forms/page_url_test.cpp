@@ -26,6 +26,37 @@ TEST(PageUrl, ReadsTheIdsAndTheRequestsOfTheUrl) {
         {L"http://localhost/vlmr/game.html?wd_entergame=0", L"", L"", false, false},
         {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1", L"", L"", false, true},
         {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=0", L"", L"", false, false},
+        // Each request is its text anywhere in the URL, case and all: another value is no
+        // request, a longer value or key around the same text still is one.
+        {L"http://localhost/vlmr/game.html?wd_entergame=2", L"", L"", false, false},
+        {L"http://localhost/vlmr/game.html?wd_entergame=", L"", L"", false, false},
+        {L"http://localhost/vlmr/game.html?wd_entergame", L"", L"", false, false},
+        {L"http://localhost/vlmr/game.html?WD_ENTERGAME=1", L"", L"", false, false},
+        {L"http://localhost/vlmr/game.html?wd_entergame%3D1", L"", L"", false, false},
+        {L"http://localhost/vlmr/game.html?wd_entergame=10", L"", L"", true, false},
+        {L"http://localhost/vlmr/game.html?old_wd_entergame=1", L"", L"", true, false},
+        {L"http://localhost/vlmr/game.html#wd_entergame=1", L"", L"", true, false},
+        {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=2", L"", L"", false, false},
+        {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=", L"", L"", false, false},
+        {L"http://localhost/vlmr/wd/index.html?Wd_returnlogin=1", L"", L"", false, false},
+        {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=12", L"", L"", false, true},
+        {L"http://localhost/vlmr/wd/index.html?x_wd_returnlogin=1", L"", L"", false, true},
+        {L"http://localhost/vlmr/wd/index.html?wd_returnlogin=1&wd_entergame=1", L"", L"", true,
+         true},
+        // The ids: the first "key=" anywhere, up to the next "&".
+        {L"http://localhost/a?wd_username=", L"", L"", false, false},
+        {L"http://localhost/a?wd_username", L"", L"", false, false},
+        {L"http://localhost/a?WD_USERNAME=alice", L"", L"", false, false},
+        {L"http://localhost/a?wd_usernames=alice", L"", L"", false, false},
+        {L"http://localhost/a?old_wd_username=alice", L"alice", L"", false, false},
+        {L"http://localhost/a?wd_username=alice&wd_username=bob", L"alice", L"", false, false},
+        {L"http://localhost/a?wd_username=a=b#c", L"a=b#c", L"", false, false},
+        {L"http://localhost/a?wd_server=", L"", L"", false, false},
+        {L"http://localhost/a?wd_serverid=9", L"", L"", false, false},
+        {L"http://localhost/a?Wd_server=9", L"", L"", false, false},
+        {L"http://localhost/a?my_wd_server=9&wd_server=4", L"", L"9", false, false},
+        {L"http://localhost/a?wd_server=4&wd_server=5", L"", L"4", false, false},
+        {L"http://localhost/a?wd_server=7&wd_username=carol", L"carol", L"7", false, false},
     };
     for (const auto& c : cases) {
         const forms::PageUrlReading page = forms::ReadPageUrl(c.url);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,48 @@ TEST_F(RequestQueueTest, RetriesMakeThreeAttemptsWithAOneSecondPauseBeforeEachRe
     const auto finished = recorder.Events(JOB_PHASE_FINISHED);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].result, HTTP_BAD_RESPONSE);
+}
+
+// A job that fails every time gets retryCount + 1 attempts, at least one, with a pause
+// before each retry.
+TEST_F(RequestQueueTest, AttemptsFollowTheRetryCountAtAndAroundItsLimits) {
+    const struct {
+        std::int32_t retryCount;
+        std::size_t attempts;
+    } rows[] = {
+        {INT32_MIN, 1}, {-2, 1}, {-1, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 4},
+    };
+    queue.StartWorkers();
+    std::size_t finished = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.retryCount);
+        const std::wstring path = L"/busy" + std::to_wstring(row.retryCount);
+        os.http.Reply(path, ScriptedReply::Status(503));
+        const std::size_t requests = os.http.Requests().size();
+        const std::size_t pauses = clock.Pauses().size();
+        HttpJob job = Job(path, L"");
+        job.retryCount = row.retryCount;
+        queue.PostJob(job);
+        ASSERT_TRUE(recorder.WaitForFinished(++finished, kPatience));
+        EXPECT_EQ(os.http.Requests().size() - requests, row.attempts);
+        EXPECT_EQ(clock.Pauses().size() - pauses, row.attempts - 1);
+        EXPECT_EQ(recorder.Events(JOB_PHASE_FINISHED).back().result, HTTP_BAD_RESPONSE);
+    }
+    queue.StopWorkers();
+}
+
+// The largest count is no count to overflow: the job keeps trying until the stop.
+TEST_F(RequestQueueTest, TheLargestRetryCountRetriesUntilTheStop) {
+    os.http.Reply(L"/busy", ScriptedReply::Status(503));
+    queue.StartWorkers();
+    HttpJob job = Job(L"/busy", L"");
+    job.retryCount = INT32_MAX;
+    queue.PostJob(job);
+    ASSERT_TRUE(clock.WaitForPauses(5, kPatience));
+    queue.StopWorkers();
+    EXPECT_GE(os.http.Requests().size(), 5u);
+    EXPECT_TRUE(recorder.Events(JOB_PHASE_FINISHED).empty());
+    EXPECT_EQ(LiveThreads(), threadsBefore);
 }
 
 TEST_F(RequestQueueTest, RetryStopsAtTheFirstSuccess) {

@@ -8,7 +8,9 @@
 #include <thread>
 
 #include "build_config.h"
+#include "common/client_version.h"
 #include "common/data_folder.h"
+#include "common/diagnostics_log.h"
 #include "common/path_separator.h"
 #include "common/settings.h"
 #include "forms/app_messages.h"
@@ -16,6 +18,7 @@
 #include "net/request_posters.h"
 #include "net/request_queue.h"
 #include "net/update_check.h"
+#include "platform/text_encoding.h"
 #include "platform/win_constants.h"
 #include "support/headless_platform.h"
 #include "support/test_update_host.h"
@@ -213,6 +216,67 @@ TEST_F(UpdateTest, OffersTheUpgradeOnlyForANewerUntakenVersionMeantForThisClient
             EXPECT_EQ(os.http.Requests().size(), requestsBefore);
         }
         probeQueue.StopWorkers();
+    }
+}
+
+// Support reads the decision in the diagnostics log: the served version and range, the
+// client's version and what was done; and each report's and the INI's result.
+TEST_F(UpdateTest, TheDiagnosticsLogTellsEachDecisionAndResult) {
+    const std::wstring logFolder = folder.File(L"diag") + std::wstring(1, common::kPathSeparator);
+    std::filesystem::create_directories(folder.Path() / "diag");
+    const std::string client = platform::WideToUtf8(kClientVersionText);
+    struct Case {
+        std::string served;
+        std::string record;
+        std::string range;
+        std::string decision;
+    };
+    const Case cases[] = {
+        {"", "", "", "no version served, nothing to do"},
+        {"3.0.0.0", "", "", "not above the client, nothing to do"},
+        {"3.0.0.1", "3.0.0.1", "", "not above the last upgrade, nothing to do"},
+        {"3.0.0.1", "", "3100,2000-2999", "the client is outside the range, nothing to do"},
+        {"3.0.0.1", "", "3000", "newer: the installer downloads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decision);
+        TestHost probe = host;
+        RequestQueue probeQueue;
+        probe.queue = &probeQueue;
+        std::filesystem::remove(platform::NativePath(common::GetLastUpgradeIniPath()));
+        if (!c.record.empty())
+            WriteRecord(c.record);
+        ScriptedReply held = ScriptedReply::Ok("");
+        held.holdAt = HttpStep::Send;
+        os.http.Reply(kExePath, held);
+        ASSERT_TRUE(diagnostics::Open(logFolder));
+        Finish(probe,
+               FinishedIni("[version]\r\ncurrentversion=" + c.served +
+                           "\r\nupgraderange=" + c.range + "\r\n"),
+               HTTP_OK);
+        diagnostics::Close();
+        const std::string log = nettest::ReadAll(diagnostics::LogFilePath(logFolder, 0));
+        EXPECT_NE(log.find(" update update INI: done\n"), std::string::npos) << log;
+        EXPECT_NE(log.find(" update served \"" + c.served + "\", range \"" + c.range +
+                           "\", client " + client + ": " + c.decision + "\n"),
+                  std::string::npos)
+            << log;
+        probeQueue.StopWorkers();
+        std::filesystem::remove(platform::NativePath(diagnostics::LogFilePath(logFolder, 0)));
+    }
+
+    ASSERT_TRUE(diagnostics::Open(logFolder));
+    Finish(host, FinishedIni(""), HTTP_CONNECT_FAILED);
+    OnRequestFinished(&host, JOB_ACTIVE_REPORT, JOB_PHASE_FINISHED, HTTP_OK, 0);
+    OnRequestFinished(&host, JOB_INSTALL_REPORT, JOB_PHASE_FINISHED, HTTP_BAD_RESPONSE, 0);
+    OnRequestFinished(&host, JOB_UNINSTALL_REPORT, JOB_PHASE_FINISHED, HTTP_STOPPED, 0);
+    diagnostics::Close();
+    const std::string log = nettest::ReadAll(diagnostics::LogFilePath(logFolder, 0));
+    for (const char* line :
+         {" update update INI: failed, result -2\n", " report activity report: done\n",
+          " report install report: failed, result -4\n",
+          " report uninstall report: failed, result -1\n"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
     }
 }
 

@@ -274,7 +274,7 @@ TEST_F(FormTest, ARightAnchoredControlFollowsTheHostWidthOnResize) {
     EXPECT_EQ(plain.GetRect(), (Rect{11, 22, 13, 24}));
 }
 
-TEST_F(FormTest, ShowCenteredUsesTheWorkAreasRightAndBottom) {
+TEST_F(FormTest, ShowCenteredCentresOnTheWholeWorkArea) {
     ClickForm game;
     CreateForm(game, Rect{0, 0, 1250, 700});
     hp.windows.SetWorkArea(Rect{0, 0, 1920, 1040});
@@ -285,10 +285,11 @@ TEST_F(FormTest, ShowCenteredUsesTheWorkAreasRightAndBottom) {
     EXPECT_EQ(w.paints, 1);  // updated at once
     EXPECT_EQ(hp.windows.ZOrder().front(), game.GetHwnd());
 
-    hp.windows.SetWorkArea(Rect{100, 50, 1101, 751});  // odd sizes truncate
+    // The left and top edges count too (panels there); odd sizes truncate.
+    hp.windows.SetWorkArea(Rect{100, 50, 1101, 751});
     game.ShowCentered(sw::Show);
-    EXPECT_EQ(Window(game).bounds.left, (1101 - 1250) / 2);
-    EXPECT_EQ(Window(game).bounds.top, (751 - 700) / 2);
+    EXPECT_EQ(Window(game).bounds.left, 100 + (1001 - 1250) / 2);
+    EXPECT_EQ(Window(game).bounds.top, 50 + (701 - 700) / 2);
 }
 
 TEST_F(FormTest, TheRegionHasRoundCornersWhenAsked) {

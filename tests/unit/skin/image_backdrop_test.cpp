@@ -252,9 +252,18 @@ TEST_F(BackdropTest, ItLeavesOtherMessagesToTheDefaultProcedure) {
     Build(0);
     EXPECT_EQ(back.PreTranslate(Message{}), 1);
     EXPECT_EQ(back.WindowProc(back.GetHwnd(), wm::KeyDown, 0, 0), 0);
-    Send(back, wm::Close);  // handled by the form: closes
+    // A close request for the artwork is the login window's: the window it carries
+    // decides (the login form asks the player), and closes here as a plain form does.
+    const Hwnd loginWindow = login.GetHwnd();
+    Send(back, wm::Close);
+    EXPECT_FALSE(hp.windows.IsLiveWindow(loginWindow));
+    EXPECT_NE(back.GetHwnd(), nullptr);
+    // With no window to carry, the form closes itself; owned windows go with it.
+    CZRForm other;
+    CreateForm(other, Rect{0, 0, 10, 10}, back.GetHwnd());
+    Send(back, wm::Close);
     EXPECT_EQ(back.GetHwnd(), nullptr);
-    EXPECT_FALSE(hp.windows.IsLiveWindow(login.GetHwnd()));  // owned windows go with it
+    EXPECT_FALSE(hp.windows.IsLiveWindow(other.GetHwnd()));
 }
 
 }  // namespace

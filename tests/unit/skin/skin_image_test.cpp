@@ -401,6 +401,58 @@ TEST(NineGrid, ThreePiecesWhenOnlyOneDirectionStretches) {
     EXPECT_EQ(none.surface.At(2, 2), 0x01020304u);
 }
 
+// Margins that differ on every side, on a control away from the surface's origin: a piece
+// that takes another side's margin, or the surface's origin for the control's, shows in
+// the pixels. A direction that cannot stretch covers the control whole, its margins unused.
+TEST(NineGrid, EachPieceTakesItsOwnSidesMargin) {
+    using M = SkinMargins;
+    const struct {
+        const char* name;
+        int w, h;  // the picture
+        Rect control;
+        M m;
+        bool horizontal, vertical;  // which directions keep their margins
+    } rows[] = {
+        {"nine", 13, 14, Rect{3, 2, 43, 32}, M{2, 3, 4, 5}, true, true},
+        {"nine, wider top and right", 13, 14, Rect{1, 4, 31, 39}, M{4, 5, 2, 3}, true, true},
+        {"three across", 12, 6, Rect{5, 1, 45, 11}, M{1, 0, 4, 0}, true, false},
+        {"three across, top and bottom too large", 13, 8, Rect{2, 3, 40, 17}, M{2, 3, 4, 5}, true,
+         false},
+        {"three down", 6, 12, Rect{1, 4, 11, 44}, M{0, 2, 0, 5}, false, true},
+        {"three down, left and right too large", 13, 14, Rect{4, 1, 24, 37}, M{6, 1, 7, 2}, false,
+         true},
+    };
+    constexpr std::uint32_t kOutside = 0x12345678;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CSkinImage image = CoordinateImage(row.w, row.h);
+        Canvas canvas(50, 48, kOutside);
+        DrawNineGrid(image, canvas.target, row.control, row.m, NineGridBlit::Stretched);
+        const int W = row.control.Width();
+        const int H = row.control.Height();
+        int wrong = 0;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 50; ++x) {
+                std::uint32_t expected = kOutside;
+                if (row.control.Contains(x, y)) {
+                    const int dx = x - row.control.left;
+                    const int dy = y - row.control.top;
+                    const int sx = row.horizontal ? Piece(dx, W, row.w, row.m.left, row.m.right)
+                                                  : Piece(dx, W, row.w, 0, 0);
+                    const int sy = row.vertical ? Piece(dy, H, row.h, row.m.top, row.m.bottom)
+                                                : Piece(dy, H, row.h, 0, 0);
+                    expected = 0xFF000000u | (sx << 8) | sy;
+                }
+                if (canvas.surface.At(x, y) != expected && ++wrong < 4) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex
+                                  << canvas.surface.At(x, y) << ", expected " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(NineGrid, EveryPieceUsesTheChosenBlit) {
     CSkinImage image = SolidImage(9, 9, PackArgb(255, 255, 128, 255), false);  // key colour
     image.Pixels().At(4, 4) = 0xFF00FF00;

@@ -31,7 +31,7 @@ class Page {
     // The view's host window (a child of the form's window), and its form's window.
     platform::Hwnd Host() const { return host_; }
     platform::Hwnd Parent() const { return parent_; }
-    bool Closed() const { return core_ == nullptr; }
+    bool Closed() const { return Core() == nullptr; }
     // What the core asked of the view, in order ("navigate <url>", "refresh").
     const std::vector<std::wstring>& Calls() const { return calls_; }
     // The URL of the last load the relay completed.
@@ -48,9 +48,11 @@ class Page {
     class Relay;
     class View;
 
+    // The core's events; null once the view is gone.
+    platform::WebViewEvents* Core() const;
+
     platform::Hwnd parent_ = nullptr;
     platform::Hwnd host_ = nullptr;
-    platform::WebViewEvents* core_ = nullptr;  // null once the view is gone
     std::unique_ptr<Relay> relay_;
     std::vector<std::wstring> calls_;
     std::wstring documentUrl_;

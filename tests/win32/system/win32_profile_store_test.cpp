@@ -13,6 +13,7 @@
 #include "platform/ini_document.h"
 #include "platform/text_encoding.h"
 #include "platform/win32/win32_profile_store.h"
+#include "unit/common/profile_int_cases.h"
 #include "unit/net/net_test_support.h"
 #include "win32/win32_test_platform.h"
 
@@ -100,6 +101,22 @@ TEST(Win32ProfileStore, TheLinuxReaderReadsWhatWindowsWrote) {
     // And Windows reads its own file the same way.
     EXPECT_EQ(store.ReadString(file, L"Error", L"ErrorUrl", L"", 260), nonAscii);
     EXPECT_EQ(store.ReadInt(file, L"Common", L"RunCount", 0), 2);
+}
+
+// The integer rules the core's reader follows, row by row, against the real function.
+TEST(Win32ProfileStore, GetPrivateProfileIntReadsEveryIntegerRowAsTheCoreDoes) {
+    nettest::TempFolder folder;
+    const std::wstring file = folder.File(L"ints.ini");
+    for (const profile_int::Case& c : profile_int::kCases) {
+        SCOPED_TRACE(c.value != nullptr ? c.value : "(absent)");
+        std::string text = "[I]\r\n";
+        if (c.value != nullptr)
+            text += std::string("k=") + c.value + "\r\n";
+        nettest::WriteAll(file, text);
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileIntW(L"I", L"k", 77, file.c_str())),
+                  c.expected);
+        EXPECT_EQ(platform::IniDocument::Parse(text).ReadInt(L"I", L"k", 77), c.expected);
+    }
 }
 
 TEST(Win32ProfileStore, TheCoresSettingsCallsReachTheRealFunctions) {

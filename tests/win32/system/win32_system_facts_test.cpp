@@ -153,6 +153,45 @@ TEST_F(Win32SystemFactsTest, TheRunValueRoundTripsInTheCurrentUsersRunKey) {
     EXPECT_FALSE(os.startup.DeleteAutoRunValue(name));
 }
 
+// The Run value's bytes exactly: the command in UTF-16LE, one two-byte terminator, nothing
+// after it, whatever the command holds.
+TEST_F(Win32SystemFactsTest, TheRunValueHoldsTheCommandAndOneTerminatorExactly) {
+    const std::wstring commands[] = {
+        L"\"C:\\Program Files\\Velmora\\QuenTessal.exe\" /autorun",
+        L"\"C:\\游戏\\维尔莫拉\\QuenTessal.exe\" /autorun",
+        L"C:\\Q.exe",
+        L"",
+    };
+    const std::wstring name = UniqueName(L"VelmoraBytes");
+    for (const std::wstring& command : commands) {
+        SCOPED_TRACE(std::to_string(command.size()) + " units");
+        ASSERT_TRUE(os.startup.SetAutoRunValue(name, command));
+        HKEY key = nullptr;
+        ASSERT_EQ(
+            RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                          0, KEY_QUERY_VALUE, &key),
+            ERROR_SUCCESS);
+        std::vector<BYTE> stored(1024, 0xCC);
+        DWORD bytes = static_cast<DWORD>(stored.size());
+        DWORD type = 0;
+        const LONG read =
+            RegQueryValueExW(key, name.c_str(), nullptr, &type, stored.data(), &bytes);
+        RegCloseKey(key);
+        ASSERT_EQ(read, ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        std::vector<BYTE> expected;
+        for (const wchar_t unit : command) {
+            expected.push_back(static_cast<BYTE>(unit & 0xFF));
+            expected.push_back(static_cast<BYTE>(unit >> 8));
+        }
+        expected.push_back(0);
+        expected.push_back(0);
+        stored.resize(bytes);
+        EXPECT_EQ(stored, expected);
+    }
+    EXPECT_TRUE(os.startup.DeleteAutoRunValue(name));
+}
+
 // A key in the 32-bit view of HKEY_LOCAL_MACHINE\SOFTWARE, removed again with the test.
 class Wow32Key {
   public:

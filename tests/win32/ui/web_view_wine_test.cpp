@@ -88,6 +88,9 @@ TEST_F(WebViewWineTest, AProgramLinkIsDivertedAndNeverLoaded) {
     const std::wstring after = kRefused + L"after.html";
     view.m_outsideOpens.NoteGesture();  // the player's click that an outside open needs
     view.Navigate(program, std::string());
+    // The next navigation once the program link has been diverted: started in the same turn,
+    // wine's control at times dropped it while it was still cancelling the first.
+    ASSERT_TRUE(WaitFor(WN_EXTERNAL_NAVIGATE, program));
     view.Navigate(after, std::string());
     ASSERT_TRUE(WaitFor(WN_NAVIGATE_ERROR, after));
     ASSERT_FALSE(recorder.seen.empty());
