@@ -3,8 +3,9 @@
 # measures, the value, the goal, and whether the goal is met.
 #   scripts/bench.sh [quick|full] [BENCHMARK...]
 #   quick (default)  fewer repetitions: a few minutes in all
-#   full             the benchmarks' own counts (the soak's 300 cycles alone take ~15 min)
-# Benchmarks: skin-paint key-mask net view-startup startup soak (default: all, in that order).
+#   full             the benchmarks' own counts (the soak's 1000 cycles alone take ~50 min)
+# Benchmarks: skin-paint key-mask net view-startup startup game-window soak (default: all, in
+# that order).
 # It builds the `bench` preset (build/bench: optimised, the demo hosts on ports of its own),
 # runs the display benchmarks each on a private X server (tests/e2e/lib/with_xvfb.sh) and
 # keeps every benchmark's output in build/bench/bench-logs/. Timings are not a pass or fail:
@@ -18,7 +19,7 @@ if [[ ${1:-} == quick || ${1:-} == full ]]; then
     mode="$1"
     shift
 fi
-all_benchmarks=(skin-paint key-mask net view-startup startup soak)
+all_benchmarks=(skin-paint key-mask net view-startup startup game-window soak)
 benchmarks=("$@")
 [[ ${#benchmarks[@]} -eq 0 ]] && benchmarks=("${all_benchmarks[@]}")
 for name in "${benchmarks[@]}"; do
@@ -52,10 +53,11 @@ command_of() {
         ;;
     view-startup) command=("${xvfb[@]}" "$bin/tests/bench/quentessal-view-startup-bench" $((quick ? 3 : 11))) ;;
     startup) command=("${xvfb[@]}" "$bin/tests/bench/quentessal-startup-bench" $((quick ? 3 : 11))) ;;
+    game-window) command=("${xvfb[@]}" "$bin/tests/bench/quentessal-game-window-bench" $((quick ? 9 : 15))) ;;
     soak)
         command=("${xvfb[@]}" "$root/tests/bench/soak/game_cycle_soak.sh"
             "$bin/src/platform/gtk/quentessal" "$bin/tools/demo-platform/quentessal-demo-platform"
-            $((quick ? 20 : 300)))
+            $((quick ? 40 : 1000)))
         ;;
     esac
 }

@@ -37,6 +37,7 @@ TEST_PACKAGES=(
     mutter                                # end-to-end tests: a second start under GNOME's
     at-spi2-core python3-pyatspi          # end-to-end tests: the accessibility bus and a reader
     imagemagick                           # end-to-end tests: screenshots and pixels
+    xrestop                               # the soak benchmark: X resources of the client
     curl                                  # end-to-end tests: talking to the demo platform
     dpkg-dev                              # the package test: building the package
     lintian devscripts                    # the package test: lintian, hardening-check

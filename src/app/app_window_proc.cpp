@@ -6,6 +6,7 @@
 #include "app/one_instance.h"
 #include "forms/app_messages.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "platform/win_constants.h"
 
 using namespace platform;
@@ -39,6 +40,9 @@ void OpenGameForm(CGlobalModule& module) {
     game.ShowAsLastTime();
     Windows().ShowWin(module.m_formLogin.GetHwnd(), sw::Hide);
     Windows().ShowWin(module.m_formBack.GetHwnd(), sw::Hide);
+    // The hidden login page would keep a whole web process for nothing: the return to the
+    // login loads the start page afresh anyway.
+    module.m_formLogin.ReleasePage();
 }
 
 // The QQ sign-in pop-up, centred, with the gateway URL the login page asked for.
@@ -109,6 +113,7 @@ void CloseUpgradeProgress(CGlobalModule& module) {
 
 // The game window is being destroyed: forget the game form and bring the login back.
 void ReturnToLogin(CGlobalModule& module) {
+    platform::TraceMilestone("return-to-login");
     // A page may end the game while the window hides behind its tray icon.
     module.m_formGame->RemoveTrayIcon();
     // The next game window opens as this one was left.

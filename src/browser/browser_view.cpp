@@ -54,6 +54,18 @@ bool CBrowserView::Create(platform::Hwnd parent, const platform::Rect& rect,
     return true;
 }
 
+void CBrowserView::Destroy() {
+    // Code of this view that runs on after a handler sees the old life expired.
+    m_life = std::make_shared<char>();
+    m_web.reset();
+    m_documentHandler = false;
+    awaitingCommit = false;
+    topLevelBrowser = 0;
+    // The page's new-window requests went with it: a later page's navigation to the same
+    // address is its own.
+    pendingNewWindows.clear();
+}
+
 bool CBrowserView::Navigate(const std::wstring& url, const std::string& body) {
     currentUrl = url;
     if (!m_web)

@@ -51,6 +51,11 @@ class CBrowserView : private platform::WebViewEvents {
     // text as its first page (every form passes "about:blank"); nothing can be dropped
     // onto its pages. False when the engine gives no view.
     bool Create(platform::Hwnd parent, const platform::Rect& rect, const std::wstring& text);
+    // Destroys the view's window with its page (the engine may end the process that showed
+    // it) and forgets the page's pending new windows; the subscriptions and flags stay for a
+    // later Create. Nothing more is raised for the page, also when a handler of this view's
+    // notification calls it.
+    void Destroy();
     // Loads url; an empty body is a plain GET, any other a form-encoded POST. Arms
     // WN_NAVIGATE_COMPLETE for the next commit. False when the navigation cannot start.
     bool Navigate(const std::wstring& url, const std::string& body);

@@ -142,8 +142,21 @@ void CFormLogin::ShowPair(bool error) {
     platform::TraceMilestone("pair-shown");
 }
 
+void CFormLogin::ReleasePage() {
+    if (view.GetHwnd() == nullptr)
+        return;
+    releasedViewRect = view.GetViewRect();
+    view.Destroy();
+}
+
 void CFormLogin::ReloadStartPage() {
     returnedFromGame = true;
+    if (view.GetHwnd() == nullptr && GetHwnd() != nullptr) {
+        view.Create(GetHwnd(), releasedViewRect, L"about:blank");
+        view.Navigate(m_host.StartUrl(), std::string());
+        view.FocusDocument();
+        return;
+    }
     view.Navigate(m_host.StartUrl(), std::string());
 }
 
@@ -218,6 +231,7 @@ bool CFormLogin::OnBeforeNavigate(const std::wstring& url, bool topLevel) {
         return true;
     }
     gameUrl = url;
+    platform::TraceMilestone("enter-game");
     Windows().PostToWindow(GetHwnd(), UM_OPEN_GAME, 0, 0);
     return true;
 }

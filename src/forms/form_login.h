@@ -35,7 +35,11 @@ class CFormLogin : public CZRForm {
     void OnWebNotify(unsigned code, platform::WParam wparam, platform::LParam lparam);
     std::wstring GetGameUrl() const { return gameUrl; }
     std::wstring GetQQLoginUrl() const { return qqLoginUrl; }
-    // After the game window closed: loads the start page again, in place.
+    // While the game window is open: the hidden login page is not kept, so its view goes
+    // with the page and WebKit's process for it (ReloadStartPage makes a new one).
+    void ReleasePage();
+    // After the game window closed: loads the start page again, in place (in a new view
+    // at the old view's place when ReleasePage took it).
     void ReloadStartPage();
 
     CZRImage background;
@@ -80,4 +84,6 @@ class CFormLogin : public CZRForm {
     // The last enter-game and QQ-login URLs, for the window procedure that opens their form.
     std::wstring gameUrl;
     std::wstring qqLoginUrl;
+    // Where the view was when ReleasePage took it.
+    platform::Rect releasedViewRect{};
 };

@@ -61,16 +61,28 @@ TEST_F(WindowProcTest, TheGameWindowsDestroyNeverReachesTheGameForm) {
 
 TEST_F(WindowProcTest, ReturningFromTheGameShowsBothWindowsFocusesTheLoginAndReloads) {
     Start();
+    headless::HeadlessWebPage& before = LoginPage();
+    const Rect placed = before.bounds;
     CFormGame& game = EnterGame();
     ASSERT_FALSE(Window(Login()).visible);
     ASSERT_FALSE(Window(module->m_formBack).visible);
-    const std::size_t loads = LoginPage().navigations.size();
+    // While the game runs the hidden login keeps no page (nor WebKit a process for it).
+    EXPECT_TRUE(before.Closed());
+    EXPECT_EQ(platform.web.PageIn(Login().GetHwnd()), nullptr);
     game.Close();
     EXPECT_TRUE(Window(Login()).visible);
     EXPECT_TRUE(Window(module->m_formBack).visible);
     EXPECT_EQ(platform.windows.GetForeground(), Login().GetHwnd());
-    ASSERT_EQ(LoginPage().navigations.size(), loads + 1);
-    EXPECT_EQ(LoginPage().navigations.back().url, module->GetStartUrl());
+    // The start page loads again, in a new view at the old one's place, and it is the
+    // login form that hears from it.
+    headless::HeadlessWebPage& after = LoginPage();
+    ASSERT_NE(&after, &before);
+    ASSERT_FALSE(after.navigations.empty());
+    EXPECT_EQ(after.navigations.back().url, module->GetStartUrl());
+    EXPECT_EQ(after.bounds, placed);
+    EXPECT_TRUE(after.visible);
+    EXPECT_TRUE(after.LoadPending(L"登录"));
+    EXPECT_EQ(after.DocumentUrl(), module->GetStartUrl());
     EXPECT_TRUE(Login().ReturnedFromGame());
     // The login stays above its backdrop.
     const std::vector<Hwnd> z = platform.windows.ZOrder();
@@ -139,10 +151,11 @@ TEST_F(WindowProcTest, AClosedPopupIsNeverRoutedTo) {
 
 TEST_F(WindowProcTest, TheMessageLoopFreesRetiredFormsBetweenMessages) {
     Start();
-    OpenScan(Point{600, 10});
-    OpenScan(Point{600, 10});
+    // The QQ sign-in comes from the login page, which the game window puts aside.
     OpenQQLogin();
     OpenQQLogin();
+    OpenScan(Point{600, 10});
+    OpenScan(Point{600, 10});
     EXPECT_EQ(module->RetiredFormCount(), 2u);
     platform.windows.PostQuit(0);
     EXPECT_EQ(RunMessageLoop(), 0);

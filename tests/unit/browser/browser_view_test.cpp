@@ -675,6 +675,63 @@ INSTANTIATE_TEST_SUITE_P(EveryCode, ClosingFormTest,
                                            WN_TITLE_CHANGE, WN_DOCUMENT_COMPLETE,
                                            WN_EXTERNAL_NAVIGATE, WN_NAVIGATE_ERROR));
 
+// A form may put its view aside (Destroy) from a handler and make a new one later: the old
+// page raises nothing more, and the new one reaches the same subscribers.
+class DestroyingViewTest : public BrowserViewTest,
+                           public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(DestroyingViewTest, ADestroyedViewsPageGoesQuietAndCreateMakesANewOne) {
+    const unsigned destroyOn = GetParam();
+    headless::HeadlessWebPage& page = CreateView();
+    form.react = [destroyOn](TestForm& f, unsigned code, WParam, LParam) {
+        if (code == destroyOn)
+            f.view->Destroy();
+    };
+    form.view->Navigate(L"http://localhost/start", std::string());
+    page.LoadPending(L"Title");
+    if (form.view->GetHwnd() != nullptr)
+        PlayerClicks(*form.view, page);
+    page.OpenWindow(L"http://localhost/popup");
+    page.LoadPending();
+    if (form.view->GetHwnd() != nullptr)
+        PlayerClicks(*form.view, page);
+    page.PageNavigate(L"http://localhost/setup.exe");
+    page.PageNavigateFails(L"http://localhost/fails", 404);
+    page.PageNavigate(L"http://localhost/x?wd_returnlogin=1");
+
+    EXPECT_TRUE(page.Closed());
+    ASSERT_FALSE(form.notes.empty());
+    EXPECT_EQ(form.notes.back().code, destroyOn) << "nothing after the Destroy";
+    EXPECT_EQ(form.view->GetHwnd(), nullptr);
+    EXPECT_FALSE(form.view->Navigate(L"http://localhost/none", std::string()));
+    EXPECT_FALSE(form.view->awaitingCommit);
+
+    form.react = nullptr;
+    form.notes.clear();
+    ASSERT_TRUE(form.view->Create(form.hwnd, platform::Rect{10, 20, 410, 320}, L"about:blank"));
+    headless::HeadlessWebPage& again = platform.web.LastPage();
+    ASSERT_NE(&again, &page);
+    EXPECT_TRUE(form.view->Navigate(L"http://localhost/back", std::string()));
+    EXPECT_TRUE(again.LoadPending(L"Back"));
+    const std::vector<unsigned> heard{WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE, WN_TITLE_CHANGE,
+                                      WN_DOCUMENT_COMPLETE};
+    EXPECT_EQ(form.Codes(), heard);
+    EXPECT_EQ(form.notes.back().url, L"http://localhost/back");
+
+    // A pop-up the page asked for goes with the page: the next page's own navigation to
+    // that address is not sent outside.
+    PlayerClicks(*form.view, again);
+    again.OpenWindow(L"http://localhost/popup");
+    ASSERT_FALSE(form.view->pendingNewWindows.empty());
+    form.view->Destroy();
+    EXPECT_TRUE(form.view->pendingNewWindows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCode, DestroyingViewTest,
+                         ::testing::Values(WN_BEFORE_NAVIGATE, WN_NAVIGATE_COMPLETE,
+                                           WN_TITLE_CHANGE, WN_DOCUMENT_COMPLETE,
+                                           WN_EXTERNAL_NAVIGATE, WN_NAVIGATE_ERROR));
+
 TEST_F(BrowserViewTest, AFormThatOnlyDestroysItsWindowHearsNothingMore) {
     headless::HeadlessWebPage& page = LoadedView(L"http://localhost/start");
     form.react = [](TestForm& f, unsigned code, WParam, LParam) {

@@ -143,8 +143,7 @@ void FormsTest::Start() {
     module->m_formBack.CreateBackdrop();
     Login().SetRect(Rect{0, 0, 1200, 800});
     ASSERT_TRUE(Login().CreateLogin(module->m_formBack.GetHwnd()));
-    loginPage = &platform.web.LastPage();
-    ASSERT_TRUE(loginPage->LoadPending(L"登录"));
+    ASSERT_TRUE(LoginPage().LoadPending(L"登录"));
     Pump();
 }
 

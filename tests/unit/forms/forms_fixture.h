@@ -47,7 +47,8 @@ class FormsTest : public AppTest {
     CFormScan& OpenScan(platform::Point cursor);
 
     CFormLogin& Login() { return module->m_formLogin; }
-    headless::HeadlessWebPage& LoginPage() { return *loginPage; }
+    // The page of the login's live view (a new one after each return from the game).
+    headless::HeadlessWebPage& LoginPage() { return PageOf(Login()); }
     // The page of the live view in the form's window.
     headless::HeadlessWebPage& PageOf(CZRForm& form);
     headless::HeadlessWindow& Window(platform::Hwnd hwnd) { return *platform.windows.Find(hwnd); }
@@ -61,6 +62,5 @@ class FormsTest : public AppTest {
     void Pump() { platform.windows.PumpPending(); }
 
     std::unique_ptr<CGlobalModule> module;
-    headless::HeadlessWebPage* loginPage = nullptr;
     std::wstring gameUrl;
 };
