@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -343,6 +344,52 @@ class DemoPlatform {
   private:
     Spawned spawned_;
 };
+
+// ---- the start every page benchmark makes ---------------------------------------------------
+
+// The benchmark's hosts (the build's, "localhost:PORT") and its demo platform program.
+struct BenchHosts {
+    const char* web;
+    const char* download;
+    const char* stats;
+    const char* demoProgram;
+};
+
+// Reads the pair count (default 11) from argv, opens the X display to watch, makes a scratch
+// folder and starts the demo platform on the hosts' ports. Answers 0 when all is ready, or
+// the exit code to end with after saying why.
+inline int PrepareBench(const char* name, int argc, char** argv, const BenchHosts& hosts,
+                        int& pairs, MapWatcher& watcher, std::string& scratch, DemoPlatform& demo) {
+    // The WebKit processes outlive their program by a moment: they become ours to reap.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    pairs = argc > 1 ? std::atoi(argv[1]) : 11;
+    if (pairs < 1) {
+        std::fprintf(stderr, "usage: quentessal-%s-bench [pairs]\n", name);
+        return 2;
+    }
+    if (PortOf(hosts.web) == 0 || PortOf(hosts.stats) == 0 || PortOf(hosts.download) == 0) {
+        std::fprintf(stderr, "%s bench: the client's hosts must be localhost:PORT\n", name);
+        return 2;
+    }
+    if (!watcher.Open()) {
+        std::fprintf(stderr, "%s bench: no X display (run it under tests/e2e/lib/with_xvfb.sh)\n",
+                     name);
+        return 1;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                          "/quentessal-" + name + "-bench.XXXXXX";
+    const char* made = mkdtemp(pattern.data());
+    if (made == nullptr) {
+        std::fprintf(stderr, "%s bench: mkdtemp failed\n", name);
+        return 1;
+    }
+    scratch = made;
+    if (!demo.Start(hosts.demoProgram, scratch, PortOf(hosts.web), PortOf(hosts.download),
+                    PortOf(hosts.stats)))
+        return 1;
+    return 0;
+}
 
 // ---- figures -------------------------------------------------------------------------------
 

@@ -17,7 +17,6 @@
 //
 // Run it on a private X server, from an optimised build with its own demo ports:
 //   tests/e2e/lib/with_xvfb.sh -- build/bench/tests/bench/quentessal-game-window-bench [pairs]
-#include <sys/prctl.h>
 
 #include <cstring>
 #include <functional>
@@ -384,37 +383,15 @@ Tree RunBareGamePage(MapWatcher& watcher, const std::string& bare, const RunFold
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The WebKit processes outlive their program by a moment: they become ours to reap.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 11;
-    if (pairs < 1) {
-        std::fputs("usage: quentessal-game-window-bench [pairs]\n", stderr);
-        return 2;
-    }
-    if (PortOf(QUENTESSAL_BENCH_WEB_HOST) == 0 || PortOf(QUENTESSAL_BENCH_STATS_HOST) == 0 ||
-        PortOf(QUENTESSAL_BENCH_DOWNLOAD_HOST) == 0) {
-        std::fputs("game window bench: the client's hosts must be localhost:PORT\n", stderr);
-        return 2;
-    }
+    int pairs = 0;
     MapWatcher watcher;
-    if (!watcher.Open()) {
-        std::fputs("game window bench: no X display (run it under tests/e2e/lib/with_xvfb.sh)\n",
-                   stderr);
-        return 1;
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/quentessal-game-window-bench.XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) {
-        std::perror("game window bench: mkdtemp");
-        return 1;
-    }
-    const std::string scratch = made;
+    std::string scratch;
     DemoPlatform demo;
-    if (!demo.Start(QUENTESSAL_BENCH_DEMO, scratch, PortOf(QUENTESSAL_BENCH_WEB_HOST),
-                    PortOf(QUENTESSAL_BENCH_DOWNLOAD_HOST), PortOf(QUENTESSAL_BENCH_STATS_HOST)))
-        return 1;
+    const BenchHosts hosts{QUENTESSAL_BENCH_WEB_HOST, QUENTESSAL_BENCH_DOWNLOAD_HOST,
+                           QUENTESSAL_BENCH_STATS_HOST, QUENTESSAL_BENCH_DEMO};
+    if (const int failed =
+            PrepareBench("game-window", argc, argv, hosts, pairs, watcher, scratch, demo))
+        return failed;
     const std::string client = QUENTESSAL_BENCH_CLIENT;
     const std::string bare = QUENTESSAL_BENCH_BARE_SECOND;
     const std::string web = std::string("http://") + QUENTESSAL_BENCH_WEB_HOST;

@@ -10,6 +10,7 @@ demo="$2"
 log="$E2E_SCRATCH/requests.jsonl"
 source "$here/../skin/e2e_helpers.sh"
 source "$here/../lib/demo_platform.sh"
+source "$here/../lib/end_client.sh"
 source "$here/../lib/login_pair.sh"
 source "$here/../lib/client_windows.sh"
 export NO_AT_BRIDGE=1
@@ -17,21 +18,8 @@ data="$XDG_DATA_HOME/KestoMarwen游戏/vlmr"
 cache="$XDG_CACHE_HOME/KestoMarwen游戏/vlmr"
 settings="$data/Tessal.ini"
 client_pid=""
-# stop_client: ends the client and waits for its web processes too, which write into this
-# run's folders until they are gone.
-stop_client() {
-    [[ -n "$client_pid" ]] || return 0
-    local children
-    children=$(pgrep -P "$client_pid" 2>/dev/null || true)
-    kill "$client_pid" 2>/dev/null || true
-    wait "$client_pid" 2>/dev/null || true
-    for child in $children; do
-        for _ in $(seq 1 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
-    done
-    client_pid=""
-}
 
-trap 'stop_client; stop_demo_platform' EXIT
+trap 'end_client; stop_demo_platform' EXIT
 mode() { stat -c %a "$1" 2>/dev/null; }
 # close_client: the close button, then Yes, as a player ends it (its web processes end
 # with it, before the run's folders go); killed only when that fails.
@@ -46,7 +34,7 @@ close_client() {
         sleep 0.1
     done
     check "the client ends by its close button" '! kill -0 "$client_pid" 2>/dev/null'
-    stop_client
+    end_client
 }
 run_client() {
     "$client" >>"$E2E_SCRATCH/client.out" 2>&1 &

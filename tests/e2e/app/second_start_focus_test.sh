@@ -16,24 +16,12 @@ demo="$2"
 log="$E2E_SCRATCH/requests.jsonl"
 source "$here/../skin/e2e_helpers.sh"
 source "$here/../lib/demo_platform.sh"
+source "$here/../lib/end_client.sh"
 source "$here/../lib/login_pair.sh"
 export NO_AT_BRIDGE=1
 command -v mutter >/dev/null || { echo "no mutter installed: skipped"; exit 77; }
 pids=()
 client_pid=""
-# end_client: ends the client and waits for its web processes too, which write into this
-# run's folders until they are gone.
-end_client() {
-    [[ -n "$client_pid" ]] || return 0
-    local children
-    children=$(pgrep -P "$client_pid" 2>/dev/null || true)
-    kill "$client_pid" 2>/dev/null || true
-    wait "$client_pid" 2>/dev/null || true
-    for child in $children; do
-        for _ in $(seq 1 100); do kill -0 "$child" 2>/dev/null || break; sleep 0.1; done
-    done
-    client_pid=""
-}
 stop_all() {
     end_client
     stop_demo_platform
