@@ -40,9 +40,10 @@
 #include "common/host_urls.h"
 #include "forms/app_messages.h"
 #include "journey_driver.h"
-#include "journey_platform.h"
 #include "platform/win32/win32_handles.h"
 #include "platform/win32/win32_single_instance.h"
+#include "scripted_page_engine.h"
+#include "win32/platform_with_web_engine.h"
 
 using namespace journey;
 
@@ -51,6 +52,8 @@ namespace {
 const wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const wchar_t kPrompt[] = L"提示";
 
+// The client's Windows platform with the journey's web engine.
+using JourneyPlatform = win32test::Win32PlatformWith<ScriptedPageEngine>;
 JourneyPlatform* g_platform = nullptr;
 DWORD g_uiThread = 0;
 
@@ -566,7 +569,8 @@ int wmain() {
     wchar_t exe[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, exe, MAX_PATH);
     {
-        JourneyPlatform platform;
+        JourneyPlatform platform(
+            [](win32backend::Win32Platform& real) { return ScriptedPageEngine(real.Cache()); });
         g_platform = &platform;
         platform.web.titleOf = [](const std::wstring& url) {
             if (url.find(L"/vlmr/wd/game.html") != std::wstring::npos)
