@@ -29,7 +29,7 @@ fi
 source "$here/../lib/demo_platform.sh"
 source "$here/../lib/login_pair.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$here/../lib/check.sh"
 client_pid=""
 stop_all() {
   [[ -n $client_pid ]] && kill "$client_pid" 2>/dev/null || true

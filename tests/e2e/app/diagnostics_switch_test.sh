@@ -39,7 +39,7 @@ kill $probe_pid 2>/dev/null || true
 wait $probe_pid 2>/dev/null || true
 
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 maps=$(grep -c '^map' "$log" || true)
 check "exits 0 by itself (got $status)" '[[ $status == 0 ]]'
 check "prints the log's folder (got \"$printed\")" '[[ $printed == "$folder" ]]'

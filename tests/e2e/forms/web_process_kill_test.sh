@@ -11,7 +11,7 @@ shot="$E2E_SCRATCH/screen.png"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/demo_platform.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/retry_line.sh"
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/check.sh"
 value_of() { sed -n "s/.*$1: *\(-\?[0-9A-Za-z]*\).*/\1/p" <<<"$2"; }
 requests() { grep -c "\"path\":\"$1\"" "$log" || true; }
 # Waits until the path has been asked for more than $2 times.

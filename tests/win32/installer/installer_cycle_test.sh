@@ -39,7 +39,7 @@ rm -rf "$prefix"
 wine_e2e_start "$prefix"
 
 fail=0
-check() { if eval "$2"; then echo "ok: $1"; else echo "FAIL: $1"; fail=1; fi; }
+source "$here/../../e2e/lib/check.sh"
 # wait_for SECONDS COMMAND...: polls COMMAND every 0.1 s until it succeeds.
 wait_for() {
     local steps=$(($1 * 10)) _
